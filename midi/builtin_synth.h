@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+struct _fluid_synth_t;
+
+namespace kalidon::midi {
+
+// The built-in General MIDI synthesizer (FluidSynth). It plays to the sound card, or in
+// real time into a WAV file, or, for tests and benchmarks, only when asked to render.
+class BuiltInSynth
+{
+public:
+    enum class Output { SoundCard, WavFile, Offline };
+
+    struct Options
+    {
+        Output output = Output::SoundCard;
+        QString soundFont;    // empty: the system's General MIDI SoundFont
+        QString wavFile;      // with Output::WavFile
+        QStringList settings; // extra FluidSynth settings, "name=value"
+        double sampleRate = 44100.0;
+    };
+
+    // Never fails: a synthesizer that cannot make sound still takes messages and is silent.
+    // problem() then says why, in one line a user can act on.
+    static std::unique_ptr<BuiltInSynth> create(const Options &options);
+    ~BuiltInSynth();
+
+    BuiltInSynth(const BuiltInSynth &) = delete;
+    BuiltInSynth &operator=(const BuiltInSynth &) = delete;
+
+    // Plays one packed short message (status, data1, data2); thread-safe.
+    void send(std::uint32_t message);
+    // Every voice off at once, releases skipped.
+    void silence();
+
+    // Offline output only: renders the next frames into two channel buffers.
+    bool render(float *left, float *right, int frames);
+
+    bool canSound() const;
+    QString problem() const;
+    QString soundFontPath() const;
+    double sampleRate() const;
+    // For the MIDI-file player that shares this synthesizer.
+    _fluid_synth_t *fluidSynth() const;
+
+    static QString defaultSoundFont();
+
+private:
+    BuiltInSynth();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace kalidon::midi

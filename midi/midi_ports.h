@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace kalidon::midi {
+
+// 0 is never a valid handle, so a closed output reads as 0 like the classic API.
+using MidiHandle = std::uint32_t;
+
+// Device -1 is the built-in synthesizer; 0..deviceCount()-1 are the system's output ports.
+inline constexpr int builtInSynthDevice = -1;
+
+// Packed short message: status in the low byte, then data1, then data2.
+constexpr std::uint32_t packShort(int status, int data1, int data2)
+{
+    return static_cast<std::uint32_t>(status) + static_cast<std::uint32_t>(data1) * 256u
+            + static_cast<std::uint32_t>(data2) * 65536u;
+}
+
+constexpr int statusOf(std::uint32_t m) { return static_cast<int>(m & 0xFFu); }
+constexpr int data1Of(std::uint32_t m) { return static_cast<int>((m >> 8) & 0xFFu); }
+constexpr int data2Of(std::uint32_t m) { return static_cast<int>((m >> 16) & 0xFFu); }
+
+// The operating system's MIDI output, as the organ sees it: a device list, handles and
+// short messages. Every call reports failure as a value, never by throwing.
+class MidiPorts
+{
+public:
+    virtual ~MidiPorts() = default;
+
+    virtual int deviceCount() = 0;
+    // Empty when the device cannot be asked for its name (it is then left out of lists).
+    virtual std::optional<QString> deviceName(int device) = 0;
+    // 0 when the device cannot be opened.
+    virtual MidiHandle open(int device) = 0;
+    virtual bool close(MidiHandle handle) = 0;
+    virtual bool sendShort(MidiHandle handle, std::uint32_t message) = 0;
+};
+
+} // namespace kalidon::midi

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/clock.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace kalidon {
+
+// Elapsed time between two moments, read off the injected clock. Times the gaps between
+// key presses for the recorder and the length of a demonstration tune.
+class clsTimer
+{
+public:
+    explicit clsTimer(const Clock &clock) : clock_(&clock) { }
+
+    void StopTimer();
+    void StartTimer();
+    void DebugTrace() const;
+    // Running: now minus start; stopped: stop minus start. An unset start counts as 0.
+    std::int64_t Elapsed() const;
+
+private:
+    const Clock *clock_;
+    std::optional<std::int64_t> start_;
+    std::optional<std::int64_t> stop_;
+    bool running_ = false;
+};
+
+} // namespace kalidon
