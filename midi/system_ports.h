@@ -49,3 +49,8 @@ private:
 };
 
 } // namespace kalidon::midi
+
+namespace kalidon::midi {
+// Keeps libasound from printing its own diagnostics; the program reports problems itself.
+void silenceAlsaDiagnostics();
+} // namespace kalidon::midi

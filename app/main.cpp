@@ -1,0 +1,99 @@
+// Kalidon: starts the organ with the built-in synthesizer and the system's MIDI ports.
+#include "common/clock.h"
+#include "midi/builtin_synth.h"
+#include "midi/midi_out.h"
+#include "midi/system_ports.h"
+#include "options.h"
+#include "organ/keyboard.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
+}
+
+// SIGTERM and SIGINT end the event loop in order, so the synthesizer is silenced and a
+// WAV file is finished as on an ordinary close.
+void quitOnSignals(QApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
+        app.quit();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = &onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
+QString enterProgramFolder(const QString &wanted)
+{
+    const QString folder = wanted.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            : QDir(wanted).absolutePath();
+    if (!QDir().mkpath(folder))
+        std::fprintf(stderr, "kalidon: cannot create the program folder '%s'\n", qPrintable(folder));
+    // Bare file names such as the working recording resolve here, as from a shortcut's start-in folder.
+    QDir::setCurrent(folder);
+    return folder;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kalidon"));
+    QApplication::setApplicationName(QStringLiteral("Kalidon"));
+    QApplication::setApplicationVersion(QStringLiteral(KALIDON_VERSION));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+
+    kalidon::Options options;
+    if (const auto exitCode = kalidon::parseOptions(app.arguments(), options))
+        return *exitCode;
+    quitOnSignals(app);
+    enterProgramFolder(options.programFolder);
+
+    using kalidon::midi::BuiltInSynth;
+    kalidon::midi::silenceAlsaDiagnostics();
+    BuiltInSynth::Options synthOptions;
+    synthOptions.soundFont = options.soundFont;
+    synthOptions.settings = options.synthSettings;
+    if (!options.audioFile.isEmpty()) {
+        synthOptions.output = BuiltInSynth::Output::WavFile;
+        synthOptions.wavFile = options.audioFile;
+    }
+    const auto synth = BuiltInSynth::create(synthOptions);
+    if (!synth->canSound())
+        std::fprintf(stderr, "kalidon: %s\n", qPrintable(synth->problem()));
+
+    kalidon::midi::SystemMidiPorts ports(synth.get());
+    kalidon::midi::MIDI_OUT out(ports);
+    kalidon::SteadyClock clock;
+    kalidon::keyboard organWindow(out, clock);
+    organWindow.show();
+    const int result = app.exec();
+    organWindow.close();
+    return result;
+}

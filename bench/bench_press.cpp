@@ -1,0 +1,66 @@
+// A mouse press delivered to a key of the organ window, timed to its note-on at the port.
+#include "bench.h"
+#include "midi/midi_ports.h"
+#include "organ/keyboard.h"
+#include "organ/organ_key.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <chrono>
+
+namespace kalidon::bench {
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+// Takes everything, and notes when a note-on arrives.
+class StampingPorts final : public midi::MidiPorts
+{
+public:
+    steady::time_point lastNoteOn;
+    int deviceCount() override { return 0; }
+    std::optional<QString> deviceName(int device) override
+    {
+        return device == midi::builtInSynthDevice ? std::optional(QStringLiteral("bench")) : std::nullopt;
+    }
+    midi::MidiHandle open(int) override { return 1; }
+    bool close(midi::MidiHandle) override { return true; }
+    bool sendShort(midi::MidiHandle, std::uint32_t message) override
+    {
+        if ((message & 0xF0) == 0x90)
+            lastNoteOn = steady::now();
+        return true;
+    }
+};
+
+std::vector<Figure> pressToPort()
+{
+    StampingPorts ports;
+    midi::MIDI_OUT out(ports);
+    SteadyClock clock;
+    keyboard w(out, clock);
+    OrganKey *k = w.key(24);
+    const QPointF at(k->width() / 2.0, k->height() / 2.0);
+    std::vector<double> us;
+    constexpr int presses = 10000;
+    us.reserve(presses);
+    for (int i = 0; i < presses; ++i) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, k->mapToGlobal(at), Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, k->mapToGlobal(at), Qt::LeftButton,
+                Qt::NoButton, Qt::NoModifier);
+        const auto start = steady::now();
+        QApplication::sendEvent(k, &press);
+        us.push_back(std::chrono::duration<double, std::micro>(ports.lastNoteOn - start).count());
+        QApplication::sendEvent(k, &release);
+    }
+    return {{QStringLiteral("press_to_port_median_us"), percentile(us, 50), QStringLiteral("us")},
+            {QStringLiteral("press_to_port_p99_us"), percentile(us, 99), QStringLiteral("us")}};
+}
+
+const Registration registration({QStringLiteral("press_to_port_median_us"), QStringLiteral("press_to_port_p99_us")},
+        pressToPort);
+
+} // namespace
+} // namespace kalidon::bench

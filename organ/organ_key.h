@@ -1,0 +1,42 @@
+#pragma once
+
+#include "organ/organ.h"
+
+#include <QWidget>
+
+namespace kalidon {
+
+// One organ key as drawn on the window; the organ model says whether it is down and lit.
+class OrganKey : public QWidget
+{
+    Q_OBJECT
+
+public:
+    OrganKey(int index, const Organ &organ, QWidget *parent);
+
+    int index() const { return index_; }
+    bool isBlack() const { return black_; }
+    bool isDown() const;
+
+signals:
+    void pointerDown(int index, Qt::MouseButton button);
+    void pointerUp(int index, Qt::MouseButton button);
+    void pointerMove(int index, QPoint pos, Qt::MouseButtons buttons);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void paintWhite(QPainter &p, bool down, QColor face);
+    void paintBlack(QPainter &p, bool down);
+
+    int index_;
+    bool black_;
+    QString caption_;
+    const Organ &organ_;
+};
+
+} // namespace kalidon

@@ -1,0 +1,143 @@
+#include "midi/midi_cmd.h"
+#include "midi/recording_ports.h"
+
+#include <QComboBox>
+#include <QtTest>
+
+using namespace kalidon::midi;
+
+class TestMidiOut : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void channelMessages_data();
+    void channelMessages();
+    void allOffIsThirtyTwoMessages();
+    void deviceList_data();
+    void deviceList();
+    void openClosesFirstAndFailsCleanly();
+    void sendWithoutDeviceGoesNowhere();
+};
+
+using Action = std::function<void(MIDI_CMD &)>;
+Q_DECLARE_METATYPE(Action)
+
+void TestMidiOut::channelMessages_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QStringList>("bytes");
+    QTest::newRow("note on") << Action([](MIDI_CMD &c) { c.MidiNoteOn(0, 44, 100); })
+                             << QStringList{"90 2C 64"};
+    QTest::newRow("note off is a zero-velocity note on")
+            << Action([](MIDI_CMD &c) { c.MidiNoteOff(9, 36); }) << QStringList{"99 24 00"};
+    QTest::newRow("control change") << Action([](MIDI_CMD &c) { c.MidiControlChange(3, 7, 90); })
+                                    << QStringList{"B3 07 5A"};
+    QTest::newRow("program change selects the bank first")
+            << Action([](MIDI_CMD &c) { c.MidiProgramChange(0, 0, 38); })
+            << QStringList{"B0 00 00", "C0 26 00"};
+    QTest::newRow("pitch bend top") << Action([](MIDI_CMD &c) { c.MidiPitchBend(0, 16383); })
+                                    << QStringList{"E0 7F 7F"};
+    QTest::newRow("pitch bend bottom") << Action([](MIDI_CMD &c) { c.MidiPitchBend(0, 0); })
+                                       << QStringList{"E0 00 00"};
+    QTest::newRow("pitch bend centre") << Action([](MIDI_CMD &c) { c.MidiPitchBend(2, 8192); })
+                                       << QStringList{"E2 00 40"};
+}
+
+void TestMidiOut::channelMessages()
+{
+    QFETCH(Action, action);
+    QFETCH(QStringList, bytes);
+    RecordingMidiPorts ports;
+    MIDI_OUT out(ports);
+    MIDI_CMD cmd(out);
+    QVERIFY(out.OpenMidiOut(builtInSynthDevice));
+    action(cmd);
+    QCOMPARE(ports.bytes(), bytes);
+}
+
+void TestMidiOut::allOffIsThirtyTwoMessages()
+{
+    RecordingMidiPorts ports;
+    MIDI_OUT out(ports);
+    MIDI_CMD cmd(out);
+    out.OpenMidiOut(builtInSynthDevice);
+    cmd.MidiAllOff();
+    QStringList expected;
+    for (int ch = 0; ch < 16; ++ch) {
+        const QString status = QStringLiteral("B%1").arg(ch, 1, 16).toUpper();
+        expected << status + QStringLiteral(" 78 00") << status + QStringLiteral(" 7B 00");
+    }
+    QCOMPARE(ports.bytes(), expected);
+}
+
+void TestMidiOut::deviceList_data()
+{
+    QTest::addColumn<bool>("synthAnswers");
+    QTest::addColumn<QStringList>("systemPorts");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("devices");
+    QTest::newRow("synth, then ports in order")
+            << true << QStringList{"Port A", "Port B"}
+            << QStringList{"סינתיסייזר מובנה", "Port A", "Port B"} << QList<int>{-1, 0, 1};
+    QTest::newRow("no ports: only the synth") << true << QStringList{}
+                                              << QStringList{"סינתיסייזר מובנה"} << QList<int>{-1};
+    QTest::newRow("no synth: list starts with device 0")
+            << false << QStringList{"Port A"} << QStringList{"Port A"} << QList<int>{0};
+    QTest::newRow("nothing at all") << false << QStringList{} << QStringList{} << QList<int>{};
+}
+
+void TestMidiOut::deviceList()
+{
+    QFETCH(bool, synthAnswers);
+    QFETCH(QStringList, systemPorts);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, devices);
+    RecordingMidiPorts ports;
+    ports.synthAnswers = synthAnswers;
+    ports.systemPorts = systemPorts;
+    MIDI_OUT out(ports);
+
+    QComboBox combo; // any list control that takes names and item data
+    combo.addItem(QStringLiteral("stale entry"), 42);
+    out.ListMidiOutDevices(combo);
+    QStringList gotNames;
+    QList<int> gotDevices;
+    for (int i = 0; i < combo.count(); ++i) {
+        gotNames << combo.itemText(i);
+        gotDevices << combo.itemData(i).toInt();
+    }
+    QCOMPARE(gotNames, names);
+    QCOMPARE(gotDevices, devices);
+}
+
+void TestMidiOut::openClosesFirstAndFailsCleanly()
+{
+    RecordingMidiPorts ports;
+    MIDI_OUT out(ports);
+    QVERIFY(out.OpenMidiOut(-1));
+    const MidiHandle first = out.moduleOut();
+    QVERIFY(out.OpenMidiOut(-1)); // the same device again: closed, then opened anew
+    QVERIFY(!ports.isOpen(first));
+    QVERIFY(ports.isOpen(out.moduleOut()));
+    QCOMPARE(ports.closes, 1);
+
+    ports.failOpens = true;
+    QVERIFY(!out.OpenMidiOut(-1));
+    QCOMPARE(out.moduleOut(), MidiHandle(0));
+    QVERIFY(!out.OpenMidiOut(5)); // no such device
+}
+
+void TestMidiOut::sendWithoutDeviceGoesNowhere()
+{
+    RecordingMidiPorts ports;
+    MIDI_OUT out(ports);
+    MIDI_CMD cmd(out);
+    cmd.MidiNoteOn(0, 60, 100);
+    out.CloseMidiOut(); // closing nothing is harmless
+    QVERIFY(ports.sent.empty());
+    QCOMPARE(ports.closes, 0);
+}
+
+QTEST_MAIN(TestMidiOut)
+#include "test_midi_out.moc"
