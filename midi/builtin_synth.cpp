@@ -1,0 +1,548 @@
+#include "midi/builtin_synth.h"
+
+#include "midi/midi_ports.h"
+#include "midi/wav_writer.h"
+
+#include <QFileInfo>
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <type_traits>
+
+namespace kalidon::midi {
+
+namespace {
+
+// FluidSynth logs through one process-wide function. We keep its last error so a failed
+// call can be explained in problem(), and let nothing reach the terminal by itself.
+std::mutex logMutex;
+std::string lastLogError;
+
+void keepLastError(int level, const char *message, void *)
+{
+    if (level > FLUID_ERR || message == nullptr)
+        return;
+    std::lock_guard lock(logMutex);
+    lastLogError = message;
+}
+
+void installLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+            fluid_set_log_function(level, keepLastError, nullptr);
+    });
+}
+
+void forgetLastError()
+{
+    std::lock_guard lock(logMutex);
+    lastLogError.clear();
+}
+
+QString takeLastError()
+{
+    std::lock_guard lock(logMutex);
+    QString text = QString::fromLocal8Bit(lastLogError).simplified();
+    lastLogError.clear();
+    return text;
+}
+
+// Creation reads the shared last error, so two synths must not be built at once.
+std::mutex createMutex;
+
+QString withReason(const QString &what, const QString &reason)
+{
+    return reason.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, reason);
+}
+
+const std::array<const char *, 3> standardSoundFonts = {
+        "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+};
+
+// Pulse first: PipeWire desktops serve it too. Jack is never tried unasked since it may
+// start a server, nor SDL2, which needs the application to initialise it.
+const std::array<const char *, 4> preferredDrivers = {"pulseaudio", "pipewire", "alsa", "oss"};
+
+constexpr int wavBlockFrames = 256;
+constexpr double defaultGain = 0.7;
+constexpr double maxBufferSeconds = 0.010;
+constexpr int soundCardPeriods = 3;
+
+QStringList optionsOf(fluid_settings_t *settings, const char *name)
+{
+    QStringList options;
+    fluid_settings_foreach_option(
+            settings, name, &options, [](void *data, const char *, const char *option) {
+                static_cast<QStringList *>(data)->append(QString::fromUtf8(option));
+            });
+    return options;
+}
+
+std::optional<int> parseToggle(const QString &value)
+{
+    const QString v = value.toLower();
+    if (v == u"on" || v == u"yes" || v == u"true")
+        return 1;
+    if (v == u"off" || v == u"no" || v == u"false")
+        return 0;
+    return std::nullopt;
+}
+
+} // namespace
+
+struct BuiltInSynth::Impl
+{
+    Output output = Output::Offline;
+    fluid_settings_t *settings = nullptr;
+    fluid_synth_t *synth = nullptr;
+    fluid_audio_driver_t *driver = nullptr;
+    QString soundFontPath;
+    double sampleRate = 44100.0;
+    bool soundFontLoaded = false;
+    std::atomic<bool> outputReady = false;
+
+    mutable std::mutex problemMutex;
+    QStringList problems;
+
+    WavWriter wav;
+    QString wavPath;
+    std::thread renderer;
+    std::mutex stopMutex;
+    std::condition_variable stopWake;
+    bool stopping = false;
+
+    void addProblem(const QString &text)
+    {
+        std::lock_guard lock(problemMutex);
+        problems.append(text);
+    }
+
+    // Returns the names the user set, so our defaults leave those alone.
+    std::set<std::string> applyUserSettings(const QStringList &userSettings);
+    bool applySetting(const QString &name, const QString &value);
+    void loadSoundFont(const QString &requested);
+    void openSoundCard(bool userChoseDriver);
+    void startWavFile(const QString &path);
+    void renderWav();
+    void stopWav();
+};
+
+bool BuiltInSynth::Impl::applySetting(const QString &name, const QString &value)
+{
+    const QByteArray key = name.toUtf8();
+    const QString bad = QStringLiteral("ignored setting %1=%2").arg(name, value);
+    int hints = 0;
+    fluid_settings_get_hints(settings, key.constData(), &hints);
+    bool parsed = false;
+    int result = FLUID_FAILED;
+    switch (fluid_settings_get_type(settings, key.constData())) {
+    case FLUID_NUM_TYPE: {
+        const double v = value.toDouble(&parsed);
+        if (parsed)
+            result = fluid_settings_setnum(settings, key.constData(), v);
+        break;
+    }
+    case FLUID_INT_TYPE: {
+        std::optional<int> v;
+        const int number = value.toInt(&parsed);
+        if (parsed)
+            v = number;
+        else if (hints & FLUID_HINT_TOGGLED)
+            v = parseToggle(value);
+        parsed = v.has_value();
+        if (parsed)
+            result = fluid_settings_setint(settings, key.constData(), *v);
+        break;
+    }
+    case FLUID_STR_TYPE: {
+        // FluidSynth takes any string here and only complains when the value is used.
+        parsed = !(hints & FLUID_HINT_OPTIONLIST)
+                || optionsOf(settings, key.constData()).contains(value);
+        if (!parsed) {
+            addProblem(QStringLiteral("%1: choose one of %2")
+                               .arg(bad, optionsOf(settings, key.constData()).join(u", ")));
+            return false;
+        }
+        result = fluid_settings_setstr(settings, key.constData(), value.toUtf8().constData());
+        break;
+    }
+    default:
+        addProblem(QStringLiteral("%1: no such FluidSynth setting").arg(bad));
+        return false;
+    }
+    if (!parsed) {
+        addProblem(QStringLiteral("%1: not a valid value").arg(bad));
+        return false;
+    }
+    if (result != FLUID_OK) {
+        addProblem(withReason(bad, takeLastError()));
+        return false;
+    }
+    return true;
+}
+
+std::set<std::string> BuiltInSynth::Impl::applyUserSettings(const QStringList &userSettings)
+{
+    std::set<std::string> applied;
+    for (const QString &setting : userSettings) {
+        const qsizetype eq = setting.indexOf(u'=');
+        const QString name = setting.left(eq).trimmed();
+        if (eq < 0 || name.isEmpty()) {
+            addProblem(QStringLiteral("ignored setting \"%1\": expected name=value").arg(setting));
+            continue;
+        }
+        if (name == u"synth.threadsafe-api") {
+            // Messages arrive from the organ's thread while audio renders on another.
+            addProblem(QStringLiteral("ignored setting %1: it must stay on").arg(name));
+            continue;
+        }
+        if (applySetting(name, setting.mid(eq + 1).trimmed()))
+            applied.insert(name.toStdString());
+    }
+    return applied;
+}
+
+void BuiltInSynth::Impl::loadSoundFont(const QString &requested)
+{
+    soundFontPath = requested.isEmpty() ? defaultSoundFont() : requested;
+    if (soundFontPath.isEmpty()) {
+        QStringList places;
+        for (const char *path : standardSoundFonts)
+            places.append(QString::fromUtf8(path));
+        addProblem(QStringLiteral("no General MIDI SoundFont found at %1 (install "
+                                  "timgm6mb-soundfont or pass --soundfont FILE)")
+                           .arg(places.join(u", ")));
+        return;
+    }
+    const QFileInfo info(soundFontPath);
+    if (!info.isFile() || !info.isReadable()) {
+        addProblem(QStringLiteral("SoundFont %1 not found or not readable (pass --soundfont FILE)")
+                           .arg(soundFontPath));
+        return;
+    }
+    // Only a RIFF SoundFont or DLS file goes to FluidSynth: its fallback DLS loader has
+    // GLib print an assertion to the terminal for any other file.
+    QFile file(soundFontPath);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(12) : QByteArray();
+    const QByteArray kind = head.mid(8, 4);
+    if (!head.startsWith("RIFF") || (kind != "sfbk" && kind != "DLS ")) {
+        addProblem(
+                QStringLiteral("%1 is not a SoundFont (pass --soundfont FILE)").arg(soundFontPath));
+        return;
+    }
+    forgetLastError();
+    const int id = fluid_synth_sfload(synth, QFile::encodeName(soundFontPath).constData(), 1);
+    if (id == FLUID_FAILED) {
+        addProblem(withReason(QStringLiteral("SoundFont %1 could not be loaded").arg(soundFontPath),
+                takeLastError()));
+        return;
+    }
+    soundFontLoaded = true;
+}
+
+void BuiltInSynth::Impl::openSoundCard(bool userChoseDriver)
+{
+    QStringList drivers;
+    if (userChoseDriver) {
+        char *chosen = nullptr;
+        if (fluid_settings_dupstr(settings, "audio.driver", &chosen) == FLUID_OK && chosen) {
+            drivers.append(QString::fromUtf8(chosen));
+            fluid_free(chosen);
+        }
+    } else {
+        const QStringList available = optionsOf(settings, "audio.driver");
+        for (const char *name : preferredDrivers) {
+            if (available.contains(QString::fromUtf8(name)))
+                drivers.append(QString::fromUtf8(name));
+        }
+        char *fallback = nullptr;
+        if (drivers.isEmpty()
+                && fluid_settings_getstr_default(settings, "audio.driver", &fallback) == FLUID_OK
+                && fallback && *fallback && std::string_view(fallback) != "jack")
+            drivers.append(QString::fromUtf8(fallback));
+    }
+
+    QStringList failures;
+    for (const QString &name : drivers) {
+        forgetLastError();
+        if (fluid_settings_setstr(settings, "audio.driver", name.toUtf8().constData())
+                == FLUID_OK) {
+            driver = new_fluid_audio_driver(settings, synth);
+            if (driver) {
+                outputReady = true;
+                return;
+            }
+        }
+        const QString reason = takeLastError();
+        failures.append(reason.isEmpty() ? name : QStringLiteral("%1: %2").arg(name, reason));
+    }
+    if (failures.isEmpty())
+        failures.append(QStringLiteral("this FluidSynth has no audio driver to try"));
+    addProblem(QStringLiteral("no sound card could be opened (%1); playing silently")
+                       .arg(failures.join(u"; ")));
+}
+
+void BuiltInSynth::Impl::startWavFile(const QString &path)
+{
+    if (path.isEmpty()) {
+        addProblem(QStringLiteral("no WAV file was named to record into; playing silently"));
+        return;
+    }
+    wavPath = path;
+    if (!wav.open(path, qRound(sampleRate), 2)) {
+        addProblem(wav.error());
+        return;
+    }
+    outputReady = true;
+    renderer = std::thread([this] {
+        renderWav();
+    });
+}
+
+void BuiltInSynth::Impl::renderWav()
+{
+    using namespace std::chrono;
+    std::array<std::int16_t, wavBlockFrames * 2> block{};
+    const auto start = steady_clock::now();
+    std::int64_t frames = 0;
+    std::unique_lock lock(stopMutex);
+    while (!stopping) {
+        lock.unlock();
+        const int rendered = fluid_synth_write_s16(
+                synth, wavBlockFrames, block.data(), 0, 2, block.data(), 1, 2);
+        if (rendered != FLUID_OK) {
+            addProblem(withReason(
+                    QStringLiteral("the synthesizer stopped rendering into %1").arg(wavPath),
+                    takeLastError()));
+            outputReady = false;
+            return;
+        }
+        if (!wav.write(block.data(), wavBlockFrames)) {
+            addProblem(wav.error());
+            outputReady = false;
+            return;
+        }
+        frames += wavBlockFrames;
+        // Deadlines count from the start, so sleeping late never makes the file drift.
+        const auto due = start
+                + duration_cast<steady_clock::duration>(
+                        duration<double>(static_cast<double>(frames) / sampleRate));
+        lock.lock();
+        stopWake.wait_until(lock, due, [this] {
+            return stopping;
+        });
+    }
+}
+
+void BuiltInSynth::Impl::stopWav()
+{
+    if (renderer.joinable()) {
+        {
+            std::lock_guard lock(stopMutex);
+            stopping = true;
+        }
+        stopWake.notify_all();
+        renderer.join();
+    }
+    wav.close();
+}
+
+BuiltInSynth::BuiltInSynth() : d(std::make_unique<Impl>()) { }
+
+std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options)
+{
+    installLog();
+    std::lock_guard creating(createMutex);
+    std::unique_ptr<BuiltInSynth> self(new BuiltInSynth);
+    Impl &d = *self->d;
+    d.output = options.output;
+
+    forgetLastError();
+    d.settings = new_fluid_settings();
+    if (!d.settings) {
+        d.addProblem(withReason(QStringLiteral("FluidSynth could not start"), takeLastError()));
+        return self;
+    }
+
+    if (fluid_settings_setnum(d.settings, "synth.sample-rate", options.sampleRate) != FLUID_OK)
+        d.addProblem(withReason(QStringLiteral("sample rate %1 Hz refused").arg(options.sampleRate),
+                takeLastError()));
+    const std::set<std::string> userSet = d.applyUserSettings(options.settings);
+    const auto unset = [&](const char *name) {
+        return !userSet.contains(name);
+    };
+    if (fluid_settings_getnum(d.settings, "synth.sample-rate", &d.sampleRate) != FLUID_OK)
+        d.sampleRate = options.sampleRate;
+
+    const auto setDefault = [&](const char *name, auto value) {
+        if (!unset(name))
+            return;
+        int result;
+        if constexpr (std::is_floating_point_v<decltype(value)>)
+            result = fluid_settings_setnum(d.settings, name, value);
+        else
+            result = fluid_settings_setint(d.settings, name, value);
+        if (result != FLUID_OK)
+            d.addProblem(withReason(
+                    QStringLiteral("default for %1 refused").arg(name), takeLastError()));
+    };
+    // FluidSynth's own gain is too quiet next to other instruments.
+    setDefault("synth.gain", defaultGain);
+    if (d.output == Output::SoundCard) {
+        // A player hears key-to-sound delay, so keep the buffer to about 10 ms in all.
+        int periodSize = 64;
+        while (periodSize * 2 * soundCardPeriods <= d.sampleRate * maxBufferSeconds)
+            periodSize *= 2;
+        setDefault("audio.period-size", periodSize);
+        setDefault("audio.periods", soundCardPeriods);
+    }
+
+    forgetLastError();
+    d.synth = new_fluid_synth(d.settings);
+    if (!d.synth) {
+        d.addProblem(withReason(
+                QStringLiteral("FluidSynth could not create a synthesizer"), takeLastError()));
+        return self;
+    }
+
+    d.loadSoundFont(options.soundFont);
+    if (!d.soundFontLoaded)
+        return self;
+
+    switch (d.output) {
+    case Output::SoundCard:
+        d.openSoundCard(!unset("audio.driver"));
+        break;
+    case Output::WavFile:
+        d.startWavFile(options.wavFile);
+        break;
+    case Output::Offline:
+        d.outputReady = true;
+        break;
+    }
+    return self;
+}
+
+BuiltInSynth::~BuiltInSynth()
+{
+    if (d->synth)
+        fluid_synth_all_sounds_off(d->synth, -1);
+    if (d->driver)
+        delete_fluid_audio_driver(d->driver);
+    d->stopWav();
+    if (d->synth)
+        delete_fluid_synth(d->synth);
+    if (d->settings)
+        delete_fluid_settings(d->settings);
+}
+
+void BuiltInSynth::send(std::uint32_t message)
+{
+    fluid_synth_t *s = d->synth;
+    if (!s)
+        return;
+    const int status = statusOf(message);
+    const int channel = status & 0x0F;
+    const int data1 = data1Of(message) & 0x7F;
+    const int data2 = data2Of(message) & 0x7F;
+    // A refused message (a note-off for a key not sounding, say) changes nothing audible,
+    // so the results are dropped here on purpose.
+    switch (status & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(s, channel, data1);
+        break;
+    case 0x90:
+        if (data2 == 0)
+            fluid_synth_noteoff(s, channel, data1);
+        else
+            fluid_synth_noteon(s, channel, data1, data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(s, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(s, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(s, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(s, channel, data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(s, channel, data1 + data2 * 128);
+        break;
+    default:
+        break;
+    }
+}
+
+void BuiltInSynth::silence()
+{
+    if (d->synth)
+        fluid_synth_all_sounds_off(d->synth, -1);
+}
+
+bool BuiltInSynth::render(float *left, float *right, int frames)
+{
+    if (frames <= 0)
+        return frames == 0 && d->output == Output::Offline && d->synth;
+    if (d->output == Output::Offline && d->synth
+            && fluid_synth_write_float(d->synth, frames, left, 0, 1, right, 0, 1) == FLUID_OK)
+        return true;
+    // A caller that ignores the result still gets silence rather than stale samples.
+    std::fill(left, left + frames, 0.0f);
+    std::fill(right, right + frames, 0.0f);
+    return false;
+}
+
+bool BuiltInSynth::canSound() const
+{
+    return d->synth && d->soundFontLoaded && d->outputReady;
+}
+
+QString BuiltInSynth::problem() const
+{
+    std::lock_guard lock(d->problemMutex);
+    return d->problems.join(u"; ");
+}
+
+QString BuiltInSynth::soundFontPath() const
+{
+    return d->soundFontPath;
+}
+
+double BuiltInSynth::sampleRate() const
+{
+    return d->sampleRate;
+}
+
+_fluid_synth_t *BuiltInSynth::fluidSynth() const
+{
+    return d->synth;
+}
+
+QString BuiltInSynth::defaultSoundFont()
+{
+    for (const char *path : standardSoundFonts) {
+        if (QFileInfo(QString::fromUtf8(path)).isFile())
+            return QString::fromUtf8(path);
+    }
+    return {};
+}
+
+} // namespace kalidon::midi
