@@ -2,8 +2,10 @@
 
 #include "organ/layout.h"
 #include "organ/organ_key.h"
+#include "organ/panel_widgets.h"
 #include "shell/region.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
@@ -16,38 +18,66 @@ namespace {
 constexpr QRgb organKeyColour = qRgb(255, 255, 0);
 const QColor presetSelected(255, 0, 0);
 const QColor presetIdle(0, 0, 192);
+} // namespace
 
+// Shared with the preset handler: the selected preset red, the others dark blue.
 QString presetStyle(const QColor &c)
 {
-    return QStringLiteral("QPushButton { background: %1; border: 1px solid #101010; border-radius: 1px; }"
+    return QStringLiteral("QPushButton { background: %1; border: 1px solid #0a0505; border-radius: 2px; }"
                           "QPushButton:pressed { border-color: #ffffff; }")
             .arg(c.name());
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QRect &where, int pixelSize)
+namespace {
+QLabel *makeLabel(QWidget *parent, const char *name, const QRect &where, int pixelSize, const char *colour)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(where);
+    label->setAlignment(Qt::AlignCenter);
     QFont f = label->font();
     f.setPixelSize(pixelSize);
     f.setBold(true);
     label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
     return label;
 }
+
+// Small panel buttons: light blue idle, red while active.
+const char *panelButtonStyle = "QPushButton { background: rgb(192,192,255); color: #101040; border: 1px solid #2a1010;"
+                               " border-radius: 3px; font-weight: bold; padding: 0px; }"
+                               "QPushButton:pressed { background: rgb(160,160,235); }";
+
+const char *sliderStyle =
+        "QSlider::groove:vertical { background: #120707; width: 4px; border-radius: 2px; margin: 4px 0; }"
+        "QSlider::add-page:vertical, QSlider::sub-page:vertical { background: transparent; }"
+        "QSlider::handle:vertical { height: 9px; margin: 0 -6px; border-radius: 3px;"
+        " border: 1px solid #3a2408;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff6d8, stop:0.5 #e2c479, stop:1 #a8843a); }";
 } // namespace
+
+const std::array<PercussionKey, 12> percussionKeys{{
+        {"Command22", 18}, {"Command21", 20}, {"Command20", 26}, {"Command19", 24},
+        {"Command18", 25}, {"Command17", 16}, {"Command16", 27}, {"Command14", 28},
+        {"Command10", 29}, {"Command11", 30}, {"Command12", 31}, {"Command13", 32},
+}};
 
 keyboard::keyboard(midi::MIDI_OUT &out, const Clock &clock, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), organ_(out, clock, this)
 {
     setObjectName(QStringLiteral("keyboard"));
     setWindowTitle(QStringLiteral("קלידון"));
+    // The panel is a picture with controls at fixed places; it must not mirror.
+    setLayoutDirection(Qt::LeftToRight);
     setFixedSize(layout::windowWidthPx, layout::windowHeightPx);
     setFocusPolicy(Qt::StrongFocus);
+    useScanCodes_ = platformHasXkbScanCodes();
 
     buildKeys();
     buildPresets();
     buildSliders();
+    buildControls();
+    buildPercussion();
 
     // Takes the keyboard focus after commands, so computer-keyboard playing goes on.
     Command25_ = new QPushButton(this);
@@ -56,11 +86,27 @@ keyboard::keyboard(midi::MIDI_OUT &out, const Clock &clock, QWidget *parent)
     Command25_->setFlat(true);
 
     connect(&organ_, &Organ::keyChanged, this, [this](int index) { keys_[index]->update(); });
+    connect(&organ_, &Organ::meterChanged, this, [this](double twips) {
+        meterBar_->setTwips(twips, layout::meterHeightTwips);
+        Timer3_.start();
+    });
+
+    Timer1_.setObjectName(QStringLiteral("Timer1"));
+    Timer1_.setInterval(500);
+    connect(&Timer1_, &QTimer::timeout, this, &keyboard::Timer1_Timer);
+    Timer3_.setObjectName(QStringLiteral("Timer3"));
+    Timer3_.setInterval(200);
+    connect(&Timer3_, &QTimer::timeout, this, &keyboard::Timer3_Timer);
+
+    // Key preview: every key event for this window or its controls comes here first.
+    qApp->installEventFilter(this);
     load();
+    Timer1_.start();
 }
 
 keyboard::~keyboard()
 {
+    qApp->removeEventFilter(this);
     unload();
 }
 
@@ -77,7 +123,10 @@ void keyboard::buildKeys()
             k->setGeometry(black ? twipsRect(keyLeft[i], keyTop, blackKeyWidth, blackKeyHeight)
                                  : twipsRect(keyLeft[i], keyTop, whiteKeyWidth(i), whiteKeyHeight));
             connect(k, &OrganKey::pointerDown, this, [this](int index) { keyPointerDown(index); });
-            connect(k, &OrganKey::pointerUp, this, [this](int index) { keyPointerUp(index); });
+            connect(k, &OrganKey::pointerMove, this,
+                    [this](int, QPoint global, Qt::MouseButtons buttons) { keyMouseMoved(global, buttons); });
+            connect(k, &OrganKey::pointerUp, this,
+                    [this](int, QPoint global, Qt::MouseButton button) { keyMouseReleased(global, button); });
             keys_[static_cast<std::size_t>(i)] = k;
         }
     }
@@ -96,20 +145,8 @@ void keyboard::buildPresets()
         connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         presets_[static_cast<std::size_t>(i)] = b;
 
-        // The number above each button.
-        auto *n = new QLabel(QString::number(i + 1), this);
-        n->setObjectName(QStringLiteral("Label4(%1)").arg(i));
-        n->setGeometry(twipsRect(presetLeft(i) - 45, presetTop(i) - 120, presetSize + 90, 120));
-        n->setAlignment(Qt::AlignCenter);
-        QFont f = n->font();
-        f.setPixelSize(7);
-        f.setBold(true);
-        n->setFont(f);
-        n->setStyleSheet(QStringLiteral("color: #f0e6c8;"));
     }
-    Label2_ = makeLabel(this, "Label2", layout::statusLine, 13);
-    Label2_->setAlignment(Qt::AlignCenter);
-    Label2_->setStyleSheet(QStringLiteral("color: #7dffb0;"));
+    Label2_ = makeLabel(this, "Label2", layout::statusLine, 13, "#7dffb0");
 }
 
 void keyboard::buildSliders()
@@ -124,24 +161,24 @@ void keyboard::buildSliders()
         s->setInvertedControls(top < bottom);
         s->setValue(value);
         s->setFocusPolicy(Qt::NoFocus);
+        s->setStyleSheet(QString::fromLatin1(sliderStyle));
+        s->setCursor(Qt::PointingHandCursor);
         return s;
     };
     vol_ = slider("vol", layout::volRect, 127, 0, 0);
     tem_ = slider("tem", layout::temRect, 30, 1, 1);
     VScroll1_ = slider("VScroll1", layout::bassRect, 0, 65, 20);
+    vol_->setToolTip(QStringLiteral("עוצמה"));
+    tem_->setToolTip(QStringLiteral("מהירות הניגון"));
+    VScroll1_->setToolTip(QStringLiteral("גובה הצליל"));
     // Tempo and bass take effect when the thumb is let go; volume follows the thumb.
     tem_->setTracking(false);
     VScroll1_->setTracking(false);
 
-    const QString captionStyle = QStringLiteral("color: #f6e7b0;");
-    Label25_ = makeLabel(this, "Label25", layout::volCaption, 9);
-    Label24_ = makeLabel(this, "Label24", layout::temCaption, 9);
-    Label23_ = makeLabel(this, "Label23", layout::bassCaption, 9);
-    Label13_ = makeLabel(this, "Label13", layout::volumeNumber, 11);
-    for (QLabel *l : {Label25_, Label24_, Label23_})
-        l->setStyleSheet(captionStyle), l->setAlignment(Qt::AlignCenter);
-    Label13_->setStyleSheet(QStringLiteral("color: #7dffb0;"));
-    Label13_->setAlignment(Qt::AlignCenter);
+    Label25_ = makeLabel(this, "Label25", layout::volCaption, 8, "#f6e7b0");
+    Label24_ = makeLabel(this, "Label24", layout::temCaption, 8, "#f6e7b0");
+    Label23_ = makeLabel(this, "Label23", layout::bassCaption, 8, "#f6e7b0");
+    Label13_ = makeLabel(this, "Label13", layout::volumeNumber, 11, "#7dffb0");
 
     connect(vol_, &QSlider::valueChanged, this, &keyboard::vol_Change);
     connect(tem_, &QSlider::valueChanged, this, &keyboard::tem_Change);
@@ -150,6 +187,75 @@ void keyboard::buildSliders()
     connect(VScroll1_, &QSlider::valueChanged, this, &keyboard::VScroll1_Change);
     connect(VScroll1_, &QSlider::sliderMoved, this,
             [this](int v) { Label23_->setText(QStringLiteral("BASE:  %1").arg(v)); });
+}
+
+void keyboard::buildControls()
+{
+    meterBar_ = new MeterBar(this);
+    meterBar_->move(layout::meterBar.topLeft());
+    meterBar_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    meterBar_->setTwips(0, layout::meterHeightTwips);
+
+    for (int i = 0; i < 2; ++i) {
+        auto *lamp = new Lamp(this);
+        lamp->setObjectName(QStringLiteral("Picture1(%1)").arg(i));
+        lamp->setGeometry(i == 0 ? layout::light0 : layout::light1);
+        Picture1_[static_cast<std::size_t>(i)] = lamp;
+    }
+
+    Imvol_ = new MuteIcon(this);
+    Imvol_->setGeometry(layout::muteIcon);
+    connect(Imvol_, &MuteIcon::clicked, this, &keyboard::Imvol_Click);
+    connect(Imvol_, &MuteIcon::pointerMoved, this, [this] { organ_.cmd().MidiAllOff(); });
+    Line20_ = new StrikeLine(this);
+    Line20_->setGeometry(layout::muteIcon);
+    Line20_->hide();
+
+    Command3_ = new QPushButton(QStringLiteral("הפסק-הד"), this);
+    Command3_->setObjectName(QStringLiteral("Command3"));
+    Command3_->setToolTip(QStringLiteral("השתקת כל הצלילים"));
+    Command3_->setGeometry(layout::stopEcho);
+    connect(Command3_, &QPushButton::clicked, this, &keyboard::Command3_Click);
+
+    // The notes button opens and closes the notes board.
+    Command23_ = new QPushButton(QStringLiteral("תוים "), this);
+    Command23_->setObjectName(QStringLiteral("Command23"));
+    Command23_->setToolTip(QStringLiteral("לוח - תוים "));
+    Command23_->setGeometry(layout::notesButton);
+    connect(Command23_, &QPushButton::clicked, this, [this] {
+        if (onNotesButton)
+            onNotesButton();
+        focusBack();
+    });
+    for (QPushButton *b : {Command3_, Command23_}) {
+        b->setStyleSheet(QString::fromLatin1(panelButtonStyle));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setLayoutDirection(Qt::RightToLeft);
+        QFont f = b->font();
+        f.setPixelSize(10);
+        b->setFont(f);
+    }
+}
+
+void keyboard::buildPercussion()
+{
+    for (int i = 0; i < 12; ++i) {
+        auto *b = new QPushButton(QStringLiteral("F%1").arg(i + 1), this);
+        b->setObjectName(QString::fromLatin1(percussionKeys[static_cast<std::size_t>(i)].button));
+        b->setGeometry(layout::percussionRect(i));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(QStringLiteral("תוף"));
+        b->setStyleSheet(QStringLiteral(
+                "QPushButton { color: #f6e7b0; font-size: 9px; font-weight: bold; border: 1px solid #0c0505;"
+                " border-radius: 4px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5a2a2a,"
+                " stop:1 #2a0f0f); }"
+                "QPushButton:pressed { background: #7a3a2a; color: #ffffff; }"));
+        // A drum sounds when the pad goes down and is released when it comes up.
+        connect(b, &QPushButton::pressed, this, [this, i] { PercussionPress(i); });
+        connect(b, &QPushButton::released, this,
+                [this, i] { organ_.ReleaseKey(percussionKeys[static_cast<std::size_t>(i)].index); });
+        percussion_[static_cast<std::size_t>(i)] = b;
+    }
 }
 
 void keyboard::load()
@@ -174,6 +280,8 @@ void keyboard::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    if (stopTune)
+        stopTune();
     // Nothing may go on sounding once the organ is gone.
     organ_.ReleaseAllKeys();
 }
@@ -182,6 +290,12 @@ void keyboard::closeEvent(QCloseEvent *event)
 {
     unload();
     QWidget::closeEvent(event);
+}
+
+void keyboard::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    emit moved();
 }
 
 void keyboard::setBackgroundPicture(const QPixmap &picture)
@@ -199,42 +313,9 @@ void keyboard::paintEvent(QPaintEvent *)
         p.drawPixmap(0, 0, background_);
 }
 
-void keyboard::Command1_Click(int preset)
+void keyboard::focusBack()
 {
-    Label2_->setText(QStringLiteral("Channel %1").arg(preset + 1));
-    for (int i = 0; i < 16; ++i)
-        presets_[static_cast<std::size_t>(i)]->setStyleSheet(presetStyle(i == preset ? presetSelected : presetIdle));
-    organ_.SelectPreset(preset);
-}
-
-void keyboard::keyPointerDown(int index)
-{
-    organ_.currentChannel = organ_.savedChannel;
-    organ_.PressKey(index);
-}
-
-void keyboard::keyPointerUp(int index)
-{
-    organ_.ReleaseKey(index);
-}
-
-void keyboard::vol_Change(int value)
-{
-    Label25_->setText(QStringLiteral("VOL:  %1").arg(value));
-    organ_.volume = value;
-    Label13_->setText(QString::number(value));
-}
-
-void keyboard::tem_Change(int value)
-{
-    Label24_->setText(QStringLiteral("TEMP:  %1").arg(value));
-    organ_.tempo = value;
-}
-
-void keyboard::VScroll1_Change(int value)
-{
-    Label23_->setText(QStringLiteral("BASE:  %1").arg(value));
-    organ_.bass = value;
+    Command25_->setFocus();
 }
 
 } // namespace kalidon

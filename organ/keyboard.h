@@ -2,12 +2,18 @@
 
 #include "common/clock.h"
 #include "midi/midi_out.h"
+#include "organ/key_codes.h"
 #include "organ/organ.h"
 
 #include <QPixmap>
+#include <QPoint>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
+#include <set>
 
 class QLabel;
 class QPushButton;
@@ -16,8 +22,19 @@ class QSlider;
 namespace kalidon {
 
 class OrganKey;
+class MeterBar;
+class MuteIcon;
+class Lamp;
 
-// The organ window: the keys, presets and sliders on the organ's picture.
+// Percussion buttons in the order of F1..F12: name and the key index each one strikes.
+struct PercussionKey
+{
+    const char *button;
+    int index;
+};
+extern const std::array<PercussionKey, 12> percussionKeys;
+
+// The organ window: keys, presets, sliders and their handlers, on the organ's picture.
 class keyboard : public QWidget
 {
     Q_OBJECT
@@ -29,30 +46,88 @@ public:
     Organ &organ() { return organ_; }
     OrganKey *key(int index) const { return keys_.at(static_cast<std::size_t>(index)); }
 
-    // Preset button i clicked.
+    // Fields of the window that input and the other windows read.
+    int lastKeyCode = 0;
+    bool windowDragging = false;
+    QPoint dragStart;
+    std::array<bool, keyCount + 1> keyArmed{};
+    int fingerDown = 0;
+    std::optional<int> currentKey;
+
+    // Handlers, named after their control and event.
     void Command1_Click(int preset);
+    void PercussionPress(int button);
+    void Form_KeyDown(int keyCode);
+    void Form_KeyPress(QChar character);
+    void Form_KeyUp(int keyCode);
+    void Imvol_Click();
+    void Command3_Click();
+    void Timer1_Timer();
+    void Timer3_Timer();
+
     void setBackgroundPicture(const QPixmap &picture);
+    bool isMuted() const;
+
+    // Seams for the windows that come later; each is called from one place only.
+    std::function<void(QPoint globalPos)> showPopupMenu;
+    std::function<void()> onNotesButton;
+    std::function<bool()> isTunePlaying;
+    std::function<void()> stopTune;
+    std::function<void(bool on)> flashLink;
+    std::function<bool()> isRecording;
+
+signals:
+    void moved();
+    void recordingIndicatorToggled();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void buildKeys();
     void buildPresets();
     void buildSliders();
+    void buildControls();
+    void buildPercussion();
     void load();
     void unload();
+
+    // Computer keyboard.
+    bool handleKeyEvent(QKeyEvent *event);
+    void releaseKeyboardKeys();
+
+    // Mouse on the keys and on the background.
+    int keyAt(QPoint globalPos) const;
     void keyPointerDown(int index);
+    void keyDragOver(int index);
+    void keyPointerMove(int index);
     void keyPointerUp(int index);
+    void keyMouseMoved(QPoint globalPos, Qt::MouseButtons buttons);
+    void keyMouseReleased(QPoint globalPos, Qt::MouseButton button);
+    void backgroundPointerDown(QPoint pos);
+    void backgroundPointerMove(QPoint pos);
+    void backgroundPointerUp(Qt::MouseButton button, QPoint globalPos);
+    void releaseMouseKeys();
+
     void vol_Change(int value);
     void tem_Change(int value);
     void VScroll1_Change(int value);
+    void moveMeter(int index);
+    void resetTuneButtons();
+    void focusBack();
 
     Organ organ_;
     QPixmap background_;
     std::array<OrganKey *, keyCount> keys_{};
     std::array<QPushButton *, 16> presets_{};
+    std::array<QPushButton *, 12> percussion_{};
     QSlider *vol_ = nullptr;
     QSlider *tem_ = nullptr;
     QSlider *VScroll1_ = nullptr;
@@ -62,6 +137,21 @@ private:
     QLabel *Label13_ = nullptr;
     QLabel *Label2_ = nullptr;
     QPushButton *Command25_ = nullptr;
+    QPushButton *Command3_ = nullptr;
+    QPushButton *Command23_ = nullptr;
+    MuteIcon *Imvol_ = nullptr;
+    QWidget *Line20_ = nullptr;
+    MeterBar *meterBar_ = nullptr;
+    std::array<Lamp *, 2> Picture1_{};
+    QTimer Timer1_{this};
+    QTimer Timer3_{this};
+    int timer1Ticks_ = 0;
+    int meterRandom_ = 0;
+    std::optional<int> rememberedVolume_;
+    bool useScanCodes_ = false;
+    bool keyDragActive_ = false;
+    std::set<int> keyboardKeys_; // sounded from the computer keyboard
+    std::set<int> mouseKeys_;    // sounded with the pointer
     bool unloaded_ = false;
 };
 

@@ -55,15 +55,34 @@ constexpr int presetTop(int i) { return i < 8 ? 1080 : 1320; }
 
 namespace kalidon::layout {
 
-// Sliders and their captions in the left of the top panel; status and volume in the display.
-inline constexpr QRect volRect = twipsRect(450, 510, 270, 1410);
-inline constexpr QRect temRect = twipsRect(1275, 510, 270, 1410);
-inline constexpr QRect bassRect = twipsRect(2100, 510, 270, 1410);
-inline constexpr QRect volCaption = twipsRect(180, 240, 810, 225);
-inline constexpr QRect temCaption = twipsRect(1005, 240, 810, 225);
-inline constexpr QRect bassCaption = twipsRect(1830, 240, 810, 225);
-inline constexpr QRect statusLine = twipsRect(3090, 360, 2220, 330);
-inline constexpr QRect volumeNumber = twipsRect(4500, 720, 810, 300);
+// Sliders sit in the wells of the panel's left, their captions above them.
+inline constexpr QRect volRect = twipsRect(465, 540, 270, 1350);
+inline constexpr QRect temRect = twipsRect(1365, 540, 270, 1350);
+inline constexpr QRect bassRect = twipsRect(2265, 540, 270, 1350);
+inline constexpr QRect volCaption = twipsRect(165, 270, 870, 195);
+inline constexpr QRect temCaption = twipsRect(1065, 270, 870, 195);
+inline constexpr QRect bassCaption = twipsRect(1965, 270, 870, 195);
+
+// The display: status line and volume, then the meter, lights and mute icon below it.
+inline constexpr QRect statusLine = twipsRect(3060, 330, 2280, 330);
+inline constexpr QRect volumeNumber = twipsRect(4500, 690, 810, 270);
+inline constexpr QRect meterBar = twipsRect(3150, 1350, 750, 420);
+inline constexpr int meterRestTwips = 10;
+inline constexpr int meterHeightTwips = 420;
+inline constexpr QRect light0 = twipsRect(4080, 1380, 150, 150);
+inline constexpr QRect light1 = twipsRect(4080, 1650, 150, 150);
+inline constexpr QRect muteIcon = twipsRect(4440, 1380, 360, 360);
+
+// Command buttons in the box under the speaker grille.
+inline constexpr QRect stopEcho = twipsRect(5580, 1560, 1020, 300);
+inline constexpr QRect notesButton = twipsRect(6690, 1560, 900, 300);
+
+// Percussion pads F1..F12, three to a row, in the cheek left of the keys.
+constexpr QRect percussionRect(int i)
+{
+    return twipsRect(150 + 450 * (i % 3), 2280 + 360 * (i / 3), 390, 300);
+}
+
 inline constexpr QRect focusButton = twipsRect(0, 0, 15, 15);
 
 } // namespace kalidon::layout

@@ -30,6 +30,9 @@ OrganKey::OrganKey(int index, const Organ &organ, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent, !black_);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
+    // Captions such as "[" must not be mirrored as in right-to-left text.
+    setLayoutDirection(Qt::LeftToRight);
 }
 
 bool OrganKey::isDown() const
@@ -41,6 +44,8 @@ void OrganKey::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // Left alone, a lone bracket takes the application's right-to-left direction and mirrors.
+    p.setLayoutDirection(Qt::LeftToRight);
     if (black_)
         paintBlack(p, isDown());
     else
@@ -116,12 +121,12 @@ void OrganKey::mousePressEvent(QMouseEvent *event)
 
 void OrganKey::mouseReleaseEvent(QMouseEvent *event)
 {
-    emit pointerUp(index_, event->button());
+    emit pointerUp(index_, event->globalPosition().toPoint(), event->button());
 }
 
 void OrganKey::mouseMoveEvent(QMouseEvent *event)
 {
-    emit pointerMove(index_, event->position().toPoint(), event->buttons());
+    emit pointerMove(index_, event->globalPosition().toPoint(), event->buttons());
 }
 
 } // namespace kalidon

@@ -20,8 +20,9 @@ public:
 
 signals:
     void pointerDown(int index, Qt::MouseButton button);
-    void pointerUp(int index, Qt::MouseButton button);
-    void pointerMove(int index, QPoint pos, Qt::MouseButtons buttons);
+    // Positions are global: while the button is held, the pointer may be over another key.
+    void pointerUp(int index, QPoint globalPos, Qt::MouseButton button);
+    void pointerMove(int index, QPoint globalPos, Qt::MouseButtons buttons);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

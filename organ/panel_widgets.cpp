@@ -1,0 +1,117 @@
+#include "organ/panel_widgets.h"
+
+#include "common/twips.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+
+namespace kalidon {
+
+MeterBar::MeterBar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("meterBar"));
+}
+
+void MeterBar::setTwips(double widthTwips, int heightTwips)
+{
+    widthTwips_ = widthTwips;
+    resize(static_cast<int>(std::lround(widthTwips / twipsPerPixel)), px(heightTwips));
+    update();
+}
+
+void MeterBar::paintEvent(QPaintEvent *)
+{
+    if (width() <= 0)
+        return;
+    QPainter p(this);
+    // Green to amber to red over the full travel, so a short bar stays green.
+    const qreal full = 750.0 / twipsPerPixel;
+    QLinearGradient g(0, 0, full, 0);
+    g.setColorAt(0, QColor(40, 220, 90));
+    g.setColorAt(0.6, QColor(240, 210, 40));
+    g.setColorAt(1, QColor(240, 50, 30));
+    p.fillRect(rect(), g);
+    p.setPen(QColor(0, 0, 0, 70));
+    for (int x = 3; x < width(); x += 4)
+        p.drawLine(x, 0, x, height());
+}
+
+MuteIcon::MuteIcon(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Imvol"));
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(QStringLiteral("השתקה"));
+}
+
+void MuteIcon::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = width(), h = height();
+    QPainterPath speaker;
+    speaker.moveTo(w * 0.12, h * 0.38);
+    speaker.lineTo(w * 0.32, h * 0.38);
+    speaker.lineTo(w * 0.55, h * 0.16);
+    speaker.lineTo(w * 0.55, h * 0.84);
+    speaker.lineTo(w * 0.32, h * 0.62);
+    speaker.lineTo(w * 0.12, h * 0.62);
+    speaker.closeSubpath();
+    p.fillPath(speaker, QColor(246, 231, 176));
+    p.setPen(QPen(QColor(246, 231, 176), 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(w * 0.45, h * 0.3, w * 0.3, h * 0.4), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(w * 0.4, h * 0.18, w * 0.5, h * 0.64), -50 * 16, 100 * 16);
+}
+
+void MuteIcon::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void MuteIcon::mouseMoveEvent(QMouseEvent *)
+{
+    emit pointerMoved();
+}
+
+StrikeLine::StrikeLine(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Line20"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void StrikeLine::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 40, 40), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(2, height() - 2), QPointF(width() - 2, 2));
+}
+
+Lamp::Lamp(QWidget *parent) : QWidget(parent), colour_(Qt::black) { }
+
+void Lamp::setColour(const QColor &colour)
+{
+    colour_ = colour;
+    update();
+}
+
+void Lamp::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QRadialGradient g(r.center() - QPointF(r.width() * 0.2, r.height() * 0.2), r.width() * 0.7);
+    g.setColorAt(0, colour_.lighter(170));
+    g.setColorAt(1, colour_);
+    p.setBrush(g);
+    p.setPen(QPen(QColor(20, 10, 10), 1));
+    p.drawEllipse(r);
+}
+
+} // namespace kalidon

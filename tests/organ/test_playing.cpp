@@ -1,0 +1,480 @@
+// Playing the organ window with real key and mouse events.
+#include "midi/recording_ports.h"
+#include "organ/key_codes.h"
+#include "organ/keyboard.h"
+#include "organ/organ_key.h"
+#include "organ/panel_widgets.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+
+using namespace kalidon;
+using midi::RecordingMidiPorts;
+
+namespace {
+
+struct Rig
+{
+    ManualClock clock;
+    RecordingMidiPorts ports{&clock};
+    midi::MIDI_OUT out{ports};
+    keyboard w{out, clock};
+
+    Rig() { ports.clear(); }
+
+    void key(QEvent::Type type, int qtKey, const QString &text = {}, bool autoRepeat = false)
+    {
+        QKeyEvent e(type, qtKey, Qt::NoModifier, text, autoRepeat);
+        QApplication::sendEvent(&w, &e);
+    }
+    void down(int qtKey, const QString &text = {}) { key(QEvent::KeyPress, qtKey, text); }
+    void up(int qtKey) { key(QEvent::KeyRelease, qtKey); }
+    // What X11 sends while a key is held: a release and a press, both marked auto-repeat.
+    void repeat(int qtKey, const QString &text = {})
+    {
+        key(QEvent::KeyRelease, qtKey, text, true);
+        key(QEvent::KeyPress, qtKey, text, true);
+    }
+
+    // Low on a white key, clear of the black keys that lie over its top.
+    QPoint centre(int index) const
+    {
+        const QWidget *k = w.key(index);
+        return k->mapToGlobal(QPoint(k->width() / 2, k->height() * 7 / 8));
+    }
+    void mouse(QWidget *target, QEvent::Type type, QPoint global, Qt::MouseButton button,
+            Qt::MouseButtons held)
+    {
+        QMouseEvent e(type, target->mapFromGlobal(global), global, button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    }
+    // Button presses and moves go to the key first pressed, as under the pointer grab.
+    void press(int index, Qt::MouseButton b = Qt::LeftButton)
+    {
+        mouse(w.key(index), QEvent::MouseButtonPress, centre(index), b, b);
+    }
+    void dragTo(int from, int over)
+    {
+        mouse(w.key(from), QEvent::MouseMove, centre(over), Qt::NoButton, Qt::LeftButton);
+    }
+    void releaseOver(int from, int over)
+    {
+        mouse(w.key(from), QEvent::MouseButtonRelease, centre(over), Qt::LeftButton, Qt::NoButton);
+    }
+
+    QStringList take()
+    {
+        QStringList b = ports.bytes();
+        ports.clear();
+        return b;
+    }
+    QSlider *slider(const char *name) { return w.findChild<QSlider *>(QString::fromLatin1(name)); }
+    QString label(const char *name) { return w.findChild<QLabel *>(QString::fromLatin1(name))->text(); }
+};
+
+const QStringList pianoZ{"B0 00 00", "C0 00 00", "90 2C 64"};
+
+} // namespace
+
+class TestPlaying : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void heldLetterSoundsOnce();
+    void heldDrums_data();
+    void heldDrums();
+    void releaseOfOneKeyLetsAnotherRepeatThrough();
+    void drumKeyReturnsToThePreset();
+    void typedCharactersPlayTheTopKeys();
+    void spaceOpensTheNotesBoard();
+    void keyUpPutsOutEveryLight();
+    void losingFocusReleasesHeldKeys();
+    void physicalKeysWhateverTheLayout_data();
+    void physicalKeysWhateverTheLayout();
+
+    void pointerPressSoundsThePreset();
+    void fingerDragArmsThenSounds();
+    void pointerUpAnywhereStopsWhatThePointerSounded();
+    void rightButtonOnBackground();
+    void windowDragsByItsBackground();
+    void percussionPad();
+
+    void muteRemembersTheVolume();
+    void tempoAndBassOnlyOnChange_data();
+    void tempoAndBassOnlyOnChange();
+    void meterFallsBack();
+    void lightsAlternate();
+    void silencers();
+};
+
+void TestPlaying::heldLetterSoundsOnce()
+{
+    Rig r;
+    r.down(Qt::Key_Z, "z");
+    for (int i = 0; i < 5; ++i)
+        r.repeat(Qt::Key_Z, "z");
+    QCOMPARE(r.take(), pianoZ);
+    QVERIFY(r.w.key(24)->isDown());
+    QCOMPARE(r.w.organ().light(24), KeyLight::Blue);
+    r.up(Qt::Key_Z);
+    QCOMPARE(r.take(), QStringList{"80 2C 00"});
+    QVERIFY(!r.w.key(24)->isDown());
+    QCOMPARE(r.w.lastKeyCode, 0);
+}
+
+void TestPlaying::heldDrums_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("strikes");
+    QTest::newRow("F5 strikes at every repeat") << int(Qt::Key_F5) << "2D" << 4;
+    QTest::newRow("F1 strikes once") << int(Qt::Key_F1) << "26" << 1;
+    QTest::newRow("F12 strikes once") << int(Qt::Key_F12) << "34" << 1;
+}
+
+void TestPlaying::heldDrums()
+{
+    QFETCH(int, qtKey);
+    QFETCH(QString, note);
+    QFETCH(int, strikes);
+    Rig r;
+    r.down(qtKey);
+    for (int i = 0; i < 3; ++i)
+        r.repeat(qtKey);
+    QStringList expected;
+    for (int i = 0; i < strikes; ++i)
+        expected << "B0 00 00" << "C0 09 00" << QStringLiteral("99 %1 64").arg(note) << QStringLiteral("89 %1 00").arg(note);
+    QCOMPARE(r.take(), expected);
+    r.up(qtKey);
+    QVERIFY(r.take().isEmpty());
+}
+
+void TestPlaying::releaseOfOneKeyLetsAnotherRepeatThrough()
+{
+    Rig r;
+    int tuneStops = 0;
+    r.w.stopTune = [&] { ++tuneStops; };
+    r.down(Qt::Key_Z, "z");
+    r.down(Qt::Key_X, "x");
+    r.up(Qt::Key_Z);
+    QCOMPARE(r.w.lastKeyCode, 0);
+    r.take();
+    const int stopsBefore = tuneStops;
+    r.repeat(Qt::Key_X, "x"); // accepted again, but key 26 is still down
+    QCOMPARE(tuneStops, stopsBefore + 1);
+    QCOMPARE(r.w.lastKeyCode, int('X'));
+    QVERIFY(r.take().isEmpty());
+    QVERIFY(r.w.key(26)->isDown());
+}
+
+void TestPlaying::drumKeyReturnsToThePreset()
+{
+    Rig r;
+    r.w.Command1_Click(4);
+    r.take();
+    r.down(Qt::Key_F3);
+    QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 09 00", "99 2E 64", "89 2E 00"}));
+    QCOMPARE(r.w.organ().currentChannel, 4);
+    r.up(Qt::Key_F3);
+    r.down(Qt::Key_Z, "z");
+    QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 03 00", "90 2C 64"}));
+}
+
+void TestPlaying::typedCharactersPlayTheTopKeys()
+{
+    Rig r;
+    r.down(Qt::Key_Minus, "-");
+    QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 00 00", "90 4E 64"}));
+    QVERIFY(r.w.key(58)->isDown());
+    r.up(Qt::Key_Minus);
+    QCOMPARE(r.take(), QStringList{"80 4E 00"}); // shown released, and silent
+    QVERIFY(!r.w.key(58)->isDown());
+
+    r.down(Qt::Key_BracketLeft, "[");
+    QVERIFY(r.w.key(59)->isDown());
+    QCOMPARE(r.w.organ().light(59), KeyLight::Cyan);
+    r.down(Qt::Key_BracketRight, "]");
+    QVERIFY(r.w.key(60)->isDown());
+    r.take();
+    r.up(Qt::Key_BracketRight);
+    QCOMPARE(r.take(), (QStringList{"80 4F 00", "80 50 00"}));
+    QCOMPARE(r.w.organ().light(59), KeyLight::Rest);
+}
+
+void TestPlaying::spaceOpensTheNotesBoard()
+{
+    Rig r;
+    int clicks = 0;
+    r.w.onNotesButton = [&] { ++clicks; };
+    r.down(Qt::Key_Space, " ");
+    QCOMPARE(clicks, 1);
+    QVERIFY(r.take().isEmpty());
+}
+
+void TestPlaying::keyUpPutsOutEveryLight()
+{
+    Rig r;
+    r.down(Qt::Key_Z, "z");
+    r.down(Qt::Key_X, "x");
+    QCOMPARE(r.w.organ().light(26), KeyLight::Cyan);
+    r.take();
+    r.up(Qt::Key_Z);
+    QCOMPARE(r.w.organ().light(24), KeyLight::Rest);
+    QCOMPARE(r.w.organ().light(26), KeyLight::Rest);
+    QVERIFY(r.w.key(26)->isDown()); // X still sounds
+    QCOMPARE(r.take(), QStringList{"80 2C 00"});
+}
+
+void TestPlaying::losingFocusReleasesHeldKeys()
+{
+    Rig r;
+    r.down(Qt::Key_Z, "z");
+    r.down(Qt::Key_Q, "q");
+    r.take();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&r.w, &deactivate);
+    QCOMPARE(r.take(), (QStringList{"80 2C 00", "80 3D 00"}));
+    QVERIFY(!r.w.key(24)->isDown() && !r.w.key(41)->isDown());
+    r.down(Qt::Key_Z, "z"); // the next stroke is a fresh one
+    QCOMPARE(r.take(), pianoZ);
+}
+
+void TestPlaying::physicalKeysWhateverTheLayout_data()
+{
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("keyCode");
+    QTest::addColumn<QString>("character");
+    // Hebrew layout: the Z key types zayin, the "[" key types "]".
+    QTest::newRow("Z under Hebrew") << quint32(52) << 0x05D6 << "ז" << int('Z') << "z";
+    QTest::newRow("[ under Hebrew") << quint32(34) << int(Qt::Key_BracketRight) << "]" << 219 << "[";
+    QTest::newRow("comma key") << quint32(59) << 0x05EA << "ת" << 188 << ",";
+    QTest::newRow("minus key") << quint32(20) << int(Qt::Key_Minus) << "-" << 189 << "-";
+    QTest::newRow("F1") << quint32(67) << int(Qt::Key_F1) << "" << 112 << "";
+    QTest::newRow("F12") << quint32(96) << int(Qt::Key_F12) << "" << 123 << "";
+    QTest::newRow("unknown scan code falls back to the key") << quint32(0) << int(Qt::Key_Slash) << "/" << 191
+                                                             << "/";
+}
+
+void TestPlaying::physicalKeysWhateverTheLayout()
+{
+    QFETCH(quint32, scanCode);
+    QFETCH(int, qtKey);
+    QFETCH(QString, text);
+    QFETCH(int, keyCode);
+    QFETCH(QString, character);
+    const QKeyEvent e(QEvent::KeyPress, qtKey, Qt::NoModifier, scanCode, 0, 0, text);
+    const OrganKeyStroke s = translateKey(e, true);
+    QCOMPARE(s.keyCode, keyCode);
+    QCOMPARE(s.character.isNull() ? QString() : QString(s.character), character);
+}
+
+void TestPlaying::pointerPressSoundsThePreset()
+{
+    Rig r;
+    r.w.Command1_Click(2);
+    r.take();
+    r.press(30);
+    QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 78 00", "90 32 64"}));
+    QCOMPARE(r.w.findChild<QWidget *>("meterBar")->width(), 25); // 375 twips
+    r.releaseOver(30, 30);
+    QCOMPARE(r.take(), QStringList{"80 32 00"});
+
+    r.press(0); // sounds; the meter shrinks to nothing
+    QCOMPARE(r.take().size(), 3);
+    QCOMPARE(r.w.findChild<QWidget *>("meterBar")->width(), 0);
+    r.releaseOver(0, 0);
+}
+
+void TestPlaying::fingerDragArmsThenSounds()
+{
+    Rig r;
+    r.press(30);
+    r.take();
+    r.dragTo(30, 30); // the drag reaches its own key: the finger is down
+    QCOMPARE(r.w.fingerDown, 1);
+    r.dragTo(30, 30); // first visit of key 30 in a drag: armed only
+    r.dragTo(30, 31); // first visit of key 31: armed only
+    QVERIFY(r.take().isEmpty());
+    r.dragTo(30, 31);
+    QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 00 00", "90 33 64", "80 32 00"}));
+    QVERIFY(r.w.key(31)->isDown() && !r.w.key(30)->isDown());
+    r.dragTo(30, 31); // staying on a key sounds it once
+    QVERIFY(r.take().isEmpty());
+    r.dragTo(30, 30); // armed before: sounds at once
+    QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 00 00", "90 32 64", "80 33 00"}));
+    r.releaseOver(30, 30);
+    QCOMPARE(r.take(), QStringList{"80 32 00"});
+    QCOMPARE(r.w.fingerDown, 0);
+
+    // Without a button nothing sounds.
+    r.mouse(r.w.key(31), QEvent::MouseMove, r.centre(31), Qt::NoButton, Qt::NoButton);
+    QVERIFY(r.take().isEmpty());
+    QCOMPARE(r.w.currentKey.value_or(-1), 31);
+}
+
+void TestPlaying::pointerUpAnywhereStopsWhatThePointerSounded()
+{
+    Rig r;
+    r.press(40);
+    r.dragTo(40, 40);
+    r.dragTo(40, 42); // arms 42 only; 40 still sounds
+    r.take();
+    r.releaseOver(40, 42);
+    QCOMPARE(r.take(), QStringList{"80 3C 00"});
+    QVERIFY(!r.w.key(40)->isDown());
+
+    r.press(45);
+    r.take();
+    // Up over the panel, away from every key.
+    r.mouse(r.w.key(45), QEvent::MouseButtonRelease, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton,
+            Qt::NoButton);
+    QCOMPARE(r.take(), QStringList{"80 41 00"});
+}
+
+void TestPlaying::rightButtonOnBackground()
+{
+    Rig r;
+    QPoint menuAt;
+    r.w.showPopupMenu = [&](QPoint p) { menuAt = p; };
+    r.down(Qt::Key_E, "e"); // key 45, held from the keyboard
+    r.mouse(r.w.key(45), QEvent::MouseMove, r.centre(45), Qt::NoButton, Qt::NoButton);
+    r.take();
+    const QPoint at = r.w.mapToGlobal(QPoint(250, 120));
+    r.mouse(&r.w, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    r.mouse(&r.w, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    QCOMPARE(menuAt, at);
+    // The key last under the pointer shows released, so it no longer sounds either.
+    QCOMPARE(r.take(), QStringList{"80 41 00"});
+    QVERIFY(!r.w.windowDragging);
+}
+
+void TestPlaying::windowDragsByItsBackground()
+{
+    Rig r;
+    int moves = 0;
+    QObject::connect(&r.w, &keyboard::moved, [&] { ++moves; });
+    const QPoint start = r.w.pos();
+    r.mouse(&r.w, QEvent::MouseButtonPress, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(r.w.windowDragging);
+    r.mouse(&r.w, QEvent::MouseMove, r.w.mapToGlobal(QPoint(270, 125)), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(r.w.pos(), start + QPoint(20, 5));
+    QVERIFY(moves > 0);
+    r.mouse(&r.w, QEvent::MouseButtonRelease, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!r.w.windowDragging);
+}
+
+void TestPlaying::percussionPad()
+{
+    Rig r;
+    r.w.Command1_Click(6);
+    r.take();
+    auto *pad = r.w.findChild<QPushButton *>("Command17"); // F6, bass drum
+    QCOMPARE(pad->text(), QStringLiteral("F6"));
+    QTest::mousePress(pad, Qt::LeftButton);
+    QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 09 00", "99 24 64"}));
+    QTest::mouseRelease(pad, Qt::LeftButton);
+    QCOMPARE(r.take(), QStringList{"89 24 00"});
+    QCOMPARE(r.w.organ().savedChannel, 6);
+    r.press(24); // the pointer on a key returns to the preset
+    QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 37 00", "90 2C 64"}));
+}
+
+void TestPlaying::muteRemembersTheVolume()
+{
+    Rig r;
+    QSlider *vol = r.slider("vol");
+    QWidget *strike = r.w.findChild<QWidget *>("Line20");
+    vol->setValue(90);
+    r.w.Imvol_Click();
+    QCOMPARE(r.w.organ().volume, 0);
+    QVERIFY(!strike->isHidden());
+    r.w.Imvol_Click();
+    QCOMPARE(r.w.organ().volume, 90);
+    QVERIFY(strike->isHidden());
+
+    r.w.Imvol_Click();
+    vol->setValue(50);
+    r.w.Imvol_Click();
+    QCOMPARE(vol->value(), 90);
+    QCOMPARE(r.label("Label25"), QStringLiteral("VOL:  90"));
+    QCOMPARE(r.label("Label13"), QStringLiteral("90"));
+}
+
+void TestPlaying::tempoAndBassOnlyOnChange_data()
+{
+    QTest::addColumn<QByteArray>("slider");
+    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("tempo") << QByteArray("tem") << QByteArray("Label24") << "TEMP:  %1";
+    QTest::newRow("bass") << QByteArray("VScroll1") << QByteArray("Label23") << "BASE:  %1";
+}
+
+void TestPlaying::tempoAndBassOnlyOnChange()
+{
+    QFETCH(QByteArray, slider);
+    QFETCH(QByteArray, label);
+    QFETCH(QString, caption);
+    Rig r;
+    auto field = [&] { return slider == "tem" ? r.w.organ().tempo : r.w.organ().bass; };
+    const int before = field();
+    QSlider *s = r.slider(slider.constData());
+    s->setSliderDown(true);
+    s->setSliderPosition(12);
+    QCOMPARE(r.label(label.constData()), caption.arg(12)); // the caption follows the thumb
+    QCOMPARE(field(), before);
+    s->setSliderDown(false);
+    QCOMPARE(field(), 12);
+
+    // A new bass plays from the next press; the sounding key still stops its own note.
+    r.press(24);
+    QCOMPARE(r.take().last(), slider == "tem" ? QStringLiteral("90 2C 64") : QStringLiteral("90 24 64"));
+    s->setValue(30);
+    r.releaseOver(24, 24);
+    QCOMPARE(r.take(), QStringList{slider == "tem" ? "80 2C 00" : "80 24 00"});
+}
+
+void TestPlaying::meterFallsBack()
+{
+    Rig r;
+    auto *timer = r.w.findChild<QTimer *>("Timer3");
+    auto *meter = r.w.findChild<QWidget *>("meterBar");
+    QVERIFY(!timer->isActive());
+    r.down(Qt::Key_Z, "z");
+    QCOMPARE(meter->width(), 20); // 300 twips
+    QVERIFY(timer->isActive());
+    r.w.Timer3_Timer();
+    QCOMPARE(meter->width(), 1); // 10 twips
+    QVERIFY(!timer->isActive());
+}
+
+void TestPlaying::lightsAlternate()
+{
+    Rig r;
+    QList<QColor> seen;
+    for (int tick = 0; tick < 4; ++tick) {
+        r.w.Timer1_Timer();
+        seen << r.w.findChild<Lamp *>("Picture1(0)")->colour();
+    }
+    QCOMPARE(seen, (QList<QColor>{QColor(255, 0, 0), QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 0)}));
+    QVERIFY(r.w.findChild<QTimer *>("Timer1")->isActive());
+}
+
+void TestPlaying::silencers()
+{
+    Rig r;
+    QTest::mouseClick(r.w.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QCOMPARE(r.take().size(), 32);
+    QWidget *icon = r.w.findChild<QWidget *>("Imvol");
+    for (const QPoint at : {QPoint(3, 3), QPoint(6, 6)})
+        r.mouse(icon, QEvent::MouseMove, icon->mapToGlobal(at), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(r.take().size(), 64);
+}
+
+QTEST_MAIN(TestPlaying)
+#include "test_playing.moc"
