@@ -1,10 +1,12 @@
-// A mouse press delivered to a key of the organ window, timed to its note-on at the port.
+// A mouse press, and a computer-key stroke, delivered to the organ window and timed to the
+// note-on at the port.
 #include "bench.h"
 #include "midi/midi_ports.h"
 #include "organ/keyboard.h"
 #include "organ/organ_key.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <chrono>
@@ -58,6 +60,32 @@ std::vector<Figure> pressToPort()
     return {{QStringLiteral("press_to_port_median_us"), percentile(us, 50), QStringLiteral("us")},
             {QStringLiteral("press_to_port_p99_us"), percentile(us, 99), QStringLiteral("us")}};
 }
+
+// Through the whole keyboard path: key preview, translation, key map, press.
+std::vector<Figure> keystrokeToPort()
+{
+    StampingPorts ports;
+    midi::MIDI_OUT out(ports);
+    SteadyClock clock;
+    keyboard w(out, clock);
+    std::vector<double> us;
+    constexpr int strokes = 10000;
+    us.reserve(strokes);
+    for (int i = 0; i < strokes; ++i) {
+        // X11 gives the physical key; 52 is the Z key whatever the layout.
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, 52, 0, 0, QStringLiteral("z"));
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, 52, 0, 0, QStringLiteral("z"));
+        const auto start = steady::now();
+        QApplication::sendEvent(&w, &down);
+        us.push_back(std::chrono::duration<double, std::micro>(ports.lastNoteOn - start).count());
+        QApplication::sendEvent(&w, &up);
+    }
+    return {{QStringLiteral("keystroke_to_port_median_us"), percentile(us, 50), QStringLiteral("us")},
+            {QStringLiteral("keystroke_to_port_p99_us"), percentile(us, 99), QStringLiteral("us")}};
+}
+
+const Registration keystrokes({QStringLiteral("keystroke_to_port_median_us"), QStringLiteral("keystroke_to_port_p99_us")},
+        keystrokeToPort);
 
 const Registration registration({QStringLiteral("press_to_port_median_us"), QStringLiteral("press_to_port_p99_us")},
         pressToPort);
