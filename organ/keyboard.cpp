@@ -62,8 +62,9 @@ const std::array<PercussionKey, 12> percussionKeys{{
         {"Command10", 29}, {"Command11", 30}, {"Command12", 31}, {"Command13", 32},
 }};
 
-keyboard::keyboard(midi::MIDI_OUT &out, const Clock &clock, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), organ_(out, clock, this)
+keyboard::keyboard(midi::MIDI_OUT &out, const Clock &clock, const QString &programFolder, QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), organ_(out, clock, this),
+      programFolder_(programFolder)
 {
     setObjectName(QStringLiteral("keyboard"));
     setWindowTitle(QStringLiteral("קלידון"));
@@ -78,6 +79,7 @@ keyboard::keyboard(midi::MIDI_OUT &out, const Clock &clock, QWidget *parent)
     buildSliders();
     buildControls();
     buildPercussion();
+    buildSkinSelector();
 
     // Takes the keyboard focus after commands, so computer-keyboard playing goes on.
     Command25_ = new QPushButton(this);
@@ -267,6 +269,7 @@ void keyboard::load()
     const QImage design(QStringLiteral(":/kalidon/skins/organ0.png"));
     ShapeWindow(*this, design, organKeyColour);
     setBackgroundPicture(QPixmap::fromImage(design));
+    SelectSkin(0);
 
     organ_.currentChannel = 0;
     organ_.bass = 20;

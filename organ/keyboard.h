@@ -40,7 +40,9 @@ class keyboard : public QWidget
     Q_OBJECT
 
 public:
-    keyboard(midi::MIDI_OUT &out, const Clock &clock, QWidget *parent = nullptr);
+    // programFolder is where the user's own skin pictures are looked for.
+    keyboard(midi::MIDI_OUT &out, const Clock &clock, const QString &programFolder = {},
+            QWidget *parent = nullptr);
     ~keyboard() override;
 
     Organ &organ() { return organ_; }
@@ -53,6 +55,7 @@ public:
     std::array<bool, keyCount + 1> keyArmed{};
     int fingerDown = 0;
     std::optional<int> currentKey;
+    int currentSkin = 0;
 
     // Handlers, named after their control and event.
     void Command1_Click(int preset);
@@ -64,6 +67,9 @@ public:
     void Command3_Click();
     void Timer1_Timer();
     void Timer3_Timer();
+    void SelectSkin(int n);
+    // The board picture of the current skin; null when the user's own one can't be read.
+    QImage currentBoardPicture() const;
 
     void setBackgroundPicture(const QPixmap &picture);
     bool isMuted() const;
@@ -75,6 +81,7 @@ public:
     std::function<void()> stopTune;
     std::function<void(bool on)> flashLink;
     std::function<bool()> isRecording;
+    std::function<void(const QImage &)> setBoardPicture;
 
 signals:
     void moved();
@@ -96,6 +103,8 @@ private:
     void buildSliders();
     void buildControls();
     void buildPercussion();
+    void buildSkinSelector();
+    void selectorHover(int label);
     void load();
     void unload();
 
@@ -143,6 +152,10 @@ private:
     QWidget *Line20_ = nullptr;
     MeterBar *meterBar_ = nullptr;
     std::array<Lamp *, 2> Picture1_{};
+    std::array<QLabel *, 5> lbl1_{}; // [0] unused, as the selector numbers its labels 1..4
+    QLabel *Label27_ = nullptr;
+    QLabel *Image3_ = nullptr;
+    QString programFolder_;
     QTimer Timer1_{this};
     QTimer Timer3_{this};
     int timer1Ticks_ = 0;

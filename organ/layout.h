@@ -83,6 +83,13 @@ constexpr QRect percussionRect(int i)
     return twipsRect(150 + 450 * (i % 3), 2280 + 360 * (i / 3), 390, 300);
 }
 
+// The skin selector on the right cheek: labels "4", "*", "1", "2", "3" over the strip.
+inline constexpr std::array<QRect, 5> skinLabel{
+        twipsRect(10440, 2220, 105, 240), // "*"
+        twipsRect(10440, 2520, 90, 195),  twipsRect(10440, 2880, 90, 195),
+        twipsRect(10440, 3240, 90, 195),  twipsRect(10440, 1680, 90, 195)};
+inline constexpr QRect skinStrip = twipsRect(10330, 2160, 270, 1410);
+
 inline constexpr QRect focusButton = twipsRect(0, 0, 15, 15);
 
 } // namespace kalidon::layout

@@ -115,3 +115,33 @@ void Lamp::paintEvent(QPaintEvent *)
 }
 
 } // namespace kalidon
+
+namespace kalidon {
+
+void HoverLabel::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so the release comes back here and the window does not start a drag.
+    event->accept();
+}
+
+void HoverLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    emit hovered();
+    QLabel::mouseMoveEvent(event);
+}
+
+void HoverLabel::enterEvent(QEnterEvent *event)
+{
+    emit hovered();
+    QLabel::enterEvent(event);
+}
+
+void HoverLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+    else
+        QLabel::mouseReleaseEvent(event);
+}
+
+} // namespace kalidon

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 
 namespace kalidon {
@@ -66,6 +67,29 @@ protected:
 
 private:
     QColor colour_;
+};
+
+} // namespace kalidon
+
+namespace kalidon {
+
+// A label that tells when the pointer passes over it and when it is clicked.
+class HoverLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit HoverLabel(QWidget *parent) : QLabel(parent) { setMouseTracking(true); }
+
+signals:
+    void hovered();
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
 };
 
 } // namespace kalidon

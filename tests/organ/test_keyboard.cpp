@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kalidon;
@@ -19,6 +20,10 @@ private slots:
     void keysSitWhereTheLayoutSays();
     void mousePlaysAKey();
     void presetButton();
+    void skinsChangeThePictureNotTheOutline();
+    void userSkinFromTheProgramFolder_data();
+    void userSkinFromTheProgramFolder();
+    void selectorHoverColours();
     void closingReleasesHeldKeys();
     void unloadWithNothingOpen();
 };
@@ -126,6 +131,111 @@ void TestKeyboard::presetButton()
         const auto *b = w.findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i));
         QCOMPARE(background(b), i == 5 ? QColor(255, 0, 0) : QColor(0, 0, 192));
     }
+}
+
+namespace {
+QImage shown(keyboard &w)
+{
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+} // namespace
+
+void TestKeyboard::skinsChangeThePictureNotTheOutline()
+{
+    ManualClock clock;
+    RecordingMidiPorts ports;
+    midi::MIDI_OUT out(ports);
+    keyboard w(out, clock);
+    QCOMPARE(w.currentSkin, 0);
+    const QRegion outline = w.mask();
+    const QImage design = shown(w);
+    QList<QImage> pictures{design};
+    for (int n : {1, 2, 3}) {
+        QTest::mouseClick(w.findChild<QLabel *>(QStringLiteral("lbl1(%1)").arg(n)), Qt::LeftButton);
+        QCOMPARE(w.currentSkin, n);
+        QCOMPARE(w.mask(), outline);
+        pictures << shown(w);
+        QVERIFY2(pictures.last() != pictures.at(pictures.size() - 2), "each skin shows its own picture");
+    }
+    QTest::mouseClick(w.findChild<QLabel *>("Label27"), Qt::LeftButton);
+    QCOMPARE(w.currentSkin, 0);
+    QCOMPARE(shown(w), design);
+    QCOMPARE(w.mask(), outline);
+}
+
+void TestKeyboard::userSkinFromTheProgramFolder_data()
+{
+    QTest::addColumn<QByteArray>("organFile"); // "": missing, "junk": not a picture, "png": a picture
+    QTest::addColumn<QByteArray>("boardFile");
+    QTest::addColumn<bool>("organChanges");
+    QTest::addColumn<bool>("boardChanges");
+    QTest::newRow("neither file") << QByteArray() << QByteArray() << false << false;
+    QTest::newRow("broken organ picture") << QByteArray("junk") << QByteArray("png") << false << true;
+    QTest::newRow("both pictures") << QByteArray("png") << QByteArray("png") << true << true;
+}
+
+void TestKeyboard::userSkinFromTheProgramFolder()
+{
+    QFETCH(QByteArray, organFile);
+    QFETCH(QByteArray, boardFile);
+    QFETCH(bool, organChanges);
+    QFETCH(bool, boardChanges);
+    QTemporaryDir folder;
+    auto place = [&](const QByteArray &kind, const char *name, QSize size) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        if (kind == "junk") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("GIF89a but not really");
+        } else if (kind == "png") {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(QColor(10, 120, 40));
+            QVERIFY(picture.save(path, "PNG")); // read by its content, whatever the name says
+        }
+    };
+    place(organFile, "skinu.gif", QSize(719, 249));
+    place(boardFile, "skind.gif", QSize(283, 142));
+
+    ManualClock clock;
+    RecordingMidiPorts ports;
+    midi::MIDI_OUT out(ports);
+    keyboard w(out, clock, folder.path());
+    int boardChangesSeen = 0;
+    w.setBoardPicture = [&](const QImage &) { ++boardChangesSeen; };
+    const QImage before = shown(w);
+    w.SelectSkin(4);
+    QCOMPARE(w.currentSkin, 4);
+    QCOMPARE(shown(w) != before, organChanges);
+    QCOMPARE(boardChangesSeen > 0, boardChanges);
+}
+
+void TestKeyboard::selectorHoverColours()
+{
+    ManualClock clock;
+    RecordingMidiPorts ports;
+    midi::MIDI_OUT out(ports);
+    keyboard w(out, clock);
+    auto colour = [&](const QString &name) {
+        const QString style = w.findChild<QLabel *>(name)->styleSheet();
+        return QColor(style.mid(style.indexOf(QLatin1Char('#')), 7));
+    };
+    auto hover = [&](const QString &name) {
+        QWidget *label = w.findChild<QWidget *>(name);
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &move);
+    };
+    hover("lbl1(1)");
+    hover("lbl1(3)");
+    QCOMPARE(colour("lbl1(3)"), QColor(255, 255, 0));
+    for (const char *other : {"lbl1(1)", "lbl1(2)", "lbl1(4)"})
+        QCOMPARE(colour(QString::fromLatin1(other)), QColor(192, 192, 255));
+    hover("Label27");
+    QCOMPARE(colour("Label27"), QColor(0, 255, 255));
+    QCOMPARE(colour("lbl1(3)"), QColor(255, 255, 0)); // the numbers are left as they were
+    hover("Image3");
+    QCOMPARE(colour("Label27"), QColor(255, 192, 255));
+    QCOMPARE(colour("lbl1(3)"), QColor(192, 192, 255));
 }
 
 void TestKeyboard::closingReleasesHeldKeys()

@@ -1,0 +1,59 @@
+#include "shell/skin.h"
+
+#include <QDir>
+#include <QImageReader>
+
+#include <array>
+
+namespace kalidon {
+
+namespace {
+// Which stored picture each skin shows: skin 0 is the windows' own design.
+constexpr std::array<int, 4> organImage{3, 1, 2, 4};
+constexpr std::array<int, 4> boardImage{8, 6, 7, 5};
+
+QImage readUserPicture(const QString &folder, const char *name)
+{
+    QImageReader reader(QDir(folder).filePath(QString::fromLatin1(name)));
+    // A picture far beyond the window's size is not a skin; don't let it eat memory.
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > 4096 || size.height() > 4096))
+        return {};
+    return reader.read();
+}
+} // namespace
+
+QImage skin::Image(int number)
+{
+    static const std::array<const char *, 8> files{
+            "organ1", "organ2", "organ0", "organ3", "board3", "board1", "board2", "board0"};
+    if (number < 1 || number > 8)
+        return {};
+    return QImage(QStringLiteral(":/kalidon/skins/%1.png").arg(QLatin1String(files[number - 1])));
+}
+
+QImage skin::organPicture(int skinNumber)
+{
+    if (skinNumber < 0 || skinNumber > 3)
+        return {};
+    return Image(organImage[static_cast<std::size_t>(skinNumber)]);
+}
+
+QImage skin::boardPicture(int skinNumber)
+{
+    if (skinNumber < 0 || skinNumber > 3)
+        return {};
+    return Image(boardImage[static_cast<std::size_t>(skinNumber)]);
+}
+
+QImage skin::userOrganPicture(const QString &programFolder)
+{
+    return readUserPicture(programFolder, "skinu.gif");
+}
+
+QImage skin::userBoardPicture(const QString &programFolder)
+{
+    return readUserPicture(programFolder, "skind.gif");
+}
+
+} // namespace kalidon

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace kalidon {
+
+inline constexpr int skinCount = 5;     // four built in, one from the user's own pictures
+inline constexpr int userSkin = 4;
+
+// The picture store of the skins: an organ picture and a notes-board picture per skin.
+class skin
+{
+public:
+    // Image1..Image8 of the store: 1-4 organ pictures, 5-8 board pictures.
+    static QImage Image(int number);
+
+    // The pictures of a built-in skin 0..3; null for any other number.
+    static QImage organPicture(int skinNumber);
+    static QImage boardPicture(int skinNumber);
+
+    // The user's own skin, read from the program folder; null when missing or unreadable.
+    static QImage userOrganPicture(const QString &programFolder);
+    static QImage userBoardPicture(const QString &programFolder);
+};
+
+} // namespace kalidon
