@@ -8,29 +8,42 @@ namespace kalidon::bench {
 
 namespace {
 
-// The window is reshaped on every skin change, so cutting the organ outline must stay cheap.
-std::vector<Figure> RegionOrgan()
+// A window cuts its outline while it loads, and the notes board loads every time it is
+// opened, so both cuts must stay cheap.
+std::vector<Figure> RegionMedian(const QString &figure, const QString &picturePath, QRgb key)
 {
-    const QImage organ(QStringLiteral(":/kalidon/skins/organ0.png"));
-    if (organ.isNull())
+    const QImage picture(picturePath);
+    if (picture.isNull())
         return {};
-    const QRgb key = qRgb(255, 255, 0);
     std::vector<double> ms;
     // Used after the loop so the work cannot be optimised away.
     qint64 rects = 0;
     for (int i = 0; i < 200; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const QRegion region = RegionFromPicture(organ, key);
+        const QRegion region = RegionFromPicture(picture, key);
         ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         rects += region.rectCount();
     }
     if (rects == 0)
         return {};
-    return {{QStringLiteral("region_organ_ms"), percentile(ms, 50), QStringLiteral("ms")}};
+    return {{figure, percentile(ms, 50), QStringLiteral("ms")}};
 }
 
-const Registration registration({QStringLiteral("region_organ_ms")}, RegionOrgan);
+std::vector<Figure> RegionOrgan()
+{
+    return RegionMedian(QStringLiteral("region_organ_ms"),
+            QStringLiteral(":/kalidon/skins/organ0.png"), qRgb(255, 255, 0));
+}
+
+std::vector<Figure> RegionBoard()
+{
+    return RegionMedian(QStringLiteral("region_board_ms"),
+            QStringLiteral(":/kalidon/skins/board0.png"), qRgb(255, 0, 0));
+}
+
+const Registration organ({QStringLiteral("region_organ_ms")}, RegionOrgan);
+const Registration board({QStringLiteral("region_board_ms")}, RegionBoard);
 
 } // namespace
 

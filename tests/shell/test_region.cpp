@@ -11,6 +11,7 @@ using namespace kalidon;
 namespace {
 
 constexpr QRgb key = qRgb(255, 255, 0);
+constexpr QRgb boardKey = qRgb(255, 0, 0);
 
 // '.' plain, 'Y' key colour, 'n' one step off the key, 'a' key colour fully transparent.
 QImage Picture(const QStringList &rows, QImage::Format format)
@@ -53,14 +54,45 @@ qint64 Area(const QRegion &region)
     return area;
 }
 
-int KeyPixels(const QImage &picture)
+int KeyPixels(const QImage &picture, QRgb colour = key)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     int count = 0;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x)
-            count += (line[x] & 0xffffff) == (key & 0xffffff) ? 1 : 0;
+            count += (line[x] & 0xffffff) == (colour & 0xffffff) ? 1 : 0;
+    }
+    return count;
+}
+
+// Key pixels joined to the picture's edge through other key pixels. A stray one inside
+// the outline would punch a pinhole through the window.
+int KeyPixelsReachingEdge(const QImage &picture, QRgb colour)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const int w = rgb.width();
+    const int h = rgb.height();
+    const auto isKey = [&](int x, int y) {
+        return (rgb.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    };
+    QList<bool> seen(qsizetype(w) * h, false);
+    QList<QPoint> todo;
+    for (int x = 0; x < w; ++x)
+        todo << QPoint(x, 0) << QPoint(x, h - 1);
+    for (int y = 0; y < h; ++y)
+        todo << QPoint(0, y) << QPoint(w - 1, y);
+    int count = 0;
+    while (!todo.isEmpty()) {
+        const QPoint p = todo.takeLast();
+        if (p.x() < 0 || p.y() < 0 || p.x() >= w || p.y() >= h)
+            continue;
+        bool &s = seen[qsizetype(p.y()) * w + p.x()];
+        if (s || !isKey(p.x(), p.y()))
+            continue;
+        s = true;
+        ++count;
+        todo << p + QPoint(1, 0) << p - QPoint(1, 0) << p + QPoint(0, 1) << p - QPoint(0, 1);
     }
     return count;
 }
@@ -72,8 +104,17 @@ QImage Organ()
 
 } // namespace
 
+// What a shipped picture must hold beyond its size.
+enum class Holds {
+    organOutline, // exactly the design picture's yellow outline
+    boardOutline, // the board's red outline, clear of its controls
+    noBoardKey, // not one red pixel: it shows inside the design board's outline
+    transparency, // a transparent ground, to sit on any skin
+};
+
 using Rects = QList<QRect>;
 Q_DECLARE_METATYPE(QImage::Format)
+Q_DECLARE_METATYPE(Holds)
 
 class TestRegion : public QObject
 {
@@ -86,6 +127,8 @@ private slots:
     void organPicture();
     void organLeavesWidgetZonesWhole_data();
     void organLeavesWidgetZonesWhole();
+    void shippedPictures_data();
+    void shippedPictures();
     void shapeWindowSetsAndClearsMask();
 };
 
@@ -204,6 +247,77 @@ void TestRegion::organLeavesWidgetZonesWhole()
     QFETCH(QRect, zone);
     const QRegion region = RegionFromPicture(Organ(), key);
     QVERIFY((QRegion(zone) - region).isEmpty());
+}
+
+void TestRegion::shippedPictures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<Holds>("holds");
+
+    const QSize organ(719, 249);
+    const QSize board(283, 142);
+    for (int skin = 0; skin < 4; ++skin) {
+        const QString name = QStringLiteral("skins/organ%1.png").arg(skin);
+        QTest::newRow(qPrintable(name)) << name << organ << Holds::organOutline;
+    }
+    QTest::newRow("skins/board0.png")
+            << QStringLiteral("skins/board0.png") << board << Holds::boardOutline;
+    for (int skin = 1; skin < 4; ++skin) {
+        const QString name = QStringLiteral("skins/board%1.png").arg(skin);
+        QTest::newRow(qPrintable(name)) << name << board << Holds::noBoardKey;
+    }
+    QTest::newRow("skins/strip.png")
+            << QStringLiteral("skins/strip.png") << QSize(18, 94) << Holds::transparency;
+    QTest::newRow("icons/lock.png")
+            << QStringLiteral("icons/lock.png") << QSize(32, 32) << Holds::transparency;
+    QTest::newRow("icons/unlock.png")
+            << QStringLiteral("icons/unlock.png") << QSize(31, 34) << Holds::transparency;
+    QTest::newRow("icons/clear.png")
+            << QStringLiteral("icons/clear.png") << QSize(32, 32) << Holds::transparency;
+}
+
+void TestRegion::shippedPictures()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    QFETCH(Holds, holds);
+
+    const QImage picture(QStringLiteral(":/kalidon/") + path);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), size);
+
+    switch (holds) {
+    case Holds::organOutline:
+        QCOMPARE(KeyPixels(picture), 8226);
+        QVERIFY(SamePixels(RegionFromPicture(picture, key), RegionFromPicture(Organ(), key)));
+        break;
+    case Holds::boardOutline: {
+        const int holes = KeyPixels(picture, boardKey);
+        QVERIFY(holes > 0);
+        QCOMPARE(KeyPixelsReachingEdge(picture, boardKey), holes);
+        const QRegion region = RegionFromPicture(picture, boardKey);
+
+        const struct
+        {
+            const char *name;
+            QRect zone;
+        } controls[] = {{"notes text", {62, 22, 157, 66}}, {"file name", {112, 8, 57, 15}},
+                {"save", {72, 92, 41, 17}}, {"web", {118, 92, 50, 17}}, {"load", {173, 92, 41, 17}},
+                {"lock", {32, 24, 32, 34}}, {"clear", {224, 16, 32, 32}}};
+
+        for (const auto &control : controls)
+            QVERIFY2((QRegion(control.zone) - region).isEmpty(), control.name);
+        break;
+    }
+    case Holds::noBoardKey:
+        QCOMPARE(KeyPixels(picture, boardKey), 0);
+        break;
+    case Holds::transparency:
+        QVERIFY(picture.hasAlphaChannel());
+        QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+        break;
+    }
 }
 
 void TestRegion::shapeWindowSetsAndClearsMask()

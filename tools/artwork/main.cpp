@@ -1,18 +1,25 @@
-// kalidon-artwork: draws the organ's skin pictures.
+// kalidon-artwork: draws the skin pictures and the small icons.
 //
-//   kalidon-artwork OUTPUT_DIR
+//   kalidon-artwork RESOURCES_DIR
 //
-// Writes one PNG per skin (organ0.png is the default) into OUTPUT_DIR. The committed
-// pictures live in resources/skins/; to redraw them after changing this program run
+// Writes into RESOURCES_DIR/skins the four organ pictures (organ0.png is the organ
+// window's design), the four notes-board pictures (board0.png is the board's design)
+// and the selector strip, and into RESOURCES_DIR/icons the lock, unlock and clear icons.
+// The committed pictures live in resources/; to redraw them after changing this program
+// run
 //
 //   cmake --build build --target kalidon-skins
 //
-// or call the program with that folder. Every picture is 719 x 249 RGB with the window
-// outline stamped in pure yellow (255,255,0), the colour the shell cuts away; the program
-// refuses to write a picture whose yellow pixel count is off. The Hebrew name needs a
-// Hebrew font (the culmus package gives the intended one).
+// Organ pictures are 719 x 249 RGB with the window outline stamped in pure yellow
+// (255,255,0), board pictures 283 x 142 RGB; only board0 holds the board's key colour,
+// pure red, and only as its outline. The program refuses to write a picture whose key
+// pixels are off. The Hebrew name needs a Hebrew font (the culmus package gives the
+// intended one).
+#include "board.h"
 #include "cabinet.h"
+#include "icons.h"
 #include "outline.h"
+#include "skins.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -23,40 +30,74 @@ using namespace kalidon::artwork;
 
 namespace {
 
-constexpr QRgb keyColour = 0xffffff00;
-// What a body pixel becomes if the painting happens to land on the key colour.
-constexpr QRgb nearKey = 0xfffffe00;
+constexpr QRgb yellow = 0xffffff00;
+constexpr QRgb red = 0xffff0000;
 
-const Skin skins[] = {
-        {QStringLiteral("organ0.png"), QColor(150, 34, 48), QColor(74, 12, 24), QColor(28, 6, 10),
-                QColor(40, 14, 18), QColor(58, 18, 26), QColor(16, 66, 62), QColor(6, 30, 32)},
+struct Key
+{
+    QRgb colour;
+    // What a body pixel becomes if the painting happens to land on the key colour.
+    QRgb near;
 };
 
-// Body first, then the outline on top without blending, so the yellow is exactly the
-// outline and nothing else.
-QImage Compose(const Outline &outline, const QImage &body)
+constexpr Key organKey{yellow, 0xfffffe00};
+constexpr Key boardKey{red, 0xfffe0000};
+
+// Body first, then the holes on top without blending, so the key colour is exactly the
+// outline and nothing else. Boards other than the design fill their holes with hole.
+template <typename Shape>
+QImage Compose(const Shape &shape, const QImage &body, Key key, QRgb hole)
 {
-    QImage picture(Outline::width, Outline::height, QImage::Format_RGB32);
-    for (int y = 0; y < Outline::height; ++y) {
+    QImage picture(body.size(), QImage::Format_RGB32);
+    for (int y = 0; y < body.height(); ++y) {
         const auto *from = reinterpret_cast<const QRgb *>(body.constScanLine(y));
         auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < Outline::width; ++x) {
+        for (int x = 0; x < body.width(); ++x) {
             const QRgb c = from[x] | 0xff000000;
-            to[x] = outline.isHole(x, y) ? keyColour : (c == keyColour ? nearKey : c);
+            to[x] = shape.isHole(x, y) ? hole : (c == key.colour ? key.near : c);
         }
     }
     return picture;
 }
 
-int CountKey(const QImage &picture)
+int CountKey(const QImage &picture, QRgb key)
 {
     int count = 0;
     for (int y = 0; y < picture.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x)
-            count += (line[x] & 0x00ffffff) == (keyColour & 0x00ffffff) ? 1 : 0;
+            count += (line[x] & 0x00ffffff) == (key & 0x00ffffff) ? 1 : 0;
     }
     return count;
+}
+
+bool Save(const QImage &picture, const QDir &dir, const QString &name, QImage::Format format)
+{
+    const QString path = dir.filePath(name);
+    if (!picture.convertToFormat(format).save(path, "PNG")) {
+        std::fprintf(stderr, "kalidon-artwork: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+bool CheckKey(const QImage &picture, const QString &name, QRgb key, int wanted)
+{
+    const int found = CountKey(picture, key);
+    if (found == wanted)
+        return true;
+    std::fprintf(stderr, "kalidon-artwork: %s has %d key pixels, wanted %d\n", qPrintable(name),
+            found, wanted);
+    return false;
+}
+
+bool MakeDir(const QDir &dir)
+{
+    if (dir.exists() || QDir().mkpath(dir.path()))
+        return true;
+    std::fprintf(stderr, "kalidon-artwork: cannot create %s\n", qPrintable(dir.path()));
+    return false;
 }
 
 } // namespace
@@ -68,31 +109,38 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: kalidon-artwork OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: kalidon-artwork RESOURCES_DIR\n");
         return 2;
     }
-    const QDir dir(args.at(1));
-    if (!dir.exists() && !QDir().mkpath(dir.path())) {
-        std::fprintf(stderr, "kalidon-artwork: cannot create %s\n", qPrintable(dir.path()));
+    const QDir skinDir(QDir(args.at(1)).filePath(QStringLiteral("skins")));
+    const QDir iconDir(QDir(args.at(1)).filePath(QStringLiteral("icons")));
+    if (!MakeDir(skinDir) || !MakeDir(iconDir))
         return 1;
-    }
 
     const Outline outline;
-    for (const Skin &skin : skins) {
-        const QImage picture = Compose(outline, PaintCabinet(outline, skin));
-        const int yellow = CountKey(picture);
-        if (yellow != Outline::keyPixels) {
-            std::fprintf(stderr, "kalidon-artwork: %s has %d key pixels, wanted %d\n",
-                    qPrintable(skin.fileName), yellow, Outline::keyPixels);
+    const BoardOutline board;
+    const int boardHoles = board.holeCount();
+    bool design = true;
+    for (const Skin &skin : Skins()) {
+        const QImage organ = Compose(outline, PaintCabinet(outline, skin), organKey, yellow);
+        // Only the design board may cut holes; the others show inside its outline.
+        const QImage notes =
+                Compose(board, PaintBoard(board, skin), boardKey, design ? red : skin.rim.rgb());
+        if (!CheckKey(organ, skin.organFile, yellow, Outline::keyPixels)
+                || !CheckKey(notes, skin.boardFile, red, design ? boardHoles : 0)
+                || !Save(organ, skinDir, skin.organFile, QImage::Format_RGB888)
+                || !Save(notes, skinDir, skin.boardFile, QImage::Format_RGB888))
             return 1;
-        }
-        const QString path = dir.filePath(skin.fileName);
-        if (!picture.convertToFormat(QImage::Format_RGB888).save(path, "PNG")) {
-            std::fprintf(stderr, "kalidon-artwork: cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-        std::printf("%s: %d key pixels, sweep %.4f x %.0f\n", qPrintable(path), yellow,
-                outline.sweepWidth(), Outline::sweepDepth);
+        design = false;
     }
+    std::printf("organ outline: %d key pixels, sweep %.4f x %.0f; board outline: %d key pixels\n",
+            Outline::keyPixels, outline.sweepWidth(), Outline::sweepDepth, boardHoles);
+
+    const auto argb = QImage::Format_ARGB32;
+    if (!Save(PaintStrip(Skins()), skinDir, QStringLiteral("strip.png"), argb)
+            || !Save(PaintLock(), iconDir, QStringLiteral("lock.png"), argb)
+            || !Save(PaintUnlock(), iconDir, QStringLiteral("unlock.png"), argb)
+            || !Save(PaintClear(), iconDir, QStringLiteral("clear.png"), argb))
+        return 1;
     return 0;
 }
