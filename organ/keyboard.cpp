@@ -6,6 +6,7 @@
 #include "shell/region.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
@@ -19,6 +20,16 @@ constexpr QRgb organKeyColour = qRgb(255, 255, 0);
 const QColor presetSelected(255, 0, 0);
 const QColor presetIdle(0, 0, 192);
 } // namespace
+
+// Small panel buttons: light blue idle, red while active.
+QString panelButtonStyle(const QColor &background)
+{
+    return QStringLiteral("QPushButton { background: %1; color: #101040; border: 1px solid #2a1010;"
+                          " border-radius: 3px; padding: 0px; }"
+                          "QPushButton:pressed { background: %2; }"
+                          "QPushButton:disabled { color: #6a6a8a; }")
+            .arg(background.name(), background.darker(115).name());
+}
 
 // Shared with the preset handler: the selected preset red, the others dark blue.
 QString presetStyle(const QColor &c)
@@ -43,10 +54,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QRect &where, int pix
     return label;
 }
 
-// Small panel buttons: light blue idle, red while active.
-const char *panelButtonStyle = "QPushButton { background: rgb(192,192,255); color: #101040; border: 1px solid #2a1010;"
-                               " border-radius: 3px; font-weight: bold; padding: 0px; }"
-                               "QPushButton:pressed { background: rgb(160,160,235); }";
+constexpr std::array<const char *, 3> tuneButtonNames{"Command26", "Command27", "Command28"};
 
 const char *sliderStyle =
         "QSlider::groove:vertical { background: #120707; width: 4px; border-radius: 2px; margin: 4px 0; }"
@@ -213,30 +221,60 @@ void keyboard::buildControls()
     Line20_->setGeometry(layout::muteIcon);
     Line20_->hide();
 
-    Command3_ = new QPushButton(QStringLiteral("הפסק-הד"), this);
-    Command3_->setObjectName(QStringLiteral("Command3"));
-    Command3_->setToolTip(QStringLiteral("השתקת כל הצלילים"));
-    Command3_->setGeometry(layout::stopEcho);
+    Command3_ = panelButton("Command3", QStringLiteral("הפסק-הד"), QStringLiteral("השתקת כל הצלילים"),
+            layout::stopEcho);
     connect(Command3_, &QPushButton::clicked, this, &keyboard::Command3_Click);
 
-    // The notes button opens and closes the notes board.
-    Command23_ = new QPushButton(QStringLiteral("תוים "), this);
-    Command23_->setObjectName(QStringLiteral("Command23"));
-    Command23_->setToolTip(QStringLiteral("לוח - תוים "));
-    Command23_->setGeometry(layout::notesButton);
+    // The notes button opens and closes the notes board; "?" beside it shows the key chart.
+    Command23_ = panelButton("Command23", QStringLiteral("תוים "), QStringLiteral("לוח - תוים "), layout::notesButton);
     connect(Command23_, &QPushButton::clicked, this, [this] {
         if (onNotesButton)
             onNotesButton();
         focusBack();
     });
-    for (QPushButton *b : {Command3_, Command23_}) {
-        b->setStyleSheet(QString::fromLatin1(panelButtonStyle));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setLayoutDirection(Qt::RightToLeft);
-        QFont f = b->font();
-        f.setPixelSize(10);
-        b->setFont(f);
+    Command29_ = panelButton("Command29", QStringLiteral("?"), QStringLiteral("תרשים תוים"), layout::chartButton);
+    Command29_->hide();
+
+    // The recorder: record and stop share a place; play; repeat box; save and load.
+    Command4_ = panelButton("Command4", QStringLiteral("הקלט"), QStringLiteral("התחל / הפסק הקלטה"), layout::recordButton);
+    Command5_ = panelButton("Command5", QStringLiteral("הפסק"), QStringLiteral("התחל / הפסק הקלטה"), layout::recordButton);
+    Command5_->hide();
+    Command2_ = panelButton("Command2", QStringLiteral("נגן"), QStringLiteral("התחל / הפסק ניגון"), layout::playButton);
+    Command30_ = panelButton("Command30", QStringLiteral("שמור"), QStringLiteral("שמור הקלטה כקובץ"), layout::saveButton);
+    Command31_ = panelButton("Command31", QStringLiteral("טען"), QStringLiteral("טען קובץ  לניגון"), layout::loadButton);
+    Check1_ = new QCheckBox(this);
+    Check1_->setObjectName(QStringLiteral("Check1"));
+    Check1_->setToolTip(QStringLiteral("ניגון בלולאה"));
+    Check1_->setGeometry(layout::repeatBox);
+    Check1_->setFocusPolicy(Qt::NoFocus);
+    auto *indicator = new Lamp(this);
+    indicator->setObjectName(QStringLiteral("Shape5"));
+    indicator->setColour(QColor(255, 0, 0));
+    indicator->setGeometry(layout::recordingLight);
+    indicator->hide();
+    Shape5_ = indicator;
+
+    for (int i = 0; i < 3; ++i) {
+        QPushButton *tune = panelButton(tuneButtonNames[static_cast<std::size_t>(i)],
+                QStringLiteral("#%1").arg(i + 1), QStringLiteral("מנגינה %1").arg(i + 1), layout::tuneButton(i));
+        Command26_[static_cast<std::size_t>(i)] = tune;
     }
+}
+
+QPushButton *keyboard::panelButton(const char *name, const QString &caption, const QString &tip, const QRect &where)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    b->setGeometry(where);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setLayoutDirection(Qt::RightToLeft);
+    b->setStyleSheet(panelButtonStyle(idleButton));
+    QFont f = b->font();
+    f.setPixelSize(9);
+    f.setBold(true);
+    b->setFont(f);
+    return b;
 }
 
 void keyboard::buildPercussion()

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -33,6 +34,11 @@ struct PercussionKey
     int index;
 };
 extern const std::array<PercussionKey, 12> percussionKeys;
+
+// Light blue idle, red while active: the panel buttons' state colours.
+inline const QColor idleButton(192, 192, 255);
+inline const QColor activeButton(255, 0, 0);
+QString panelButtonStyle(const QColor &background);
 
 // The organ window: keys, presets, sliders and their handlers, on the organ's picture.
 class keyboard : public QWidget
@@ -104,6 +110,7 @@ private:
     void buildControls();
     void buildPercussion();
     void buildSkinSelector();
+    QPushButton *panelButton(const char *name, const QString &caption, const QString &tip, const QRect &where);
     void selectorHover(int label);
     void load();
     void unload();
@@ -148,6 +155,15 @@ private:
     QPushButton *Command25_ = nullptr;
     QPushButton *Command3_ = nullptr;
     QPushButton *Command23_ = nullptr;
+    QPushButton *Command29_ = nullptr;
+    QPushButton *Command4_ = nullptr;
+    QPushButton *Command5_ = nullptr;
+    QPushButton *Command2_ = nullptr;
+    QPushButton *Command30_ = nullptr;
+    QPushButton *Command31_ = nullptr;
+    QCheckBox *Check1_ = nullptr;
+    QWidget *Shape5_ = nullptr;
+    std::array<QPushButton *, 3> Command26_{}; // the tune buttons Command26..Command28
     MuteIcon *Imvol_ = nullptr;
     QWidget *Line20_ = nullptr;
     MeterBar *meterBar_ = nullptr;

@@ -73,9 +73,23 @@ inline constexpr QRect light0 = twipsRect(4080, 1380, 150, 150);
 inline constexpr QRect light1 = twipsRect(4080, 1650, 150, 150);
 inline constexpr QRect muteIcon = twipsRect(4440, 1380, 360, 360);
 
-// Command buttons in the box under the speaker grille.
-inline constexpr QRect stopEcho = twipsRect(5580, 1560, 1020, 300);
-inline constexpr QRect notesButton = twipsRect(6690, 1560, 900, 300);
+// Command buttons on the rail under the speaker grille, in two rows: the recorder, read
+// from the right as Hebrew is (record, play, repeat, save, load), then the rest.
+inline constexpr QRect recordButton = twipsRect(7410, 1515, 540, 210);
+inline constexpr QRect playButton = twipsRect(6825, 1515, 540, 210);
+inline constexpr QRect repeatBox = twipsRect(6600, 1515, 180, 210);
+inline constexpr QRect saveButton = twipsRect(6075, 1515, 480, 210);
+inline constexpr QRect loadButton = twipsRect(5550, 1515, 480, 210);
+inline constexpr QRect stopEcho = twipsRect(5550, 1755, 750, 210);
+inline constexpr QRect notesButton = twipsRect(6345, 1755, 840, 210);
+inline constexpr QRect chartButton = twipsRect(7230, 1755, 240, 210);
+inline constexpr QRect recordingLight = twipsRect(7725, 1785, 150, 150);
+
+// The demonstration tunes, stacked at the right of the meter plate.
+constexpr QRect tuneButton(int i)
+{
+    return twipsRect(4935, 1230 + 240 * i, 405, 210);
+}
 
 // Percussion pads F1..F12, three to a row, in the cheek left of the keys.
 constexpr QRect percussionRect(int i)
