@@ -1,0 +1,328 @@
+#include "notes/form2.h"
+
+#include "common/twips.h"
+#include "notes/board_pictures.h"
+#include "notes/icon_button.h"
+#include "notes/notes_file.h"
+#include "recording/module5.h"
+#include "shell/region.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+
+namespace kalidon {
+
+namespace {
+
+const QString noNotes = QStringLiteral("אין תווים");
+const QString notesFilter = QStringLiteral("קובץ תוים - קלידון (*.tav)");
+
+// A plain face with Hebrew: at this size its Latin capitals and punctuation, the notes
+// themselves, read best.
+QFont BoardFont(int pixelSize)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Miriam CLM")});
+    f.setPixelSize(pixelSize);
+    f.setBold(true);
+    return f;
+}
+
+// Long file names end in "…" instead of running off the label.
+class FileNameLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect box = contentsRect().adjusted(2, 0, -2, 0);
+        p.drawText(box, Qt::AlignCenter,
+                fontMetrics().elidedText(text(), Qt::ElideMiddle, box.width()));
+    }
+};
+
+QPushButton *MakeButton(QWidget *parent,
+        const char *name,
+        const QString &caption,
+        const QString &tip,
+        const QRect &where,
+        const char *background)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tip);
+    button->setGeometry(where);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont f = BoardFont(11);
+    button->setFont(f);
+    button->setStyleSheet(QStringLiteral(
+            "QPushButton { background: %1; color: rgb(0,0,96); border: 1px solid rgb(0,0,96);"
+            " border-radius: 3px; padding: 0px; }"
+            "QPushButton:hover { border-color: rgb(255,255,255); }"
+            "QPushButton:pressed { background: rgb(160,160,235); }")
+                                  .arg(QLatin1String(background)));
+    return button;
+}
+
+QString ChosenPath(const Selection &selection)
+{
+    // Several names joined after the folder name no file, and so read nothing.
+    return selection.folder + selection.names.join(QString());
+}
+
+} // namespace
+
+Form2::Form2(BoardServices services, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      services_(std::move(services))
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("תוים - קלידון"));
+    // The controls sit at fixed places on the picture; only the text reads right to left.
+    setLayoutDirection(Qt::LeftToRight);
+    setFixedSize(twipsRect(0, 0, 4275, 2160).size());
+    // Opening the board must not take the keyboard away from the organ.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (!services_.openUrl)
+        services_.openUrl = &QDesktopServices::openUrl;
+    if (!services_.showMessage)
+        services_.showMessage = &ShowMessageBox;
+
+    const QImage design = BoardDesignPicture();
+    background_ = QPixmap::fromImage(design);
+    buildControls();
+
+    outline_ = RegionFromPicture(design, boardKeyColour);
+    ShapeWindow(*this, design, boardKeyColour);
+    loadDefaultNotes();
+}
+
+void Form2::buildControls()
+{
+    Text1_ = new QPlainTextEdit(this);
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setGeometry(twipsRect(930, 330, 2350, 990));
+    Text1_->setFont(BoardFont(11));
+    Text1_->setLayoutDirection(Qt::RightToLeft);
+    Text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Lines sit at the right like Hebrew text, but each line takes its direction from its
+    // first letter: a line of notes such as "T Y U ]" must not be reordered or mirrored.
+    QTextOption option = Text1_->document()->defaultTextOption();
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    Text1_->document()->setDefaultTextOption(option);
+    Text1_->setStyleSheet(QStringLiteral(
+            "QPlainTextEdit { background: rgb(192,192,255); color: rgb(0,0,192);"
+            " border: 1px solid rgb(0,0,96); selection-background-color: rgb(0,0,192);"
+            " selection-color: rgb(255,255,255); }"
+            "QScrollBar:vertical { background: rgb(170,170,235); width: 9px; margin: 0px; }"
+            "QScrollBar::handle:vertical { background: rgb(0,0,160); min-height: 12px; "
+            "border-radius: 3px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+
+    Label1_ = new FileNameLabel(QStringLiteral("Dvash.tav"), this);
+    Label1_->setObjectName(QStringLiteral("Label1"));
+    Label1_->setGeometry(twipsRect(1680, 120, 855, 225));
+    Label1_->setFont(BoardFont(9));
+    // A style sheet, so that one set on the organ window cannot reach the label.
+    Label1_->setStyleSheet(
+            QStringLiteral("QLabel { background: rgb(192,192,255); color: rgb(0,0,192); }"));
+
+    Command1_ = MakeButton(this, "Command1", QStringLiteral("טען"),
+            QStringLiteral("טעינת קובץ תוים מהמחשב"), twipsRect(2600, 1380, 615, 255),
+            "rgb(192,192,255)");
+    Command4_ = MakeButton(this, "Command4", QStringLiteral("שמור"),
+            QStringLiteral("שמירת קובץ תוים במחשב"), twipsRect(1080, 1380, 615, 255),
+            "rgb(192,192,255)");
+    Command3_ = MakeButton(this, "Command3", QStringLiteral("אינטרנט"),
+            QStringLiteral("הורד עוד קבצי תוים מאתר האינטרנט של קלידון"),
+            twipsRect(1770, 1380, 750, 255), "rgb(255,192,255)");
+    connect(Command1_, &QPushButton::clicked, this, &Form2::Command1_Click);
+    connect(Command4_, &QPushButton::clicked, this, &Form2::Command4_Click);
+    connect(Command3_, &QPushButton::clicked, this, &Form2::Command3_Click);
+
+    const QString lockTip = QStringLiteral("נעילת תווים");
+    Image3_ = new IconButton(BoardIcon("unlock"), QStringLiteral("פתח"), this);
+    Image3_->setObjectName(QStringLiteral("Image3"));
+    Image3_->setGeometry(twipsRect(510, 360, 465, 510));
+    Image3_->setToolTip(lockTip);
+    Image2_ = new IconButton(BoardIcon("lock"), QStringLiteral("נעל"), this);
+    Image2_->setObjectName(QStringLiteral("Image2"));
+    Image2_->setGeometry(twipsRect(480, 360, 480, 480));
+    Image2_->setToolTip(lockTip);
+    Image4_ = new IconButton(BoardIcon("clear"), QStringLiteral("מחק"), this);
+    Image4_->setObjectName(QStringLiteral("Image4"));
+    Image4_->setGeometry(twipsRect(3360, 240, 480, 480));
+    Image4_->setToolTip(QStringLiteral("מחיקת תווים בלוח"));
+    connect(Image2_, &IconButton::clicked, this, &Form2::Image2_Click);
+    connect(Image3_, &IconButton::clicked, this, &Form2::Image3_Click);
+    connect(Image4_, &IconButton::clicked, this, &Form2::Image4_Click);
+
+    // The board opens showing the unlock icon while its text can still be typed in.
+    Image2_->hide();
+    Image3_->show();
+
+    setTabOrder(Text1_, Command1_);
+    setTabOrder(Command1_, Command3_);
+    setTabOrder(Command3_, Command4_);
+}
+
+void Form2::loadDefaultNotes()
+{
+    Text1_->clear();
+    const NotesRead read = ReadNotesFile(QString::fromLatin1(defaultNotesName));
+    if (read.opened)
+        setNotesText(read.text);
+    if (!read.opened || !read.complete)
+        Label1_->setText(noNotes);
+}
+
+void Form2::setBackgroundPicture(const QPixmap &picture)
+{
+    if (picture.isNull())
+        return;
+    background_ = picture;
+    update();
+}
+
+QString Form2::notesText() const
+{
+    // Raw text keeps no-break spaces, which Windows-1255 has and plain text would turn
+    // into blanks.
+    QString text = Text1_->document()->toRawText();
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+void Form2::setNotesText(const QString &text)
+{
+    Text1_->setPlainText(text);
+}
+
+bool Form2::isLocked() const
+{
+    return Text1_->isReadOnly();
+}
+
+void Form2::Command1_Click()
+{
+    Text1_->setFocus();
+    DialogSettings settings;
+    settings.filter = notesFilter;
+    settings.initialFolder =
+            services_.programFolder.isEmpty() ? QString() : services_.programFolder + u'/';
+    settings.title = QStringLiteral("בחר קובץ תוים לפתיחה");
+    const Selection selection =
+            services_.dialogs ? services_.dialogs->ShowOpen(this, settings) : Selection();
+    if (!selection.cancelled) {
+        const QString path = ChosenPath(selection);
+        const NotesRead read = ReadNotesFile(path);
+        if (read.opened) {
+            // An empty file leaves the board as it was but still becomes the current file.
+            if (!read.text.isEmpty())
+                setNotesText(read.text);
+            Label1_->setText(QFileInfo(path).fileName());
+        }
+    }
+    focusFirstKey();
+    lock();
+}
+
+void Form2::Command4_Click()
+{
+    Text1_->setFocus();
+    DialogSettings settings;
+    settings.filter = notesFilter;
+    settings.initialFolder =
+            services_.programFolder.isEmpty() ? QString() : services_.programFolder + u'/';
+    settings.title = QStringLiteral("שמירת ערכת תוים כקובץ TAV");
+    // The dialog adds the suffix to a bare name itself, so its overwrite question is about
+    // the file that is really written.
+    settings.defaultSuffix = QStringLiteral("tav");
+    const Selection selection =
+            services_.dialogs ? services_.dialogs->ShowSave(this, settings) : Selection();
+    if (selection.cancelled)
+        return;
+    const QString path = NotesSavePath(ChosenPath(selection));
+    const NotesWrite written = WriteNotesFile(path, notesText());
+    if (!written.unencodable.isEmpty()) {
+        services_.showMessage(this,
+                QStringLiteral("קובץ התוים לא נשמר: התווים %1 (בשורה %2) אינם נתמכים בקובץ תוים.\n"
+                               "יש למחוק אותם מהלוח ולשמור שוב.")
+                        .arg(written.unencodable)
+                        .arg(written.firstBadLine));
+    } else if (!written.ok) {
+        services_.showMessage(this,
+                QStringLiteral("לא ניתן לשמור את קובץ התוים (ייתכן שהדיסק מלא או שאין הרשאת "
+                               "כתיבה):\n%1\n%2")
+                        .arg(QDir::toNativeSeparators(path), written.error));
+    }
+}
+
+void Form2::Command3_Click()
+{
+    // Nothing to tell when no browser opens: the board goes on as before.
+    services_.openUrl(QUrl(QString::fromLatin1(notesPageUrl)));
+}
+
+void Form2::Image2_Click()
+{
+    focusFirstKey();
+    lock();
+}
+
+void Form2::Image3_Click()
+{
+    Text1_->setReadOnly(false);
+    Image2_->show();
+    Image3_->hide();
+}
+
+void Form2::Image4_Click()
+{
+    if (Image2_->isHidden())
+        return;
+    // Through the cursor, so a clear by mistake is undone with Ctrl+Z.
+    QTextCursor all(Text1_->document());
+    all.select(QTextCursor::Document);
+    all.removeSelectedText();
+}
+
+void Form2::lock()
+{
+    Text1_->setReadOnly(true);
+    Image2_->hide();
+    Image3_->show();
+}
+
+void Form2::focusFirstKey()
+{
+    if (services_.focusFirstKey)
+        services_.focusFirstKey();
+}
+
+void Form2::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, background_);
+}
+
+} // namespace kalidon

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "notes/message.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kalidon {
+
+class IconButton;
+class Module5;
+
+// Where the board sends people for more notes files.
+inline constexpr char notesPageUrl[] = "https://www.kalidon.co.il/tavim";
+
+// What the notes board needs from the program around it.
+struct BoardServices
+{
+    // The centred open and save dialogs, shared with the recording commands.
+    Module5 *dialogs = nullptr;
+    // Where the dialogs start.
+    QString programFolder;
+    // Hands the keyboard focus to the organ's first key, so typing plays again.
+    std::function<void()> focusFirstKey;
+    std::function<bool(const QUrl &)> openUrl;
+    ShowMessage showMessage;
+};
+
+// The notes board: a free text of melodies written in the organ's key letters, read from
+// and saved to notes files, locked against typing while the user plays.
+class Form2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds the board and reads the default notes file from the working directory, as its
+    // load step does. Unset openUrl and showMessage get the real ones.
+    explicit Form2(BoardServices services, QWidget *parent = nullptr);
+
+    // The skin's board picture; the outline taken at load stays.
+    void setBackgroundPicture(const QPixmap &picture);
+
+    const QPixmap &backgroundPicture() const { return background_; }
+
+    // The outline cut from the design picture when the board loaded.
+    const QRegion &outline() const { return outline_; }
+
+    // The board's text, lines separated by '\n'.
+    QString notesText() const;
+    bool isLocked() const;
+
+    void Command1_Click(); // load a notes file
+    void Command4_Click(); // save the board as a notes file
+    void Command3_Click(); // the notes page on the web
+    void Image2_Click(); // lock
+    void Image3_Click(); // unlock
+    void Image4_Click(); // clear
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildControls();
+    void loadDefaultNotes();
+    void setNotesText(const QString &text);
+    void lock();
+    void focusFirstKey();
+
+    BoardServices services_;
+    QPixmap background_;
+    QRegion outline_;
+    QPlainTextEdit *Text1_ = nullptr;
+    QLabel *Label1_ = nullptr;
+    QPushButton *Command1_ = nullptr;
+    QPushButton *Command4_ = nullptr;
+    QPushButton *Command3_ = nullptr;
+    IconButton *Image2_ = nullptr;
+    IconButton *Image3_ = nullptr;
+    IconButton *Image4_ = nullptr;
+};
+
+} // namespace kalidon

@@ -1,0 +1,127 @@
+#include "notes/notes_controller.h"
+
+#include "common/twips.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace kalidon {
+
+NotesController::NotesController(NotesHost host, QObject *parent)
+    : QObject(parent),
+      host_(std::move(host)),
+      organ_(host_.organ)
+{
+    if (organ_)
+        organ_->installEventFilter(this);
+    if (host_.chartButton)
+        host_.chartButton->hide();
+}
+
+NotesController::~NotesController()
+{
+    if (organ_)
+        organ_->removeEventFilter(this);
+    delete board_;
+}
+
+Form2 &NotesController::ensureBoard()
+{
+    if (!board_) {
+        board_ = new Form2(host_.board, organ_);
+        board_->installEventFilter(this);
+    }
+    return *board_;
+}
+
+void NotesController::setBoardPicture(const QPixmap &picture)
+{
+    ensureBoard().setBackgroundPicture(picture);
+}
+
+void NotesController::Command23_Click()
+{
+    setBoardPicture(host_.boardPicture ? host_.boardPicture() : QPixmap());
+    if (notesBoardOpen_ == 0) {
+        notesBoardOpen_ = 1;
+        if (host_.notesButton)
+            host_.notesButton->setText(QStringLiteral("סגירת תוים"));
+        if (host_.chartButton)
+            host_.chartButton->show();
+        placeBoard();
+        board_->show();
+    } else {
+        // Unsaved text goes with the window; the next opening reads the default file again.
+        delete board_;
+        notesBoardOpen_ = 0;
+        if (host_.notesButton)
+            host_.notesButton->setText(QStringLiteral("תוים"));
+        if (host_.chartButton)
+            host_.chartButton->hide();
+    }
+    if (host_.focusCommand25)
+        host_.focusCommand25();
+}
+
+void NotesController::Command29_Click()
+{
+    if (chart_) {
+        chart_->show();
+        chart_->raise();
+        chart_->activateWindow();
+        return;
+    }
+    chart_ = new tavkey(host_.chart, organ_);
+    const QScreen *screen = organ_ && organ_->screen() ? organ_->screen() : chart_->screen();
+    if (screen) {
+        chart_->setGeometry(QStyle::alignedRect(
+                Qt::LeftToRight, Qt::AlignCenter, chart_->size(), screen->availableGeometry()));
+    }
+    chart_->show();
+    chart_->activateWindow();
+}
+
+void NotesController::placeBoard()
+{
+    if (!board_ || !organ_)
+        return;
+    board_->move(organ_->pos() + QPoint(px(3200), px(-2000)));
+}
+
+bool NotesController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closed from the window manager (Alt+F4): the same as the notes button, so its caption
+    // and the chart button stay true. Not from inside the board's own close event, though.
+    if (watched == board_ && event->type() == QEvent::Close && notesBoardOpen_ == 1) {
+        event->ignore();
+        QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (notesBoardOpen_ == 1)
+                        Command23_Click();
+                },
+                Qt::QueuedConnection);
+        return true;
+    }
+    if (watched == organ_ && board_ && notesBoardOpen_ == 1) {
+        switch (event->type()) {
+        case QEvent::Move:
+            placeBoard();
+            break;
+        case QEvent::Hide:
+            board_->hide();
+            break;
+        case QEvent::Show:
+            placeBoard();
+            board_->show();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kalidon

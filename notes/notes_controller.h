@@ -1,0 +1,74 @@
+#pragma once
+
+#include "notes/form2.h"
+#include "notes/tavkey.h"
+
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+
+#include <functional>
+
+class QPushButton;
+class QWidget;
+
+namespace kalidon {
+
+// What the organ window lends the notes board and the chart.
+struct NotesHost
+{
+    // The organ window: the board is placed from its position and follows it, and both
+    // windows stay above it.
+    QWidget *organ = nullptr;
+    QPushButton *notesButton = nullptr; // Command23
+    QPushButton *chartButton = nullptr; // Command29
+    // The board picture of the current skin; a null picture keeps the board's own.
+    std::function<QPixmap()> boardPicture;
+    // Hands the keyboard focus to the organ's focus button Command25.
+    std::function<void()> focusCommand25;
+    BoardServices board;
+    ChartServices chart;
+};
+
+// Opens and closes the notes board from the organ's notes button, keeps it in its place
+// above the organ, and opens the notes chart.
+class NotesController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NotesController(NotesHost host, QObject *parent = nullptr);
+    ~NotesController() override;
+
+    // 1 while the board is open through the notes button, 0 otherwise.
+    int notesBoardOpen() const { return notesBoardOpen_; }
+
+    Form2 *board() const { return board_; }
+
+    tavkey *chart() const { return chart_; }
+
+    void Command23_Click(); // the notes button: open or close the board
+    void Command29_Click(); // the chart button: open the chart or bring it forward
+
+    // A skin change: gives the board its new picture, creating the board (hidden, with
+    // the default notes read) when there is none yet.
+    void setBoardPicture(const QPixmap &picture);
+    // Board top = organ top - 2000 twips, board left = organ left + 3200 twips.
+    void placeBoard();
+
+protected:
+    // Follows the organ window: moves with it, hides with it and comes back with it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Form2 &ensureBoard();
+
+    NotesHost host_;
+    // The organ may go first at shut-down; its board and chart go with it.
+    QPointer<QWidget> organ_;
+    QPointer<Form2> board_;
+    QPointer<tavkey> chart_;
+    int notesBoardOpen_ = 0;
+};
+
+} // namespace kalidon

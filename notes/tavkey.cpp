@@ -1,0 +1,112 @@
+#include "notes/tavkey.h"
+
+#include "common/twips.h"
+#include "notes/chart_picture.h"
+#include "notes/print_window.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace kalidon {
+
+namespace {
+
+QPushButton *MakeButton(QWidget *parent,
+        const char *name,
+        const QString &caption,
+        const QString &tip,
+        const QRect &where)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tip);
+    button->setGeometry(where);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(10);
+    f.setBold(true);
+    button->setFont(f);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(192,192,255); color: "
+                                         "rgb(0,0,96); border: 1px solid rgb(0,0,40);"
+                                         " border-radius: 3px; padding: 0px; }"
+                                         "QPushButton:hover { border-color: rgb(255,255,255); }"
+                                         "QPushButton:pressed { background: rgb(160,160,235); }"));
+    return button;
+}
+
+} // namespace
+
+tavkey::tavkey(ChartServices services, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      services_(std::move(services))
+{
+    setObjectName(QStringLiteral("tavkey"));
+    setWindowTitle(QStringLiteral("תרשים תוים - קלידון"));
+    setLayoutDirection(Qt::LeftToRight);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(twipsRect(0, 0, 5985, 1785).size());
+    if (!services_.print)
+        services_.print = &PrintOnDefaultPrinter;
+    if (!services_.showMessage)
+        services_.showMessage = &ShowMessageBox;
+
+    // Takes the focus when the chart opens; it lies below the visible part on purpose.
+    Command3_ = new QPushButton(QStringLiteral("Command3"), this);
+    Command3_->setObjectName(QStringLiteral("Command3"));
+    Command3_->setGeometry(twipsRect(600, 2400, 255, 255));
+    Command1_ = MakeButton(this, "Command1", QStringLiteral("הדפס"),
+            QStringLiteral("הדפסת התרשים - לשימוש נוח יותר"), twipsRect(3240, 1520, 975, 220));
+    Command2_ = MakeButton(this, "Command2", QStringLiteral("סגור"), QStringLiteral("חזרה לקלידון"),
+            twipsRect(1920, 1520, 975, 220));
+    setTabOrder(Command3_, Command1_);
+    setTabOrder(Command1_, Command2_);
+    connect(Command1_, &QPushButton::clicked, this, &tavkey::Command1_Click);
+    connect(Command2_, &QPushButton::clicked, this, &tavkey::Command2_Click);
+    Command3_->setFocus();
+}
+
+void tavkey::Command1_Click()
+{
+    if (!services_.print(*this))
+        services_.showMessage(
+                this, QStringLiteral("תיתכן בעייה בהדפסה - נסה שוב או בדוק את המדפסת"));
+}
+
+void tavkey::Command2_Click()
+{
+    close();
+}
+
+void tavkey::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    PaintChart(p);
+}
+
+// The buttons take their own presses, so a drag only starts on the background.
+void tavkey::mousePressEvent(QMouseEvent *event)
+{
+    if (!dragging_) {
+        dragStart_ = event->position().toPoint();
+        dragging_ = true;
+        setCursor(Qt::SizeAllCursor);
+    }
+    event->accept();
+}
+
+void tavkey::mouseMoveEvent(QMouseEvent *event)
+{
+    if (dragging_)
+        move(pos() + event->position().toPoint() - dragStart_);
+    event->accept();
+}
+
+void tavkey::mouseReleaseEvent(QMouseEvent *event)
+{
+    dragging_ = false;
+    unsetCursor();
+    event->accept();
+}
+
+} // namespace kalidon

@@ -1,0 +1,486 @@
+#include "common/twips.h"
+#include "notes/board_pictures.h"
+#include "notes/form2.h"
+#include "notes/notes_controller.h"
+#include "recording/module5.h"
+#include "shell/region.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kalidon;
+
+namespace {
+
+const QString noNotes = QStringLiteral("אין תווים");
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A board over a scratch working directory, with dialogs that answer what the test says.
+struct Rig
+{
+    QTemporaryDir cwd;
+    QString oldCwd = QDir::currentPath();
+    QStringList answer; // what the next dialog chooses; empty: cancelled
+    QList<DialogRequest> requests;
+    Module5 dialogs{[this](const DialogRequest &r) {
+        requests.append(r);
+        return answer;
+    }};
+    int firstKeyFocus = 0;
+    QList<QUrl> opened;
+    QStringList messages;
+
+    explicit Rig(const QByteArray *defaultNotes = nullptr)
+    {
+        QDir::setCurrent(cwd.path());
+        if (defaultNotes)
+            WriteBytes(path("dvash.tav"), *defaultNotes);
+    }
+
+    ~Rig() { QDir::setCurrent(oldCwd); }
+
+    QString path(const char *name) const
+    {
+        return QDir(cwd.path()).filePath(QString::fromUtf8(name));
+    }
+
+    BoardServices services()
+    {
+        BoardServices s;
+        s.dialogs = &dialogs;
+        s.programFolder = QStringLiteral("/program");
+        s.focusFirstKey = [this] {
+            ++firstKeyFocus;
+        };
+        s.openUrl = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
+        s.showMessage = [this](QWidget *, const QString &text) {
+            messages.append(text);
+        };
+        return s;
+    }
+};
+
+QPlainTextEdit *Text1(QWidget &board)
+{
+    return board.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+}
+
+QString Label1(QWidget &board)
+{
+    return board.findChild<QLabel *>(QStringLiteral("Label1"))->text();
+}
+
+QWidget *Child(QWidget &board, const char *name)
+{
+    return board.findChild<QWidget *>(QString::fromLatin1(name));
+}
+
+// Which lock look the board shows and whether its text takes typing.
+struct LockLook
+{
+    bool readOnly;
+    bool lockIconShown; // Image2
+    bool unlockIconShown; // Image3
+    bool operator==(const LockLook &) const = default;
+};
+
+LockLook Look(QWidget &board)
+{
+    return {Text1(board)->isReadOnly(), !Child(board, "Image2")->isHidden(),
+            !Child(board, "Image3")->isHidden()};
+}
+
+const LockLook loadLook{false, false, true};
+const LockLook unlocked{false, true, false};
+const LockLook locked{true, false, true};
+
+} // namespace
+
+namespace QTest {
+template <>
+char *toString(const LockLook &l)
+{
+    return qstrdup(qPrintable(QStringLiteral("readOnly %1, Image2 %2, Image3 %3")
+                                      .arg(l.readOnly)
+                                      .arg(l.lockIconShown)
+                                      .arg(l.unlockIconShown)));
+}
+} // namespace QTest
+
+class TestNotesBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadReadsDefaultNotes_data();
+    void loadReadsDefaultNotes();
+    void shapedFromDesignPictureOnce();
+    void lockUnlockAndClear();
+    void loadCommand_data();
+    void loadCommand();
+    void saveCommand_data();
+    void saveCommand();
+    void saveRefusesCharactersTheFileCannotHold();
+    void textSurvivesTheBoard();
+    void webButtonOpensNotesPage();
+
+    void notesButtonOpensAndCloses();
+    void boardFollowsTheOrgan();
+    void skinPictureCreatesHiddenBoard();
+};
+
+void TestNotesBoard::loadReadsDefaultNotes_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("present") << true << QStringLiteral("כוכב\nZ Z B B\n")
+                             << QStringLiteral("Dvash.tav");
+    QTest::newRow("missing") << false << QString() << noNotes;
+}
+
+void TestNotesBoard::loadReadsDefaultNotes()
+{
+    QFETCH(bool, present);
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+    const QByteArray bytes("\xeb\xe5\xeb\xe1\r\nZ Z B B\r\n");
+    Rig rig(present ? &bytes : nullptr);
+    Form2 board(rig.services());
+    QCOMPARE(board.notesText(), text);
+    QCOMPARE(Label1(board), label);
+    QCOMPARE(Look(board), loadLook);
+    QCOMPARE(board.size(), QSize(285, 144));
+    QCOMPARE(Child(board, "Text1")->geometry(), twipsRect(930, 330, 2350, 990));
+}
+
+// The outline comes from the design picture at load; a skin picture later changes only
+// what is painted.
+void TestNotesBoard::shapedFromDesignPictureOnce()
+{
+    Rig rig;
+    Form2 board(rig.services());
+    const QRegion design = RegionFromPicture(BoardDesignPicture(), boardKeyColour);
+    QVERIFY(!design.isEmpty());
+    QVERIFY(design != QRegion(QRect(QPoint(), boardPictureSize)));
+    QCOMPARE(board.outline(), design);
+    QCOMPARE(board.mask(), design);
+
+    QImage other(boardPictureSize, QImage::Format_RGB32);
+    other.fill(Qt::darkGreen);
+    board.setBackgroundPicture(QPixmap::fromImage(other));
+    QCOMPARE(board.backgroundPicture().toImage().pixel(10, 10), QColor(Qt::darkGreen).rgb());
+    QCOMPARE(board.mask(), design);
+}
+
+void TestNotesBoard::lockUnlockAndClear()
+{
+    const QByteArray bytes("Z X C\r\n");
+    Rig rig(&bytes);
+    Form2 board(rig.services());
+    board.show();
+
+    // Right after loading the icons look locked, the text takes typing, and clear does nothing.
+    QTest::mouseClick(Child(board, "Image4"), Qt::LeftButton);
+    QCOMPARE(board.notesText(), QStringLiteral("Z X C\n"));
+
+    QTest::mouseClick(Child(board, "Image3"), Qt::LeftButton);
+    QCOMPARE(Look(board), unlocked);
+    QCOMPARE(rig.firstKeyFocus, 0);
+    QTest::mouseClick(Child(board, "Image4"), Qt::LeftButton);
+    QCOMPARE(board.notesText(), QString());
+
+    // Ctrl+Z brings back what a clear by mistake took.
+    Text1(board)->undo();
+    QCOMPARE(board.notesText(), QStringLiteral("Z X C\n"));
+
+    QTest::mouseClick(Child(board, "Image2"), Qt::LeftButton);
+    QCOMPARE(Look(board), locked);
+    QCOMPARE(rig.firstKeyFocus, 1);
+    QTest::mouseClick(Child(board, "Image4"), Qt::LeftButton);
+    QCOMPARE(board.notesText(), QStringLiteral("Z X C\n"));
+}
+
+void TestNotesBoard::loadCommand_data()
+{
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("label");
+
+    const QString before = QStringLiteral("before\n");
+    const QString untouched = QStringLiteral("Dvash.tav");
+    QTest::newRow("cancelled") << QStringList() << before << untouched;
+    QTest::newRow("missing file") << QStringList{QStringLiteral("missing.tav")} << before
+                                  << untouched;
+    QTest::newRow("several files name none")
+            << QStringList{QStringLiteral("song.tav"), QStringLiteral("empty.tav")} << before
+            << untouched;
+    QTest::newRow("empty file keeps the text")
+            << QStringList{QStringLiteral("empty.tav")} << before << QStringLiteral("empty.tav");
+    QTest::newRow("notes file") << QStringList{QStringLiteral("song.tav")}
+                                << QStringLiteral("T Y U ]\n\n") << QStringLiteral("song.tav");
+}
+
+// Whatever the dialog gives, the board ends up locked and the focus back on the organ.
+void TestNotesBoard::loadCommand()
+{
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+    const QByteArray bytes("before\r\n");
+    Rig rig(&bytes);
+    WriteBytes(rig.path("song.tav"), "T Y U ]\r\n\r\n");
+    WriteBytes(rig.path("empty.tav"), QByteArray());
+    for (const QString &name : chosen)
+        rig.answer.append(rig.path(name.toUtf8().constData()));
+    Form2 board(rig.services());
+
+    board.Command1_Click();
+    QCOMPARE(board.notesText(), text);
+    QCOMPARE(Label1(board), label);
+    QCOMPARE(Look(board), locked);
+    QCOMPARE(rig.firstKeyFocus, 1);
+
+    QCOMPARE(rig.requests.size(), 1);
+    const DialogRequest &request = rig.requests.front();
+    QCOMPARE(request.kind, DialogRequest::Kind::Open);
+    QCOMPARE(request.owner, &board);
+    QCOMPARE(request.title, QStringLiteral("בחר קובץ תוים לפתיחה"));
+    QCOMPARE(request.filter, QStringLiteral("קובץ תוים - קלידון (*.tav)"));
+    QCOMPARE(request.folder, QStringLiteral("/program/"));
+}
+
+void TestNotesBoard::saveCommand_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("cancelled") << QString() << QString();
+    QTest::newRow("bare name gets .tav") << QStringLiteral("song") << QStringLiteral("song.tav");
+    QTest::newRow("existing .tav is not doubled")
+            << QStringLiteral("old.tav") << QStringLiteral("old.tav");
+}
+
+void TestNotesBoard::saveCommand()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    const QByteArray bytes("Z, X \"C\"\r\n  V\r\n");
+    Rig rig(&bytes);
+    WriteBytes(rig.path("old.tav"), "old\r\n");
+    if (!chosen.isEmpty())
+        rig.answer = QStringList{rig.path(chosen.toUtf8().constData())};
+    Form2 board(rig.services());
+    const LockLook lookBefore = Look(board);
+
+    board.Command4_Click();
+    QStringList expectedFiles{QStringLiteral("dvash.tav"), QStringLiteral("old.tav")};
+    if (!written.isEmpty()) {
+        QCOMPARE(FileBytes(rig.path(written.toUtf8().constData())),
+                QByteArray("Z, X \"C\"\r\n  V\r\n\r\n"));
+        if (!expectedFiles.contains(written))
+            expectedFiles.append(written);
+    }
+    expectedFiles.sort();
+    QCOMPARE(QDir(rig.cwd.path()).entryList(QDir::Files), expectedFiles);
+    QCOMPARE(Label1(board), QStringLiteral("Dvash.tav"));
+    QCOMPARE(Look(board), lookBefore);
+    QVERIFY(rig.messages.isEmpty());
+
+    const DialogRequest &request = rig.requests.front();
+    QCOMPARE(request.kind, DialogRequest::Kind::Save);
+    QCOMPARE(request.title, QStringLiteral("שמירת ערכת תוים כקובץ TAV"));
+    QCOMPARE(request.filter, QStringLiteral("קובץ תוים - קלידון (*.tav)"));
+    QCOMPARE(request.defaultSuffix, QStringLiteral("tav"));
+}
+
+void TestNotesBoard::saveRefusesCharactersTheFileCannotHold()
+{
+    Rig rig;
+    WriteBytes(rig.path("old.tav"), "old\r\n");
+    rig.answer = QStringList{rig.path("old.tav")};
+    Form2 board(rig.services());
+    Text1(board)->setPlainText(QStringLiteral("Z X\nЖ"));
+
+    board.Command4_Click();
+    QCOMPARE(FileBytes(rig.path("old.tav")), QByteArray("old\r\n"));
+    QCOMPARE(rig.messages.size(), 1);
+    QVERIFY(rig.messages.front().contains(QStringLiteral("Ж")));
+    QVERIFY(rig.messages.front().contains(QStringLiteral("2")));
+}
+
+// What the text box holds is what is saved: no-break spaces, blank lines and the extra
+// empty line a text ending in a line end gains on each save and load.
+void TestNotesBoard::textSurvivesTheBoard()
+{
+    const QByteArray bytes("a\xa0"
+                           "b\r\n\r\n  c\r\n");
+    Rig rig(&bytes);
+    rig.answer = QStringList{rig.path("copy.tav")};
+    Form2 board(rig.services());
+    QCOMPARE(board.notesText(), QStringLiteral("a\u00a0b\n\n  c\n"));
+    board.Command4_Click();
+    QCOMPARE(FileBytes(rig.path("copy.tav")),
+            QByteArray("a\xa0"
+                       "b\r\n\r\n  c\r\n\r\n"));
+    board.Command1_Click();
+    QCOMPARE(board.notesText(), QStringLiteral("a\u00a0b\n\n  c\n\n"));
+}
+
+void TestNotesBoard::webButtonOpensNotesPage()
+{
+    Rig rig;
+    Form2 board(rig.services());
+    QTest::mouseClick(Child(board, "Command3"), Qt::LeftButton);
+    QCOMPARE(rig.opened.size(), 1);
+    QCOMPARE(rig.opened.front(), QUrl(QString::fromLatin1(notesPageUrl)));
+    QCOMPARE(rig.opened.front().scheme(), QStringLiteral("https"));
+}
+
+namespace {
+
+// A plain window stands in for the organ, with its notes and chart buttons.
+struct OrganRig : Rig
+{
+    QWidget organ;
+    QPushButton *notesButton = new QPushButton(QStringLiteral("תוים "), &organ);
+    QPushButton *chartButton = new QPushButton(QStringLiteral("?"), &organ);
+    QPixmap skinPicture;
+    int command25Focus = 0;
+    std::unique_ptr<NotesController> notes;
+
+    explicit OrganRig(const QByteArray *defaultNotes = nullptr) : Rig(defaultNotes)
+    {
+        organ.resize(719, 249);
+        organ.move(300, 400);
+        NotesHost host;
+        host.organ = &organ;
+        host.notesButton = notesButton;
+        host.chartButton = chartButton;
+        host.boardPicture = [this] {
+            return skinPicture;
+        };
+        host.focusCommand25 = [this] {
+            ++command25Focus;
+        };
+        host.board = services();
+        notes = std::make_unique<NotesController>(std::move(host));
+    }
+};
+
+} // namespace
+
+void TestNotesBoard::notesButtonOpensAndCloses()
+{
+    const QByteArray bytes("T Y U\r\n");
+    OrganRig rig(&bytes);
+    rig.organ.show();
+    QVERIFY(rig.chartButton->isHidden());
+
+    rig.notes->Command23_Click();
+    QPointer<Form2> board = rig.notes->board();
+    QVERIFY(board);
+    QCOMPARE(rig.notes->notesBoardOpen(), 1);
+    QCOMPARE(rig.notesButton->text(), QStringLiteral("סגירת תוים"));
+    QVERIFY(!rig.chartButton->isHidden());
+    QVERIFY(board->isVisible());
+    QCOMPARE(rig.command25Focus, 1);
+
+    // Closing discards the text; the next opening reads the default notes file again.
+    Text1(*board)->setPlainText(QStringLiteral("unsaved"));
+    rig.notes->Command23_Click();
+    QVERIFY(!board);
+    QCOMPARE(rig.notes->notesBoardOpen(), 0);
+    QCOMPARE(rig.notesButton->text(), QStringLiteral("תוים"));
+    QVERIFY(rig.chartButton->isHidden());
+    QCOMPARE(rig.command25Focus, 2);
+
+    rig.notes->Command23_Click();
+    QCOMPARE(rig.notes->board()->notesText(), QStringLiteral("T Y U\n"));
+
+    // Closed from the window manager, the board closes as through the notes button.
+    QVERIFY(!rig.notes->board()->close());
+    QTRY_COMPARE(rig.notes->notesBoardOpen(), 0);
+    QVERIFY(!rig.notes->board());
+    QCOMPARE(rig.notesButton->text(), QStringLiteral("תוים"));
+    QVERIFY(rig.chartButton->isHidden());
+    rig.notes->Command23_Click();
+
+    // Reading from another working directory finds no default notes.
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    rig.notes->Command23_Click();
+    rig.notes->Command23_Click();
+    QCOMPARE(rig.notes->board()->notesText(), QString());
+    QCOMPARE(Label1(*rig.notes->board()), noNotes);
+}
+
+// 2000 twips above and 3200 twips right of the organ's corner, wherever the organ goes,
+// and hidden while the organ is.
+void TestNotesBoard::boardFollowsTheOrgan()
+{
+    OrganRig rig;
+    rig.organ.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
+    rig.notes->Command23_Click();
+    Form2 *board = rig.notes->board();
+    const QPoint offset(px(3200), px(-2000));
+    QCOMPARE(offset, QPoint(213, -133));
+    QCOMPARE(board->pos(), rig.organ.pos() + offset);
+
+    for (const QPoint to : {QPoint(120, 500), QPoint(640, 260)}) {
+        rig.organ.move(to);
+        QTRY_COMPARE(rig.organ.pos(), to);
+        QTRY_COMPARE(board->pos(), to + offset);
+    }
+
+    rig.organ.hide();
+    QVERIFY(!board->isVisible());
+    rig.organ.show();
+    QVERIFY(board->isVisible());
+    QCOMPARE(board->pos(), rig.organ.pos() + offset);
+}
+
+// A skin change before the board was ever opened creates it hidden; opening it then uses
+// the current skin's picture.
+void TestNotesBoard::skinPictureCreatesHiddenBoard()
+{
+    OrganRig rig;
+    QImage skin(boardPictureSize, QImage::Format_RGB32);
+    skin.fill(Qt::darkCyan);
+    rig.notes->setBoardPicture(QPixmap::fromImage(skin));
+    QVERIFY(rig.notes->board());
+    QVERIFY(!rig.notes->board()->isVisible());
+    QCOMPARE(rig.notes->notesBoardOpen(), 0);
+
+    skin.fill(Qt::darkMagenta);
+    rig.skinPicture = QPixmap::fromImage(skin);
+    rig.notes->Command23_Click();
+    QCOMPARE(rig.notes->board()->backgroundPicture().toImage().pixel(20, 20),
+            QColor(Qt::darkMagenta).rgb());
+    QCOMPARE(rig.notes->board()->mask(), rig.notes->board()->outline());
+}
+
+QTEST_MAIN(TestNotesBoard)
+#include "test_notes_board.moc"
