@@ -1,6 +1,6 @@
 #include "notes/chart_picture.h"
 
-#include "notes/key_letters.h"
+#include "common/key_letters.h"
 
 #include <QLinearGradient>
 #include <QPainter>

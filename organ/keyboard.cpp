@@ -70,9 +70,8 @@ const std::array<PercussionKey, 12> percussionKeys{{
         {"Command10", 29}, {"Command11", 30}, {"Command12", 31}, {"Command13", 32},
 }};
 
-keyboard::keyboard(midi::MIDI_OUT &out, const Clock &clock, const QString &programFolder, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), organ_(out, clock, this),
-      programFolder_(programFolder)
+keyboard::keyboard(midi::MIDI_OUT &out, const Clock &clock, const Folders &folders, QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), organ_(out, clock, this), folders_(folders)
 {
     setObjectName(QStringLiteral("keyboard"));
     setWindowTitle(QStringLiteral("קלידון"));
@@ -104,6 +103,9 @@ keyboard::keyboard(midi::MIDI_OUT &out, const Clock &clock, const QString &progr
     Timer1_.setObjectName(QStringLiteral("Timer1"));
     Timer1_.setInterval(500);
     connect(&Timer1_, &QTimer::timeout, this, &keyboard::Timer1_Timer);
+    Timer6_.setObjectName(QStringLiteral("Timer6"));
+    Timer6_.setInterval(100);
+    connect(&Timer6_, &QTimer::timeout, this, &keyboard::Timer6_Timer);
     Timer3_.setObjectName(QStringLiteral("Timer3"));
     Timer3_.setInterval(200);
     connect(&Timer3_, &QTimer::timeout, this, &keyboard::Timer3_Timer);
@@ -257,6 +259,7 @@ void keyboard::buildControls()
     for (int i = 0; i < 3; ++i) {
         QPushButton *tune = panelButton(tuneButtonNames[static_cast<std::size_t>(i)],
                 QStringLiteral("#%1").arg(i + 1), QStringLiteral("מנגינה %1").arg(i + 1), layout::tuneButton(i));
+        connect(tune, &QPushButton::clicked, this, [this, i] { TuneButton_Click(i); });
         Command26_[static_cast<std::size_t>(i)] = tune;
     }
 }
@@ -321,8 +324,8 @@ void keyboard::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    if (stopTune)
-        stopTune();
+    if (mciSendString)
+        mciSendString(QStringLiteral("stop midi"));
     // Nothing may go on sounding once the organ is gone.
     organ_.ReleaseAllKeys();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "common/folders.h"
 #include "midi/midi_out.h"
 #include "organ/key_codes.h"
 #include "organ/organ.h"
@@ -46,9 +47,9 @@ class keyboard : public QWidget
     Q_OBJECT
 
 public:
-    // programFolder is where the user's own skin pictures are looked for.
-    keyboard(midi::MIDI_OUT &out, const Clock &clock, const QString &programFolder = {},
-            QWidget *parent = nullptr);
+    // The program folder holds the user's own skin pictures; the tunes are looked up in the
+    // program folder, then in the shipped data.
+    keyboard(midi::MIDI_OUT &out, const Clock &clock, const Folders &folders = {}, QWidget *parent = nullptr);
     ~keyboard() override;
 
     Organ &organ() { return organ_; }
@@ -74,6 +75,11 @@ public:
     void Timer1_Timer();
     void Timer3_Timer();
     void SelectSkin(int n);
+    // Demonstration tunes: the button of tune 0..2 clicked, the 100 ms watcher's tick.
+    void TuneButton_Click(int tune);
+    void Timer6_Timer();
+    bool PlayMidiFile(const QString &path);
+    bool isTunePlaying() const;
     // The board picture of the current skin; null when the user's own one can't be read.
     QImage currentBoardPicture() const;
 
@@ -83,8 +89,9 @@ public:
     // Seams for the windows that come later; each is called from one place only.
     std::function<void(QPoint globalPos)> showPopupMenu;
     std::function<void()> onNotesButton;
-    std::function<bool()> isTunePlaying;
-    std::function<void()> stopTune;
+    // The sequencer's command strings ("open sequencer!PATH alias midi", "play midi", ...);
+    // 0 is success. Without a sequencer every command fails and nothing plays.
+    std::function<int(const QString &command)> mciSendString;
     std::function<void(bool on)> flashLink;
     std::function<bool()> isRecording;
     std::function<void(const QImage &)> setBoardPicture;
@@ -171,7 +178,8 @@ private:
     std::array<QLabel *, 5> lbl1_{}; // [0] unused, as the selector numbers its labels 1..4
     QLabel *Label27_ = nullptr;
     QLabel *Image3_ = nullptr;
-    QString programFolder_;
+    Folders folders_;
+    QTimer Timer6_{this};
     QTimer Timer1_{this};
     QTimer Timer3_{this};
     int timer1Ticks_ = 0;

@@ -114,14 +114,10 @@ void keyboard::Timer1_Timer()
         emit recordingIndicatorToggled();
 
     // While a tune plays the meter dances on its own.
-    if (isTunePlaying && isTunePlaying())
+    if (isTunePlaying())
         meterBar_->setTwips(meterRandom_ * 12.5, layout::meterHeightTwips);
     meterRandom_ = QRandomGenerator::global()->bounded(1, 61);
 }
 
-void keyboard::resetTuneButtons()
-{
-    // The demonstration-tune buttons join the panel later; nothing to reset until then.
-}
 
 } // namespace kalidon

@@ -57,8 +57,10 @@ void keyboard::Form_KeyDown(int keyCode)
         return;
     lastKeyCode = keyCode;
     resetTuneButtons();
-    if (stopTune)
-        stopTune();
+    if (mciSendString) {
+        mciSendString(QStringLiteral("stop midi"));
+        mciSendString(QStringLiteral("close midi"));
+    }
     currentKey.reset();
     fingerDown = 0;
 

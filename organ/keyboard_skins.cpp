@@ -73,7 +73,7 @@ void keyboard::SelectSkin(int n)
         return;
     currentSkin = n;
     // Only the pictures change: the outline was cut once, from the design picture.
-    const QImage organPicture = n == userSkin ? skin::userOrganPicture(programFolder_) : skin::organPicture(n);
+    const QImage organPicture = n == userSkin ? skin::userOrganPicture(folders_.program) : skin::organPicture(n);
     if (!organPicture.isNull())
         setBackgroundPicture(QPixmap::fromImage(organPicture));
     const QImage board = currentBoardPicture();
@@ -83,7 +83,7 @@ void keyboard::SelectSkin(int n)
 
 QImage keyboard::currentBoardPicture() const
 {
-    return currentSkin == userSkin ? skin::userBoardPicture(programFolder_) : skin::boardPicture(currentSkin);
+    return currentSkin == userSkin ? skin::userBoardPicture(folders_.program) : skin::boardPicture(currentSkin);
 }
 
 } // namespace kalidon

@@ -1,5 +1,7 @@
 #include "organ/organ.h"
 
+#include "common/key_letters.h"
+
 namespace kalidon {
 
 const std::array<KeyMapEntry, 34> keyMap{{
@@ -33,11 +35,9 @@ bool isBlackKey(int index)
 
 QString keyCaption(int index)
 {
-    // 37, 39 and 58 carry ";", "'" and "." although L, the semicolon key and "-" play them.
-    static const QString captions = QStringLiteral("ZSXDCVGBHNJM,;.'/Q2W3E4RT6Y7UI9O0P.[]");
-    if (index < 24 || index > 60)
+    if (index < firstLetteredKey || index > lastLetteredKey)
         return {};
-    return captions.mid(index - 24, 1);
+    return QString(QChar(keyLetters[static_cast<std::size_t>(index - firstLetteredKey)].caption));
 }
 
 Organ::Organ(midi::MIDI_OUT &out, const Clock &clock, QObject *parent)

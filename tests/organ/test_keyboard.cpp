@@ -199,7 +199,7 @@ void TestKeyboard::userSkinFromTheProgramFolder()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock, folder.path());
+    keyboard w(out, clock, Folders{folder.path(), {}});
     int boardChangesSeen = 0;
     w.setBoardPicture = [&](const QImage &) { ++boardChangesSeen; };
     const QImage before = shown(w);

@@ -157,7 +157,10 @@ void TestPlaying::releaseOfOneKeyLetsAnotherRepeatThrough()
 {
     Rig r;
     int tuneStops = 0;
-    r.w.stopTune = [&] { ++tuneStops; };
+    r.w.mciSendString = [&](const QString &command) {
+        tuneStops += command == QLatin1String("stop midi");
+        return 0;
+    };
     r.down(Qt::Key_Z, "z");
     r.down(Qt::Key_X, "x");
     r.up(Qt::Key_Z);

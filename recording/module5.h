@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace kalidon {
+
+// What an open or save dialog chose.
+struct Selection
+{
+    int count = 0;
+    // The chosen names without their folder.
+    QStringList names;
+    // One file: its folder ending in "/"; several files: their folder without it.
+    QString folder;
+    bool cancelled = true;
+};
+
+// What a caller sets before showing a dialog.
+struct DialogSettings
+{
+    // "description (*.ext)"
+    QString filter;
+    QString initialFolder;
+    QString title;
+    // Added by a save dialog to a name typed without a suffix, so that its overwrite
+    // question is about the file that is really written. Empty: nothing is added.
+    QString defaultSuffix;
+};
+
+// One dialog to show, as the dialog module hands it to whatever shows it.
+struct DialogRequest
+{
+    enum class Kind { Open, Save };
+
+    Kind kind = Kind::Open;
+    QWidget *owner = nullptr;
+    QString title;
+    QString filter;
+    QString folder;
+    // The open dialog starts on the path chosen last.
+    QString selected;
+    QString defaultSuffix;
+};
+
+// Shows a dialog and answers the chosen absolute paths, nothing when cancelled. Tests put
+// their own in its place, so no test ever waits on a real dialog.
+using DialogRunner = std::function<QStringList(const DialogRequest &)>;
+
+// The real one: a modal QFileDialog with the owner as parent, which centres it over the
+// owner on whatever screen that stands. The open dialog takes one existing file.
+QStringList runFileDialog(const DialogRequest &request);
+
+// The centred open and save dialogs shared by the recording and the notes commands. Keeps
+// the last chosen path between calls.
+class Module5
+{
+public:
+    explicit Module5(DialogRunner runner = runFileDialog) : runner_(std::move(runner)) { }
+
+    Selection ShowOpen(QWidget *owner, const DialogSettings &settings);
+    Selection ShowSave(QWidget *owner, const DialogSettings &settings);
+
+    const QString &lastPath() const { return lastPath_; }
+
+    // More names than this fail as a whole, as if cancelled.
+    static constexpr int maxNames = 200;
+
+private:
+    Selection choose(const DialogRequest &request);
+
+    DialogRunner runner_;
+    QString lastPath_;
+};
+
+} // namespace kalidon

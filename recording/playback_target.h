@@ -1,0 +1,27 @@
+#pragma once
+
+namespace kalidon {
+
+// What the player needs of the organ window. The organ implements it; recording/ never
+// sees the organ itself.
+class PlaybackTarget
+{
+public:
+    virtual ~PlaybackTarget() = default;
+
+    // currentChannel := channel, set directly before a press.
+    virtual void setChannel(int channel) = 0;
+    // The organ's own PressKey and ReleaseKey, so keys show and sound as if played.
+    virtual void pressKey(int index) = 0;
+    virtual void releaseKey(int index) = 0;
+    // MidiAllOff: controllers 120 and 123 on every channel.
+    virtual void allOff() = 0;
+    // The tempo control's value; read before every pause.
+    virtual int tempo() const = 0;
+    // Check1 ticked: repeat mode, chosen once when a playback starts.
+    virtual bool repeatMode() const = 0;
+    // numofloop, read before every pass in repeat mode.
+    virtual int numofloop() const = 0;
+};
+
+} // namespace kalidon

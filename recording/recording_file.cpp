@@ -1,0 +1,177 @@
+#include "recording/recording_file.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace kalidon {
+
+namespace recfile {
+
+void appendRecord(QByteArray &text, std::int64_t delay, int channel, int index)
+{
+    text.append(QByteArray::number(static_cast<qint64>(delay))).append(lineEnd);
+    text.append(QByteArray::number(channel)).append(lineEnd);
+    text.append(QByteArray::number(index)).append(lineEnd);
+}
+
+QByteArray fileBytes(const QByteArray &text)
+{
+    return QByteArray(text).append(lineEnd);
+}
+
+bool writeWhole(const QString &path, std::initializer_list<QByteArrayView> parts, QString *error)
+{
+    QSaveFile file(path);
+    auto fail = [&] {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    };
+    // Unbuffered, so a short write (disk full) shows in write()'s count: Qt 6.4's buffered
+    // QSaveFile loses that error at commit and puts a truncated file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail();
+    for (const QByteArrayView part : parts) {
+        if (file.write(part.data(), part.size()) != part.size())
+            return fail();
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::int64_t> parseNumber(QByteArrayView line)
+{
+    line = line.trimmed();
+    bool negative = false;
+    if (!line.isEmpty() && (line.front() == '-' || line.front() == '+')) {
+        negative = line.front() == '-';
+        line = line.sliced(1);
+    }
+    if (line.isEmpty())
+        return std::nullopt;
+    constexpr std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    std::int64_t value = 0;
+    for (const char c : line) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const int digit = c - '0';
+        value = value > (top - digit) / 10 ? top : value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+std::int64_t clampDelay(std::int64_t delay)
+{
+    return std::clamp<std::int64_t>(delay, 0, maxDelayMs);
+}
+
+std::int64_t pauseMs(std::int64_t delay, int tempo)
+{
+    const std::int64_t d = clampDelay(delay);
+    const std::int64_t t = std::clamp(tempo, 1, 30);
+    const std::int64_t q = d / t;
+    const std::int64_t twice = 2 * (d % t);
+    if (twice > t || (twice == t && (q & 1)))
+        return q + 1;
+    return q;
+}
+
+} // namespace recfile
+
+bool RecordingReader::open(const QString &path)
+{
+    close();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    atEnd_ = false;
+    return true;
+}
+
+void RecordingReader::close()
+{
+    file_.close();
+    chunk_ = QByteArray();
+    pos_ = 0;
+    line_.clear();
+    overlong_ = false;
+    atEnd_ = true;
+}
+
+bool RecordingReader::refill()
+{
+    chunk_.resize(chunkBytes);
+    pos_ = 0;
+    const qint64 got = file_.read(chunk_.data(), chunkBytes);
+    // A read error (the file went away on a network folder) ends the file like its end does.
+    if (got <= 0) {
+        chunk_.clear();
+        return false;
+    }
+    chunk_.resize(got);
+    return true;
+}
+
+bool RecordingReader::takeLine(std::optional<std::int64_t> &number)
+{
+    const bool overlong = overlong_;
+    overlong_ = false;
+    if (overlong) {
+        line_.clear();
+        number = std::nullopt;
+        return true;
+    }
+    if (line_.trimmed().isEmpty()) {
+        line_.clear();
+        return false;
+    }
+    number = recfile::parseNumber(line_);
+    line_.clear();
+    return true;
+}
+
+RecordingReader::Status RecordingReader::next(std::optional<std::int64_t> &number)
+{
+    if (!file_.isOpen() || atEnd_)
+        return Status::End;
+    qint64 scanned = 0;
+    for (;;) {
+        if (scanned >= scanBudget)
+            return Status::Busy;
+        if (pos_ >= chunk_.size() && !refill()) {
+            atEnd_ = true;
+            return takeLine(number) ? Status::Line : Status::End;
+        }
+        const char *begin = chunk_.constData() + pos_;
+        const char *end = chunk_.constData() + chunk_.size();
+        end = std::min(end, begin + (scanBudget - scanned));
+        const char *stop = std::find_if(begin, end, [](char c) {
+            return c == '\r' || c == '\n';
+        });
+        const qsizetype length = stop - begin;
+        const qsizetype room = std::max<qsizetype>(0, maxLineBytes - line_.size());
+        line_.append(begin, std::min(length, room));
+        if (length > room)
+            overlong_ = true;
+        pos_ += length;
+        scanned += length;
+        if (stop != end) {
+            ++pos_;
+            ++scanned;
+            if (takeLine(number))
+                return Status::Line;
+        }
+    }
+}
+
+} // namespace kalidon

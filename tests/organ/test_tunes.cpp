@@ -1,0 +1,187 @@
+// The demonstration-tune buttons of the organ window.
+#include "midi/builtin_synth.h"
+#include "midi/recording_ports.h"
+#include "organ/keyboard.h"
+#include "organ/organ_key.h"
+#include "recording/sequencer.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kalidon;
+
+namespace {
+
+struct Rig
+{
+    QTemporaryDir program;
+    ManualClock clock;
+    midi::RecordingMidiPorts ports{&clock};
+    midi::MIDI_OUT out{ports};
+    QStringList commands; // before the window: its unload still sends "stop midi"
+    keyboard w;
+
+    explicit Rig(const QString &data = Folders::locateData())
+        : w(out, clock, Folders{program.path(), data})
+    {
+        w.mciSendString = [this](const QString &command) {
+            commands << command;
+            return 0;
+        };
+    }
+
+    QPushButton *tune(int i) { return w.findChild<QPushButton *>(QStringLiteral("Command%1").arg(26 + i)); }
+    bool red(int i) { return tune(i)->styleSheet() == panelButtonStyle(activeButton); }
+    QList<bool> reds() { return {red(0), red(1), red(2)}; }
+    QTimer *timer6() { return w.findChild<QTimer *>("Timer6"); }
+    // The watcher's ticks, as they come every 100 ms.
+    void runFor(std::int64_t ms)
+    {
+        for (std::int64_t t = 0; t < ms; t += 100) {
+            clock.advance(100);
+            if (timer6()->isActive())
+                w.Timer6_Timer();
+        }
+    }
+};
+
+} // namespace
+
+class TestTunes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clickPlaysTheTune();
+    void endsByTheClock_data();
+    void endsByTheClock();
+    void keyStrokeEndsATune();
+    void anotherTuneTakesOver();
+    void mouseOnAKeyOnlyResetsTheButtons();
+    void missingTuneFile();
+    void throughTheRealSequencer();
+};
+
+void TestTunes::clickPlaysTheTune()
+{
+    Rig r;
+    QTest::mouseClick(r.tune(0), Qt::LeftButton);
+    QCOMPARE(r.reds(), (QList<bool>{true, false, false}));
+    QVERIFY(r.timer6()->isActive());
+    const QString path = QDir(Folders::locateData()).filePath(QStringLiteral("effect/1mid.mid"));
+    QCOMPARE(r.commands, (QStringList{"stop midi", "close midi",
+                                 QStringLiteral("open sequencer!%1 alias midi").arg(path), "play midi"}));
+}
+
+void TestTunes::endsByTheClock_data()
+{
+    QTest::addColumn<int>("tune");
+    QTest::addColumn<int>("lastTickMs"); // when the watcher last looked
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("#1 just before its end") << 0 << 197700 << false;
+    QTest::newRow("#1 at its end") << 0 << 197800 << true;
+    // A tick that comes late, past the old 400 ms window, still ends the tune.
+    QTest::newRow("#1 seen late") << 0 << 198600 << true;
+    QTest::newRow("#3 at its end") << 2 << 231800 << true;
+    QTest::newRow("#3 at #1's end") << 2 << 197800 << false;
+}
+
+void TestTunes::endsByTheClock()
+{
+    QFETCH(int, tune);
+    QFETCH(int, lastTickMs);
+    QFETCH(bool, ended);
+    Rig r;
+    r.w.TuneButton_Click(tune);
+    r.commands.clear();
+    r.clock.advance(lastTickMs);
+    r.w.Timer6_Timer();
+    QCOMPARE(r.red(tune), !ended);
+    QCOMPARE(r.timer6()->isActive(), !ended);
+    QCOMPARE(r.commands, ended ? QStringList{"stop midi"} : QStringList{});
+    if (ended)
+        QCOMPARE(r.w.findChild<QWidget *>("meterBar")->width(), 0);
+}
+
+void TestTunes::keyStrokeEndsATune()
+{
+    Rig r;
+    r.w.TuneButton_Click(1);
+    r.commands.clear();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(&r.w, &down); // any key at all
+    QCOMPARE(r.reds(), (QList<bool>{false, false, false}));
+    QCOMPARE(r.commands, (QStringList{"stop midi", "close midi"}));
+    r.runFor(100);
+    QVERIFY(!r.timer6()->isActive());
+}
+
+void TestTunes::anotherTuneTakesOver()
+{
+    Rig r;
+    r.w.TuneButton_Click(0);
+    r.runFor(60000);
+    r.w.TuneButton_Click(1);
+    QCOMPARE(r.reds(), (QList<bool>{false, true, false}));
+    QVERIFY(r.commands.last() == QLatin1String("play midi"));
+    QVERIFY(r.commands.at(r.commands.size() - 2).contains(QLatin1String("2mid.mid")));
+    // The end is now #2's, counted from this click.
+    r.runFor(197900);
+    QVERIFY(r.red(1));
+    r.runFor(229800 - 197900);
+    QVERIFY(!r.red(1));
+}
+
+void TestTunes::mouseOnAKeyOnlyResetsTheButtons()
+{
+    Rig r;
+    r.w.TuneButton_Click(0);
+    r.commands.clear();
+    QTest::mousePress(r.w.key(30), Qt::LeftButton);
+    QTest::mouseRelease(r.w.key(30), Qt::LeftButton);
+    QCOMPARE(r.reds(), (QList<bool>{false, false, false}));
+    QVERIFY(r.commands.isEmpty()); // the tune plays on to its own end
+}
+
+void TestTunes::missingTuneFile()
+{
+    QTemporaryDir empty;
+    Rig r(empty.path());
+    r.w.TuneButton_Click(2);
+    QVERIFY(r.red(2));
+    QVERIFY(r.commands.isEmpty());
+    r.runFor(231900);
+    QVERIFY(!r.red(2));
+}
+
+void TestTunes::throughTheRealSequencer()
+{
+    midi::BuiltInSynth::Options options;
+    options.output = midi::BuiltInSynth::Output::Offline;
+    const auto synth = midi::BuiltInSynth::create(options);
+    Rig r;
+    Sequencer sequencer(*synth, r.clock);
+    r.w.mciSendString = [&](const QString &command) { return sequencer.mciSendString(command); };
+    QTest::mouseClick(r.tune(0), Qt::LeftButton);
+    QVERIFY(sequencer.isPlaying());
+
+    // A tune file in the program folder is taken first; a corrupt one plays nothing.
+    QDir(r.program.path()).mkpath(QStringLiteral("effect"));
+    QFile corrupt(r.program.filePath(QStringLiteral("effect/2mid.mid")));
+    QVERIFY(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write("MThd\0\0\0\6\0\1\0\1\1\xE0MTrk\xFF\xFF\xFF\xFC", 26);
+    corrupt.close();
+    QTest::mouseClick(r.tune(1), Qt::LeftButton);
+    QVERIFY(!sequencer.isPlaying());
+    QVERIFY(r.red(1));
+
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QApplication::sendEvent(&r.w, &down);
+    QVERIFY(!sequencer.isOpen());
+    r.w.mciSendString = nullptr; // the sequencer goes before the window
+}
+
+QTEST_MAIN(TestTunes)
+#include "test_tunes.moc"

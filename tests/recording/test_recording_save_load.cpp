@@ -1,0 +1,319 @@
+// Saving and loading recordings through the dialog module, the dialogs themselves, and the
+// repeat-count dialog.
+#include "recording/loopf.h"
+#include "recording/save_load.h"
+#include "rig.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace kalidon;
+using kalidon::test::Rig;
+
+namespace {
+// Answers what the test tells it and remembers what it was asked.
+struct FakeDialogs
+{
+    QList<DialogRequest> asked;
+    QStringList answer;
+
+    DialogRunner runner()
+    {
+        return [this](const DialogRequest &request) {
+            asked << request;
+            return answer;
+        };
+    }
+};
+
+// Records keys 24 and 26, 200 ms apart.
+void recordTwoKeys(Rig &r)
+{
+    r.recorder.startRecording();
+    r.strike(24, 50, 150);
+    r.strike(26);
+    r.recorder.stopRecording();
+}
+} // namespace
+
+class TestRecordingSaveLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void selectionRecord();
+    void dialogsStartWhereExpected();
+    void saveTarget_data();
+    void saveTarget();
+    void saveCopiesTheWorkingRecording();
+    void cancelledOrFailedSaveWritesNothing();
+    void loadTakesExactlyOneExistingFile_data();
+    void loadTakesExactlyOneExistingFile();
+    void saveAndLoadRoundTrip();
+    void realDialogIsOwnedByTheWindow();
+    void repeatCountDialog();
+};
+
+void TestRecordingSaveLoad::selectionRecord()
+{
+    FakeDialogs fake;
+    Module5 dialogs(fake.runner());
+    fake.answer = {"/music/song.rec"};
+    Selection one = dialogs.ShowOpen(nullptr, {});
+    QCOMPARE(one.count, 1);
+    QCOMPARE(one.names, QStringList{"song.rec"});
+    QCOMPARE(one.folder, QString("/music/"));
+    QVERIFY(!one.cancelled);
+
+    fake.answer = {"/music/a.rec", "/music/b.rec"};
+    Selection two = dialogs.ShowOpen(nullptr, {});
+    QCOMPARE(two.count, 2);
+    QCOMPARE(two.names, (QStringList{"a.rec", "b.rec"}));
+    QCOMPARE(two.folder, QString("/music"));
+
+    fake.answer = {};
+    Selection none = dialogs.ShowSave(nullptr, {});
+    QVERIFY(none.cancelled);
+    QCOMPARE(none.count, 0);
+    QVERIFY(none.folder.isEmpty() && none.names.isEmpty());
+
+    for (int i = 0; i <= Module5::maxNames; ++i)
+        fake.answer << QString("/music/%1.rec").arg(i);
+    QVERIFY(dialogs.ShowOpen(nullptr, {}).cancelled);
+}
+
+void TestRecordingSaveLoad::dialogsStartWhereExpected()
+{
+    Rig r;
+    recordTwoKeys(r);
+    FakeDialogs fake;
+    Module5 dialogs(fake.runner());
+    QWidget owner;
+    const QString kept = r.path("kept.rec");
+    fake.answer = {kept};
+    saveRecording(dialogs, &owner, r.recorder, r.dir.path());
+    loadRecording(dialogs, &owner, r.recorder, r.dir.path());
+    fake.answer = {};
+    loadRecording(dialogs, &owner, r.recorder, r.dir.path());
+    saveRecording(dialogs, &owner, r.recorder, r.dir.path());
+
+    QCOMPARE(fake.asked.size(), 4);
+    const DialogRequest &save = fake.asked[0];
+    QCOMPARE(save.kind, DialogRequest::Kind::Save);
+    QCOMPARE(save.owner, &owner);
+    QCOMPARE(save.title, QString("שמירת ניגון כקובץ"));
+    QCOMPARE(save.filter, QString("קובץ ניגון - קלידון (*.rec)"));
+    QCOMPARE(save.folder, r.dir.path());
+    QVERIFY(save.selected.isEmpty());
+    const DialogRequest &open = fake.asked[1];
+    QCOMPARE(open.kind, DialogRequest::Kind::Open);
+    QCOMPARE(open.title, QString("בחר קובץ ניגון לפתיחה"));
+    QCOMPARE(open.filter, save.filter);
+    // The open dialog starts on the path chosen last, by either dialog.
+    QCOMPARE(open.selected, kept);
+    QCOMPARE(fake.asked[2].selected, kept);
+    // The save dialog always starts afresh in the program folder.
+    QVERIFY(fake.asked[3].selected.isEmpty());
+    QCOMPARE(fake.asked[3].folder, r.dir.path());
+}
+
+void TestRecordingSaveLoad::saveTarget_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain name") << "song"
+                                << "song.rec";
+    // Never "song.rec.rec".
+    QTest::newRow("already .rec") << "song.rec"
+                                  << "song.rec";
+    QTest::newRow("upper case") << "SONG.REC"
+                                << "SONG.REC";
+    QTest::newRow("other suffix") << "song.txt"
+                                  << "song.txt.rec";
+    QTest::newRow("rec inside") << "song.rec.bak"
+                                << "song.rec.bak.rec";
+    QTest::newRow("hebrew") << "שיר"
+                            << "שיר.rec";
+}
+
+void TestRecordingSaveLoad::saveTarget()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    Rig r;
+    recordTwoKeys(r);
+    FakeDialogs fake;
+    fake.answer = {r.path(chosen)};
+    Module5 dialogs(fake.runner());
+    const SaveResult result = saveRecording(dialogs, nullptr, r.recorder, r.dir.path());
+    QVERIFY(result.written);
+    QCOMPARE(result.target, r.path(written));
+    QStringList files = QDir(r.dir.path()).entryList(QDir::Files);
+    files.sort();
+    QStringList expected{written, "midi.rec"};
+    expected.sort();
+    QCOMPARE(files, expected);
+}
+
+void TestRecordingSaveLoad::saveCopiesTheWorkingRecording()
+{
+    Rig r;
+    recordTwoKeys(r);
+    FakeDialogs fake;
+    Module5 dialogs(fake.runner());
+    // After a load, it is still the working recording that is saved.
+    fake.answer = {r.path("other.rec")};
+    QVERIFY(Rig::write(r.path("other.rec"), "0\r\n0\r\n40\r\n\r\n"));
+    QVERIFY(loadRecording(dialogs, nullptr, r.recorder, r.dir.path()));
+    fake.answer = {r.path("song")};
+    QVERIFY(saveRecording(dialogs, nullptr, r.recorder, r.dir.path()).written);
+    QCOMPARE(Rig::read(r.path("song.rec")), r.working() + "\r\n");
+
+    // Nothing ever recorded, no working file: an empty recording.
+    Rig fresh;
+    FakeDialogs fake2;
+    fake2.answer = {fresh.path("empty")};
+    Module5 dialogs2(fake2.runner());
+    QVERIFY(saveRecording(dialogs2, nullptr, fresh.recorder, fresh.dir.path()).written);
+    QCOMPARE(Rig::read(fresh.path("empty.rec")), QByteArray("\r\n"));
+}
+
+void TestRecordingSaveLoad::cancelledOrFailedSaveWritesNothing()
+{
+    Rig r;
+    recordTwoKeys(r);
+    FakeDialogs fake;
+    Module5 dialogs(fake.runner());
+    SaveResult cancelled = saveRecording(dialogs, nullptr, r.recorder, r.dir.path());
+    QVERIFY(cancelled.cancelled && !cancelled.written);
+    QCOMPARE(QDir(r.dir.path()).entryList(QDir::Files), QStringList{"midi.rec"});
+
+    // A folder that is gone: reported to the caller, never half-written.
+    fake.answer = {r.path("gone/song.rec")};
+    SaveResult failed = saveRecording(dialogs, nullptr, r.recorder, r.dir.path());
+    QVERIFY(!failed.cancelled && !failed.written);
+    QVERIFY(!failed.error.isEmpty());
+}
+
+void TestRecordingSaveLoad::loadTakesExactlyOneExistingFile_data()
+{
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("one file") << QStringList{"a.rec"} << true;
+    QTest::newRow("several files") << QStringList{"a.rec", "b.rec"} << false;
+    QTest::newRow("a name that names no file") << QStringList{"new.rec"} << false;
+    QTest::newRow("a folder") << QStringList{"sub"} << false;
+    QTest::newRow("cancelled") << QStringList{} << false;
+}
+
+void TestRecordingSaveLoad::loadTakesExactlyOneExistingFile()
+{
+    QFETCH(QStringList, chosen);
+    QFETCH(bool, loaded);
+    Rig r;
+    QVERIFY(Rig::write(r.path("a.rec"), "0\r\n0\r\n30\r\n\r\n"));
+    QVERIFY(Rig::write(r.path("b.rec"), "0\r\n0\r\n31\r\n\r\n"));
+    QVERIFY(QDir(r.dir.path()).mkdir("sub"));
+    const QString before = r.path("b.rec");
+    r.recorder.setCurrentPlaybackFile(before);
+    FakeDialogs fake;
+    for (const QString &name : chosen)
+        fake.answer << r.path(name);
+    Module5 dialogs(fake.runner());
+    QCOMPARE(loadRecording(dialogs, nullptr, r.recorder, r.dir.path()), loaded);
+    QCOMPARE(r.recorder.currentPlaybackFile(), loaded ? r.path("a.rec") : before);
+    QVERIFY(!QFile::exists(r.path("new.rec")));
+}
+
+void TestRecordingSaveLoad::saveAndLoadRoundTrip()
+{
+    Rig r;
+    recordTwoKeys(r);
+    FakeDialogs fake;
+    Module5 dialogs(fake.runner());
+    fake.answer = {r.path("duet")};
+    QVERIFY(saveRecording(dialogs, nullptr, r.recorder, r.dir.path()).written);
+
+    // A new recording replaces the working file; the saved one keeps the old tune.
+    r.recorder.startRecording();
+    r.strike(40);
+    r.recorder.stopRecording();
+    fake.answer = {r.path("duet.rec")};
+    QVERIFY(loadRecording(dialogs, nullptr, r.recorder, r.dir.path()));
+    r.ports.clear();
+    const std::int64_t from = r.clock.nowMs();
+    r.playThrough();
+    QCOMPARE(r.noteOns(from), (QStringList{"0:24", "200:26"}));
+    // Loading copies nothing.
+    QVERIFY(r.working().endsWith("\r\n0\r\n40\r\n\r\n"));
+}
+
+void TestRecordingSaveLoad::realDialogIsOwnedByTheWindow()
+{
+    QTemporaryDir dir;
+    QWidget owner;
+    owner.setGeometry(300, 200, 640, 480);
+    DialogRequest request{DialogRequest::Kind::Save, &owner, QStringLiteral("שמירת ניגון כקובץ"),
+            recordingFilter, dir.path(), QString(), QStringLiteral("rec")};
+    QFileDialog *seen = nullptr;
+    QString seenFolder;
+    QTimer::singleShot(0, [&] {
+        seen = owner.findChild<QFileDialog *>();
+        if (seen) {
+            seenFolder = seen->directory().absolutePath();
+            QCOMPARE(seen->acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(seen->windowTitle(), request.title);
+            QCOMPARE(seen->defaultSuffix(), QString("rec"));
+            QVERIFY(seen->isModal());
+            seen->reject();
+        }
+    });
+    QVERIFY(runFileDialog(request).isEmpty());
+    QVERIFY2(seen, "the dialog is not a child of its owner, so it is not centred over it");
+    QCOMPARE(seenFolder, QDir(dir.path()).absolutePath());
+}
+
+void TestRecordingSaveLoad::repeatCountDialog()
+{
+    QWidget owner;
+    loopf dialog(&owner);
+    auto *bar = dialog.findChild<QScrollBar *>("HScroll1");
+    auto *label = dialog.findChild<QLabel *>("Label1");
+    auto *ok = dialog.findChild<QPushButton *>("Command1");
+    QVERIFY(bar && label && ok);
+    QCOMPARE(dialog.findChild<QLabel *>("Label2")->text(), QString("קבע מספר פעמים להשמעת ההקלטה"));
+    QCOMPARE(ok->text(), QString("אישור"));
+    QCOMPARE(bar->minimum(), 1);
+    QCOMPARE(bar->maximum(), 5);
+
+    int numofloop = 0;
+    int shownAt = 0;
+    auto ask = [&] {
+        QTimer::singleShot(0, [&] {
+            shownAt = bar->value();
+            bar->setValue(3);
+            QCOMPARE(label->text(), QString("3"));
+            ok->click();
+        });
+        return dialog.ask();
+    };
+    // Unticked: the dialog opens on the last count (1 the first time), then the box ticks.
+    QVERIFY(Check1_MouseDown(false, ask, numofloop));
+    QCOMPARE(shownAt, 1);
+    QCOMPARE(numofloop, 3);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(Check1_MouseDown(false, ask, numofloop));
+    QCOMPARE(shownAt, 3);
+    // Ticked: no dialog; the box's own click unticks it and the count stays.
+    shownAt = 0;
+    QVERIFY(!Check1_MouseDown(true, ask, numofloop));
+    QCOMPARE(shownAt, 0);
+    QCOMPARE(numofloop, 3);
+}
+
+QTEST_MAIN(TestRecordingSaveLoad)
+#include "test_recording_save_load.moc"
