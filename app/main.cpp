@@ -1,10 +1,13 @@
 // Kalidon: starts the organ with the built-in synthesizer and the system's MIDI ports.
 #include "common/clock.h"
+#include "common/folders.h"
 #include "midi/builtin_synth.h"
 #include "midi/midi_out.h"
 #include "midi/system_ports.h"
+#include "notes/notes_file.h"
 #include "options.h"
 #include "organ/keyboard.h"
+#include "recording/sequencer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,7 +76,10 @@ int main(int argc, char **argv)
     if (const auto exitCode = kalidon::parseOptions(app.arguments(), options))
         return *exitCode;
     quitOnSignals(app);
-    enterProgramFolder(options.programFolder);
+    kalidon::Folders folders;
+    folders.program = enterProgramFolder(options.programFolder);
+    folders.data = kalidon::Folders::locateData();
+    kalidon::InstallDefaultNotesFile(folders);
 
     using kalidon::midi::BuiltInSynth;
     kalidon::midi::silenceAlsaDiagnostics();
@@ -91,9 +97,12 @@ int main(int argc, char **argv)
     kalidon::midi::SystemMidiPorts ports(synth.get());
     kalidon::midi::MIDI_OUT out(ports);
     kalidon::SteadyClock clock;
-    kalidon::keyboard organWindow(out, clock);
+    kalidon::Sequencer sequencer(*synth, clock);
+    kalidon::keyboard organWindow(out, clock, folders);
+    organWindow.mciSendString = [&sequencer](const QString &command) { return sequencer.mciSendString(command); };
     organWindow.show();
     const int result = app.exec();
     organWindow.close();
+    organWindow.mciSendString = nullptr;
     return result;
 }

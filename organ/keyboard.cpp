@@ -70,8 +70,11 @@ const std::array<PercussionKey, 12> percussionKeys{{
         {"Command10", 29}, {"Command11", 30}, {"Command12", 31}, {"Command13", 32},
 }};
 
-keyboard::keyboard(midi::MIDI_OUT &out, const Clock &clock, const Folders &folders, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), organ_(out, clock, this), folders_(folders)
+keyboard::keyboard(
+        midi::MIDI_OUT &out, const Clock &clock, const Folders &folders, Scheduler *scheduler, QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), organ_(out, clock, this), folders_(folders),
+      // The working file is rewritten right after the press, so its disk sync never delays the note.
+      recorder_(folders.program, Recorder::afterThisEvent())
 {
     setObjectName(QStringLiteral("keyboard"));
     setWindowTitle(QStringLiteral("קלידון"));
@@ -87,6 +90,8 @@ keyboard::keyboard(midi::MIDI_OUT &out, const Clock &clock, const Folders &folde
     buildControls();
     buildPercussion();
     buildSkinSelector();
+    buildRecorder(scheduler);
+    buildNotes();
 
     // Takes the keyboard focus after commands, so computer-keyboard playing goes on.
     Command25_ = new QPushButton(this);
@@ -326,6 +331,7 @@ void keyboard::unload()
     unloaded_ = true;
     if (mciSendString)
         mciSendString(QStringLiteral("stop midi"));
+    player_->stop();
     // Nothing may go on sounding once the organ is gone.
     organ_.ReleaseAllKeys();
 }

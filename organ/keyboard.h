@@ -5,6 +5,11 @@
 #include "midi/midi_out.h"
 #include "organ/key_codes.h"
 #include "organ/organ.h"
+#include "recording/module5.h"
+#include "recording/playback_target.h"
+#include "recording/player.h"
+#include "recording/recorder.h"
+#include "recording/scheduler.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -13,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -23,7 +29,9 @@ class QSlider;
 
 namespace kalidon {
 
+class NotesController;
 class OrganKey;
+class loopf;
 class MeterBar;
 class MuteIcon;
 class Lamp;
@@ -42,17 +50,27 @@ inline const QColor activeButton(255, 0, 0);
 QString panelButtonStyle(const QColor &background);
 
 // The organ window: keys, presets, sliders and their handlers, on the organ's picture.
-class keyboard : public QWidget
+class keyboard : public QWidget, private PlaybackTarget
 {
     Q_OBJECT
 
 public:
     // The program folder holds the user's own skin pictures; the tunes are looked up in the
     // program folder, then in the shipped data.
-    keyboard(midi::MIDI_OUT &out, const Clock &clock, const Folders &folders = {}, QWidget *parent = nullptr);
+    // The scheduler times playback; without one the window keeps its own on real timers.
+    keyboard(midi::MIDI_OUT &out,
+            const Clock &clock,
+            const Folders &folders = {},
+            Scheduler *scheduler = nullptr,
+            QWidget *parent = nullptr);
     ~keyboard() override;
 
     Organ &organ() { return organ_; }
+    Recorder &recorder() { return recorder_; }
+    Player &player() { return *player_; }
+    // The centred file dialogs, shared by the recorder and the notes board.
+    Module5 &dialogs() { return dialogs_; }
+    NotesController &notes() { return *notes_; }
     OrganKey *key(int index) const { return keys_.at(static_cast<std::size_t>(index)); }
 
     // Fields of the window that input and the other windows read.
@@ -75,6 +93,11 @@ public:
     void Timer1_Timer();
     void Timer3_Timer();
     void SelectSkin(int n);
+    // The recorder's buttons: record, stop recording, play, save, load.
+    void Command4_Click();
+    void Command5_Click();
+    void Command30_Click();
+    void Command31_Click();
     // Demonstration tunes: the button of tune 0..2 clicked, the 100 ms watcher's tick.
     void TuneButton_Click(int tune);
     void Timer6_Timer();
@@ -93,12 +116,9 @@ public:
     // 0 is success. Without a sequencer every command fails and nothing plays.
     std::function<int(const QString &command)> mciSendString;
     std::function<void(bool on)> flashLink;
-    std::function<bool()> isRecording;
-    std::function<void(const QImage &)> setBoardPicture;
 
 signals:
     void moved();
-    void recordingIndicatorToggled();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -117,6 +137,19 @@ private:
     void buildControls();
     void buildPercussion();
     void buildSkinSelector();
+    void buildRecorder(Scheduler *scheduler);
+    void buildNotes();
+    void playingChanged(bool playing);
+    bool Check1_MouseDown();
+
+    // What the player needs of the organ.
+    void setChannel(int channel) override;
+    void pressKey(int index) override;
+    void releaseKey(int index) override;
+    void allOff() override;
+    int tempo() const override;
+    bool repeatMode() const override;
+    int numofloop() const override;
     QPushButton *panelButton(const char *name, const QString &caption, const QString &tip, const QRect &where);
     void selectorHover(int label);
     void load();
@@ -179,6 +212,12 @@ private:
     QLabel *Label27_ = nullptr;
     QLabel *Image3_ = nullptr;
     Folders folders_;
+    Recorder recorder_;
+    std::unique_ptr<Scheduler> ownScheduler_;
+    std::unique_ptr<Player> player_;
+    Module5 dialogs_;
+    loopf *loopf_ = nullptr;
+    NotesController *notes_ = nullptr;
     QTimer Timer6_{this};
     QTimer Timer1_{this};
     QTimer Timer3_{this};

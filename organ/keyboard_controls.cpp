@@ -110,8 +110,9 @@ void keyboard::Timer1_Timer()
         Picture1_[1]->setColour(buttonText);
     }
 
-    if (isRecording && isRecording())
-        emit recordingIndicatorToggled();
+    // While a recording runs its indicator blinks.
+    if (!Command5_->isHidden())
+        Shape5_->setVisible(Shape5_->isHidden());
 
     // While a tune plays the meter dances on its own.
     if (isTunePlaying())

@@ -2,6 +2,7 @@
 #include "organ/keyboard.h"
 #include "organ/organ_key.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -20,6 +21,8 @@ int strokeCode(const OrganKeyStroke &stroke, const QKeyEvent &event)
 bool keyboard::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && watched == Check1_)
+        return Check1_MouseDown();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
     auto *target = qobject_cast<QWidget *>(watched);

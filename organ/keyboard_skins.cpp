@@ -3,6 +3,7 @@
 
 #include "organ/layout.h"
 #include "organ/panel_widgets.h"
+#include "notes/notes_controller.h"
 #include "shell/skin.h"
 
 #include <QLabel>
@@ -77,8 +78,8 @@ void keyboard::SelectSkin(int n)
     if (!organPicture.isNull())
         setBackgroundPicture(QPixmap::fromImage(organPicture));
     const QImage board = currentBoardPicture();
-    if (!board.isNull() && setBoardPicture)
-        setBoardPicture(board);
+    if (!board.isNull() && notes_)
+        notes_->setBoardPicture(QPixmap::fromImage(board));
 }
 
 QImage keyboard::currentBoardPicture() const

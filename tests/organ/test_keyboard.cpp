@@ -1,5 +1,7 @@
 #include "midi/recording_ports.h"
 #include "organ/keyboard.h"
+#include "notes/form2.h"
+#include "notes/notes_controller.h"
 #include "organ/organ_key.h"
 
 #include <QLabel>
@@ -200,13 +202,13 @@ void TestKeyboard::userSkinFromTheProgramFolder()
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
     keyboard w(out, clock, Folders{folder.path(), {}});
-    int boardChangesSeen = 0;
-    w.setBoardPicture = [&](const QImage &) { ++boardChangesSeen; };
+    QVERIFY(w.notes().board()); // made, hidden, when skin 0 was chosen at load
+    const QImage boardBefore = w.notes().board()->backgroundPicture().toImage();
     const QImage before = shown(w);
     w.SelectSkin(4);
     QCOMPARE(w.currentSkin, 4);
     QCOMPARE(shown(w) != before, organChanges);
-    QCOMPARE(boardChangesSeen > 0, boardChanges);
+    QCOMPARE(w.notes().board()->backgroundPicture().toImage() != boardBefore, boardChanges);
 }
 
 void TestKeyboard::selectorHoverColours()

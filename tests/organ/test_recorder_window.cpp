@@ -1,0 +1,147 @@
+// The organ window's recorder buttons over the real recorder and player.
+#include "midi/recording_ports.h"
+#include "organ/keyboard.h"
+#include "organ/organ_key.h"
+#include "recording/scheduler.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kalidon;
+
+namespace {
+
+struct Rig
+{
+    QTemporaryDir program;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    midi::RecordingMidiPorts ports{&clock};
+    midi::MIDI_OUT out{ports};
+    keyboard w{out, clock, Folders{program.path(), {}}, &scheduler};
+
+    QPushButton *button(const char *name) { return w.findChild<QPushButton *>(QString::fromLatin1(name)); }
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void key(int qtKey, const char *text, bool down)
+    {
+        QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(&w, &e);
+    }
+    QByteArray workingFile()
+    {
+        QCoreApplication::processEvents(); // the rewrite follows the press
+        QFile f(QDir(program.path()).filePath(QStringLiteral("midi.rec")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList noteOns()
+    {
+        QStringList out;
+        for (const QString &b : ports.bytes()) {
+            if (b.startsWith(QLatin1Char('9')))
+                out << b;
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+class TestRecorderWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordThenPlayBack();
+    void buttonsKeepRecordingAndPlayingApart();
+    void stopDuringAPause();
+};
+
+void TestRecorderWindow::recordThenPlayBack()
+{
+    Rig r;
+    r.click("Command4");
+    QCOMPARE(r.workingFile(), QByteArray("\r\n"));
+    r.key(Qt::Key_Z, "z", true);
+    r.clock.advance(350);
+    r.key(Qt::Key_Z, "z", false);
+    r.key(Qt::Key_X, "x", true);
+    r.key(Qt::Key_X, "x", false);
+    r.clock.advance(400);
+    r.key(Qt::Key_C, "c", true);
+    r.key(Qt::Key_C, "c", false);
+    r.click("Command5");
+    const QList<QByteArray> lines = r.workingFile().split('\n');
+    QCOMPARE(lines.mid(1), (QList<QByteArray>{"0\r", "24\r", "350\r", "0\r", "26\r", "400\r", "0\r", "28\r", "\r", ""}));
+
+    // Played back at tempo 2: the gaps halve.
+    r.w.findChild<QSlider *>("tem")->setValue(2);
+    r.ports.clear();
+    r.click("Command2");
+    QCOMPARE(r.button("Command2")->text(), QStringLiteral("הפסק"));
+    QCOMPARE(r.noteOns(), QStringList{"90 2C 64"});
+    r.scheduler.advance(174);
+    QCOMPARE(r.noteOns().size(), 1);
+    r.scheduler.advance(1);
+    QCOMPARE(r.noteOns().size(), 2);
+    r.scheduler.advance(200);
+    QCOMPARE(r.noteOns(), (QStringList{"90 2C 64", "90 2E 64", "90 30 64"}));
+    r.scheduler.runAll();
+    QCOMPARE(r.button("Command2")->text(), QStringLiteral("נגן"));
+    for (int i = 0; i < keyCount; ++i)
+        QVERIFY(!r.w.key(i)->isDown());
+}
+
+void TestRecorderWindow::buttonsKeepRecordingAndPlayingApart()
+{
+    Rig r;
+    r.click("Command4");
+    QVERIFY(r.button("Command4")->isHidden());
+    QVERIFY(!r.button("Command5")->isHidden());
+    QVERIFY(!r.button("Command2")->isEnabled());
+    r.key(Qt::Key_Z, "z", true); // something to play: two notes half a second apart
+    r.key(Qt::Key_Z, "z", false);
+    r.clock.advance(500);
+    r.key(Qt::Key_X, "x", true);
+    r.key(Qt::Key_X, "x", false);
+    auto *indicator = r.w.findChild<QWidget *>("Shape5");
+    r.w.Timer1_Timer();
+    const bool first = indicator->isHidden();
+    r.w.Timer1_Timer();
+    QCOMPARE(indicator->isHidden(), !first); // blinking
+    r.click("Command5");
+    QVERIFY(indicator->isHidden());
+    QVERIFY(r.button("Command2")->isEnabled());
+
+    r.click("Command2");
+    QVERIFY(!r.button("Command4")->isEnabled());
+    r.scheduler.runAll();
+    QVERIFY(r.button("Command4")->isEnabled());
+}
+
+void TestRecorderWindow::stopDuringAPause()
+{
+    Rig r;
+    r.click("Command4");
+    r.key(Qt::Key_Z, "z", true);
+    r.key(Qt::Key_Z, "z", false);
+    r.clock.advance(5000);
+    r.key(Qt::Key_X, "x", true);
+    r.key(Qt::Key_X, "x", false);
+    r.click("Command5");
+    r.ports.clear();
+    r.click("Command2");
+    r.scheduler.advance(1000);
+    r.click("Command2"); // stop, in the middle of the 5 s pause
+    r.scheduler.runAll();
+    QCOMPARE(r.noteOns(), QStringList{"90 2C 64"});
+    QVERIFY(!r.w.key(24)->isDown());
+    QCOMPARE(r.button("Command2")->text(), QStringLiteral("נגן"));
+    QVERIFY(r.button("Command4")->isEnabled());
+}
+
+QTEST_MAIN(TestRecorderWindow)
+#include "test_recorder_window.moc"
