@@ -56,7 +56,8 @@ QString enterProgramFolder(const QString &wanted)
             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
             : QDir(wanted).absolutePath();
     if (!QDir().mkpath(folder))
-        std::fprintf(stderr, "kalidon: cannot create the program folder '%s'\n", qPrintable(folder));
+        std::fprintf(
+                stderr, "kalidon: cannot create the program folder '%s'\n", qPrintable(folder));
     // Bare file names such as the working recording resolve here, as from a shortcut's start-in folder.
     QDir::setCurrent(folder);
     return folder;
@@ -99,7 +100,9 @@ int main(int argc, char **argv)
     kalidon::SteadyClock clock;
     kalidon::Sequencer sequencer(*synth, clock);
     kalidon::keyboard organWindow(out, clock, folders);
-    organWindow.mciSendString = [&sequencer](const QString &command) { return sequencer.mciSendString(command); };
+    organWindow.mciSendString = [&sequencer](const QString &command) {
+        return sequencer.mciSendString(command);
+    };
     organWindow.show();
     const int result = app.exec();
     organWindow.close();

@@ -21,13 +21,19 @@ class StampingPorts final : public midi::MidiPorts
 {
 public:
     steady::time_point lastNoteOn;
+
     int deviceCount() override { return 0; }
+
     std::optional<QString> deviceName(int device) override
     {
-        return device == midi::builtInSynthDevice ? std::optional(QStringLiteral("bench")) : std::nullopt;
+        return device == midi::builtInSynthDevice ? std::optional(QStringLiteral("bench"))
+                                                  : std::nullopt;
     }
+
     midi::MidiHandle open(int) override { return 1; }
+
     bool close(midi::MidiHandle) override { return true; }
+
     bool sendShort(midi::MidiHandle, std::uint32_t message) override
     {
         if ((message & 0xF0) == 0x90)
@@ -80,14 +86,17 @@ std::vector<Figure> keystrokeToPort()
         us.push_back(std::chrono::duration<double, std::micro>(ports.lastNoteOn - start).count());
         QApplication::sendEvent(&w, &up);
     }
-    return {{QStringLiteral("keystroke_to_port_median_us"), percentile(us, 50), QStringLiteral("us")},
+    return {{QStringLiteral("keystroke_to_port_median_us"), percentile(us, 50),
+                    QStringLiteral("us")},
             {QStringLiteral("keystroke_to_port_p99_us"), percentile(us, 99), QStringLiteral("us")}};
 }
 
-const Registration keystrokes({QStringLiteral("keystroke_to_port_median_us"), QStringLiteral("keystroke_to_port_p99_us")},
+const Registration keystrokes(
+        {QStringLiteral("keystroke_to_port_median_us"), QStringLiteral("keystroke_to_port_p99_us")},
         keystrokeToPort);
 
-const Registration registration({QStringLiteral("press_to_port_median_us"), QStringLiteral("press_to_port_p99_us")},
+const Registration registration(
+        {QStringLiteral("press_to_port_median_us"), QStringLiteral("press_to_port_p99_us")},
         pressToPort);
 
 } // namespace

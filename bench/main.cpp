@@ -39,8 +39,9 @@ int main(int argc, char **argv)
     auto wanted = [&](const QString &name) {
         if (prefixes.isEmpty())
             return true;
-        return std::any_of(prefixes.begin(), prefixes.end(),
-                [&](const QString &p) { return name.startsWith(p); });
+        return std::any_of(prefixes.begin(), prefixes.end(), [&](const QString &p) {
+            return name.startsWith(p);
+        });
     };
     for (const Entry &e : registry()) {
         if (std::none_of(e.names.begin(), e.names.end(), wanted))

@@ -23,8 +23,11 @@ class ManualClock final : public Clock
 {
 public:
     explicit ManualClock(std::int64_t start = 1000) : now_(start) { }
+
     std::int64_t nowMs() const override { return now_; }
+
     void advance(std::int64_t ms) { now_ += ms; }
+
     void set(std::int64_t ms) { now_ = ms; }
 
 private:

@@ -13,7 +13,8 @@ namespace kalidon::midi {
 // Any list control that can be cleared and given items with a device number as item data
 // (QComboBox as it is; other lists through a small adapter).
 template <typename L>
-concept DeviceListControl = requires(L &list, const QString &name, int device) {
+concept DeviceListControl = requires(L &list, const QString &name, int device)
+{
     list.clear();
     list.addItem(name, QVariant(device));
 };
@@ -26,10 +27,15 @@ struct DeviceList
         QString name;
         int device;
     };
+
     std::vector<Item> items;
 
     void clear() { items.clear(); }
-    void addItem(const QString &name, const QVariant &data) { items.push_back({name, data.toInt()}); }
+
+    void addItem(const QString &name, const QVariant &data)
+    {
+        items.push_back({name, data.toInt()});
+    }
 };
 
 // The program-wide MIDI output: one handle, moduleOut, that every channel message uses.
@@ -39,6 +45,7 @@ public:
     explicit MIDI_OUT(MidiPorts &ports) : ports_(&ports) { }
 
     MidiHandle moduleOut() const { return moduleOut_; }
+
     MidiPorts &ports() const { return *ports_; }
 
     // Built-in synthesizer first, then the system's ports in their order; a device that

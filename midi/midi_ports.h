@@ -20,9 +20,20 @@ constexpr std::uint32_t packShort(int status, int data1, int data2)
             + static_cast<std::uint32_t>(data2) * 65536u;
 }
 
-constexpr int statusOf(std::uint32_t m) { return static_cast<int>(m & 0xFFu); }
-constexpr int data1Of(std::uint32_t m) { return static_cast<int>((m >> 8) & 0xFFu); }
-constexpr int data2Of(std::uint32_t m) { return static_cast<int>((m >> 16) & 0xFFu); }
+constexpr int statusOf(std::uint32_t m)
+{
+    return static_cast<int>(m & 0xFFu);
+}
+
+constexpr int data1Of(std::uint32_t m)
+{
+    return static_cast<int>((m >> 8) & 0xFFu);
+}
+
+constexpr int data2Of(std::uint32_t m)
+{
+    return static_cast<int>((m >> 16) & 0xFFu);
+}
 
 // The operating system's MIDI output, as the organ sees it: a device list, handles and
 // short messages. Every call reports failure as a value, never by throwing.

@@ -41,8 +41,10 @@ public:
     bool sendShort(MidiHandle handle, std::uint32_t message) override;
 
     bool isOpen(MidiHandle handle) const { return open_.contains(handle); }
+
     // The messages as "B0 00 00" triples, the way the tests read them.
     QStringList bytes() const;
+
     void clear() { sent.clear(); }
 
 private:

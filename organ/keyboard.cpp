@@ -17,8 +17,6 @@ namespace kalidon {
 
 namespace {
 constexpr QRgb organKeyColour = qRgb(255, 255, 0);
-const QColor presetSelected(255, 0, 0);
-const QColor presetIdle(0, 0, 192);
 } // namespace
 
 // Small panel buttons: light blue idle, red while active.
@@ -34,13 +32,15 @@ QString panelButtonStyle(const QColor &background)
 // Shared with the preset handler: the selected preset red, the others dark blue.
 QString presetStyle(const QColor &c)
 {
-    return QStringLiteral("QPushButton { background: %1; border: 1px solid #0a0505; border-radius: 2px; }"
-                          "QPushButton:pressed { border-color: #ffffff; }")
+    return QStringLiteral(
+            "QPushButton { background: %1; border: 1px solid #0a0505; border-radius: 2px; }"
+            "QPushButton:pressed { border-color: #ffffff; }")
             .arg(c.name());
 }
 
 namespace {
-QLabel *makeLabel(QWidget *parent, const char *name, const QRect &where, int pixelSize, const char *colour)
+QLabel *makeLabel(
+        QWidget *parent, const char *name, const QRect &where, int pixelSize, const char *colour)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -57,22 +57,38 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QRect &where, int pix
 constexpr std::array<const char *, 3> tuneButtonNames{"Command26", "Command27", "Command28"};
 
 const char *sliderStyle =
-        "QSlider::groove:vertical { background: #120707; width: 4px; border-radius: 2px; margin: 4px 0; }"
+        "QSlider::groove:vertical { background: #120707; width: 4px; border-radius: 2px; margin: "
+        "4px 0; }"
         "QSlider::add-page:vertical, QSlider::sub-page:vertical { background: transparent; }"
         "QSlider::handle:vertical { height: 9px; margin: 0 -6px; border-radius: 3px;"
         " border: 1px solid #3a2408;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff6d8, stop:0.5 #e2c479, stop:1 #a8843a); }";
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff6d8, stop:0.5 #e2c479, "
+        "stop:1 #a8843a); }";
 } // namespace
 
 const std::array<PercussionKey, 12> percussionKeys{{
-        {"Command22", 18}, {"Command21", 20}, {"Command20", 26}, {"Command19", 24},
-        {"Command18", 25}, {"Command17", 16}, {"Command16", 27}, {"Command14", 28},
-        {"Command10", 29}, {"Command11", 30}, {"Command12", 31}, {"Command13", 32},
+        {"Command22", 18},
+        {"Command21", 20},
+        {"Command20", 26},
+        {"Command19", 24},
+        {"Command18", 25},
+        {"Command17", 16},
+        {"Command16", 27},
+        {"Command14", 28},
+        {"Command10", 29},
+        {"Command11", 30},
+        {"Command12", 31},
+        {"Command13", 32},
 }};
 
-keyboard::keyboard(
-        midi::MIDI_OUT &out, const Clock &clock, const Folders &folders, Scheduler *scheduler, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), organ_(out, clock, this), folders_(folders),
+keyboard::keyboard(midi::MIDI_OUT &out,
+        const Clock &clock,
+        const Folders &folders,
+        Scheduler *scheduler,
+        QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
+      organ_(out, clock, this),
+      folders_(folders),
       // The working file is rewritten right after the press, so its disk sync never delays the note.
       recorder_(folders.program, Recorder::afterThisEvent())
 {
@@ -99,7 +115,9 @@ keyboard::keyboard(
     Command25_->setGeometry(layout::focusButton);
     Command25_->setFlat(true);
 
-    connect(&organ_, &Organ::keyChanged, this, [this](int index) { keys_[index]->update(); });
+    connect(&organ_, &Organ::keyChanged, this, [this](int index) {
+        keys_[index]->update();
+    });
     connect(&organ_, &Organ::meterChanged, this, [this](double twips) {
         meterBar_->setTwips(twips, layout::meterHeightTwips);
         Timer3_.start();
@@ -139,11 +157,17 @@ void keyboard::buildKeys()
             auto *k = new OrganKey(i, organ_, this);
             k->setGeometry(black ? twipsRect(keyLeft[i], keyTop, blackKeyWidth, blackKeyHeight)
                                  : twipsRect(keyLeft[i], keyTop, whiteKeyWidth(i), whiteKeyHeight));
-            connect(k, &OrganKey::pointerDown, this, [this](int index) { keyPointerDown(index); });
+            connect(k, &OrganKey::pointerDown, this, [this](int index) {
+                keyPointerDown(index);
+            });
             connect(k, &OrganKey::pointerMove, this,
-                    [this](int, QPoint global, Qt::MouseButtons buttons) { keyMouseMoved(global, buttons); });
+                    [this](int, QPoint global, Qt::MouseButtons buttons) {
+                        keyMouseMoved(global, buttons);
+                    });
             connect(k, &OrganKey::pointerUp, this,
-                    [this](int, QPoint global, Qt::MouseButton button) { keyMouseReleased(global, button); });
+                    [this](int, QPoint global, Qt::MouseButton button) {
+                        keyMouseReleased(global, button);
+                    });
             keys_[static_cast<std::size_t>(i)] = k;
         }
     }
@@ -159,9 +183,10 @@ void keyboard::buildPresets()
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(QStringLiteral("Channel %1").arg(i + 1));
         b->setStyleSheet(presetStyle(presetIdle));
-        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            Command1_Click(i);
+        });
         presets_[static_cast<std::size_t>(i)] = b;
-
     }
     Label2_ = makeLabel(this, "Label2", layout::statusLine, 13, "#7dffb0");
 }
@@ -199,11 +224,13 @@ void keyboard::buildSliders()
 
     connect(vol_, &QSlider::valueChanged, this, &keyboard::vol_Change);
     connect(tem_, &QSlider::valueChanged, this, &keyboard::tem_Change);
-    connect(tem_, &QSlider::sliderMoved, this,
-            [this](int v) { Label24_->setText(QStringLiteral("TEMP:  %1").arg(v)); });
+    connect(tem_, &QSlider::sliderMoved, this, [this](int v) {
+        Label24_->setText(QStringLiteral("TEMP:  %1").arg(v));
+    });
     connect(VScroll1_, &QSlider::valueChanged, this, &keyboard::VScroll1_Change);
-    connect(VScroll1_, &QSlider::sliderMoved, this,
-            [this](int v) { Label23_->setText(QStringLiteral("BASE:  %1").arg(v)); });
+    connect(VScroll1_, &QSlider::sliderMoved, this, [this](int v) {
+        Label23_->setText(QStringLiteral("BASE:  %1").arg(v));
+    });
 }
 
 void keyboard::buildControls()
@@ -223,32 +250,41 @@ void keyboard::buildControls()
     Imvol_ = new MuteIcon(this);
     Imvol_->setGeometry(layout::muteIcon);
     connect(Imvol_, &MuteIcon::clicked, this, &keyboard::Imvol_Click);
-    connect(Imvol_, &MuteIcon::pointerMoved, this, [this] { organ_.cmd().MidiAllOff(); });
+    connect(Imvol_, &MuteIcon::pointerMoved, this, [this] {
+        organ_.cmd().MidiAllOff();
+    });
     Line20_ = new StrikeLine(this);
     Line20_->setGeometry(layout::muteIcon);
     Line20_->hide();
 
-    Command3_ = panelButton("Command3", QStringLiteral("הפסק-הד"), QStringLiteral("השתקת כל הצלילים"),
-            layout::stopEcho);
+    Command3_ = panelButton("Command3", QStringLiteral("הפסק-הד"),
+            QStringLiteral("השתקת כל הצלילים"), layout::stopEcho);
     connect(Command3_, &QPushButton::clicked, this, &keyboard::Command3_Click);
 
     // The notes button opens and closes the notes board; "?" beside it shows the key chart.
-    Command23_ = panelButton("Command23", QStringLiteral("תוים "), QStringLiteral("לוח - תוים "), layout::notesButton);
+    Command23_ = panelButton("Command23", QStringLiteral("תוים "), QStringLiteral("לוח - תוים "),
+            layout::notesButton);
     connect(Command23_, &QPushButton::clicked, this, [this] {
         if (onNotesButton)
             onNotesButton();
         focusBack();
     });
-    Command29_ = panelButton("Command29", QStringLiteral("?"), QStringLiteral("תרשים תוים"), layout::chartButton);
+    Command29_ = panelButton(
+            "Command29", QStringLiteral("?"), QStringLiteral("תרשים תוים"), layout::chartButton);
     Command29_->hide();
 
     // The recorder: record and stop share a place; play; repeat box; save and load.
-    Command4_ = panelButton("Command4", QStringLiteral("הקלט"), QStringLiteral("התחל / הפסק הקלטה"), layout::recordButton);
-    Command5_ = panelButton("Command5", QStringLiteral("הפסק"), QStringLiteral("התחל / הפסק הקלטה"), layout::recordButton);
+    Command4_ = panelButton("Command4", QStringLiteral("הקלט"), QStringLiteral("התחל / הפסק הקלטה"),
+            layout::recordButton);
+    Command5_ = panelButton("Command5", QStringLiteral("הפסק"), QStringLiteral("התחל / הפסק הקלטה"),
+            layout::recordButton);
     Command5_->hide();
-    Command2_ = panelButton("Command2", QStringLiteral("נגן"), QStringLiteral("התחל / הפסק ניגון"), layout::playButton);
-    Command30_ = panelButton("Command30", QStringLiteral("שמור"), QStringLiteral("שמור הקלטה כקובץ"), layout::saveButton);
-    Command31_ = panelButton("Command31", QStringLiteral("טען"), QStringLiteral("טען קובץ  לניגון"), layout::loadButton);
+    Command2_ = panelButton("Command2", QStringLiteral("נגן"), QStringLiteral("התחל / הפסק ניגון"),
+            layout::playButton);
+    Command30_ = panelButton("Command30", QStringLiteral("שמור"),
+            QStringLiteral("שמור הקלטה כקובץ"), layout::saveButton);
+    Command31_ = panelButton("Command31", QStringLiteral("טען"), QStringLiteral("טען קובץ  לניגון"),
+            layout::loadButton);
     Check1_ = new QCheckBox(this);
     Check1_->setObjectName(QStringLiteral("Check1"));
     Check1_->setToolTip(QStringLiteral("ניגון בלולאה"));
@@ -263,13 +299,17 @@ void keyboard::buildControls()
 
     for (int i = 0; i < 3; ++i) {
         QPushButton *tune = panelButton(tuneButtonNames[static_cast<std::size_t>(i)],
-                QStringLiteral("#%1").arg(i + 1), QStringLiteral("מנגינה %1").arg(i + 1), layout::tuneButton(i));
-        connect(tune, &QPushButton::clicked, this, [this, i] { TuneButton_Click(i); });
+                QStringLiteral("#%1").arg(i + 1), QStringLiteral("מנגינה %1").arg(i + 1),
+                layout::tuneButton(i));
+        connect(tune, &QPushButton::clicked, this, [this, i] {
+            TuneButton_Click(i);
+        });
         Command26_[static_cast<std::size_t>(i)] = tune;
     }
 }
 
-QPushButton *keyboard::panelButton(const char *name, const QString &caption, const QString &tip, const QRect &where)
+QPushButton *keyboard::panelButton(
+        const char *name, const QString &caption, const QString &tip, const QRect &where)
 {
     auto *b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));
@@ -293,15 +333,20 @@ void keyboard::buildPercussion()
         b->setGeometry(layout::percussionRect(i));
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(QStringLiteral("תוף"));
-        b->setStyleSheet(QStringLiteral(
-                "QPushButton { color: #f6e7b0; font-size: 9px; font-weight: bold; border: 1px solid #0c0505;"
-                " border-radius: 4px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5a2a2a,"
-                " stop:1 #2a0f0f); }"
-                "QPushButton:pressed { background: #7a3a2a; color: #ffffff; }"));
+        b->setStyleSheet(
+                QStringLiteral("QPushButton { color: #f6e7b0; font-size: 9px; font-weight: bold; "
+                               "border: 1px solid #0c0505;"
+                               " border-radius: 4px; background: qlineargradient(x1:0, y1:0, x2:0, "
+                               "y2:1, stop:0 #5a2a2a,"
+                               " stop:1 #2a0f0f); }"
+                               "QPushButton:pressed { background: #7a3a2a; color: #ffffff; }"));
         // A drum sounds when the pad goes down and is released when it comes up.
-        connect(b, &QPushButton::pressed, this, [this, i] { PercussionPress(i); });
-        connect(b, &QPushButton::released, this,
-                [this, i] { organ_.ReleaseKey(percussionKeys[static_cast<std::size_t>(i)].index); });
+        connect(b, &QPushButton::pressed, this, [this, i] {
+            PercussionPress(i);
+        });
+        connect(b, &QPushButton::released, this, [this, i] {
+            organ_.ReleaseKey(percussionKeys[static_cast<std::size_t>(i)].index);
+        });
         percussion_[static_cast<std::size_t>(i)] = b;
     }
 }

@@ -42,12 +42,17 @@ struct PercussionKey
     const char *button;
     int index;
 };
+
 extern const std::array<PercussionKey, 12> percussionKeys;
 
 // Light blue idle, red while active: the panel buttons' state colours.
 inline const QColor idleButton(192, 192, 255);
 inline const QColor activeButton(255, 0, 0);
 QString panelButtonStyle(const QColor &background);
+// The preset buttons: the selected one red, the others dark blue.
+inline const QColor presetSelected(255, 0, 0);
+inline const QColor presetIdle(0, 0, 192);
+QString presetStyle(const QColor &background);
 
 // The organ window: keys, presets, sliders and their handlers, on the organ's picture.
 class keyboard : public QWidget, private PlaybackTarget
@@ -66,11 +71,16 @@ public:
     ~keyboard() override;
 
     Organ &organ() { return organ_; }
+
     Recorder &recorder() { return recorder_; }
+
     Player &player() { return *player_; }
+
     // The centred file dialogs, shared by the recorder and the notes board.
     Module5 &dialogs() { return dialogs_; }
+
     NotesController &notes() { return *notes_; }
+
     OrganKey *key(int index) const { return keys_.at(static_cast<std::size_t>(index)); }
 
     // Fields of the window that input and the other windows read.
@@ -150,7 +160,8 @@ private:
     int tempo() const override;
     bool repeatMode() const override;
     int numofloop() const override;
-    QPushButton *panelButton(const char *name, const QString &caption, const QString &tip, const QRect &where);
+    QPushButton *panelButton(
+            const char *name, const QString &caption, const QString &tip, const QRect &where);
     void selectorHover(int label);
     void load();
     void unload();
@@ -227,7 +238,7 @@ private:
     bool useScanCodes_ = false;
     bool keyDragActive_ = false;
     std::set<int> keyboardKeys_; // sounded from the computer keyboard
-    std::set<int> mouseKeys_;    // sounded with the pointer
+    std::set<int> mouseKeys_; // sounded with the pointer
     bool unloaded_ = false;
 };
 

@@ -1,6 +1,5 @@
 // The organ window's presets, sliders, mute, echo stop, meter and lights.
 #include "organ/keyboard.h"
-
 #include "organ/layout.h"
 #include "organ/organ_key.h"
 #include "organ/panel_widgets.h"
@@ -13,20 +12,17 @@
 namespace kalidon {
 
 namespace {
-const QColor presetSelected(255, 0, 0);
-const QColor presetIdle(0, 0, 192);
 const QColor lightRed(255, 0, 0);
 const QColor lightGreen(0, 255, 0);
 const QColor buttonText(0, 0, 0);
 } // namespace
 
-QString presetStyle(const QColor &c);
-
 void keyboard::Command1_Click(int preset)
 {
     Label2_->setText(QStringLiteral("Channel %1").arg(preset + 1));
     for (int i = 0; i < 16; ++i)
-        presets_[static_cast<std::size_t>(i)]->setStyleSheet(presetStyle(i == preset ? presetSelected : presetIdle));
+        presets_[static_cast<std::size_t>(i)]->setStyleSheet(
+                presetStyle(i == preset ? presetSelected : presetIdle));
     organ_.SelectPreset(preset);
 }
 
@@ -119,6 +115,5 @@ void keyboard::Timer1_Timer()
         meterBar_->setTwips(meterRandom_ * 12.5, layout::meterHeightTwips);
     meterRandom_ = QRandomGenerator::global()->bounded(1, 61);
 }
-
 
 } // namespace kalidon

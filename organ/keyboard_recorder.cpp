@@ -1,7 +1,6 @@
 // The organ window's recorder: record, play back, save and load, and the notes board.
-#include "organ/keyboard.h"
-
 #include "notes/notes_controller.h"
+#include "organ/keyboard.h"
 #include "recording/loopf.h"
 #include "recording/save_load.h"
 #include "recording/timer_scheduler.h"
@@ -29,7 +28,9 @@ void keyboard::buildRecorder(Scheduler *scheduler)
     };
     connect(Command4_, &QPushButton::clicked, this, &keyboard::Command4_Click);
     connect(Command5_, &QPushButton::clicked, this, &keyboard::Command5_Click);
-    connect(Command2_, &QPushButton::clicked, this, [this] { player_->Command2_Click(); });
+    connect(Command2_, &QPushButton::clicked, this, [this] {
+        player_->Command2_Click();
+    });
     connect(Command30_, &QPushButton::clicked, this, &keyboard::Command30_Click);
     connect(Command31_, &QPushButton::clicked, this, &keyboard::Command31_Click);
 }
@@ -40,14 +41,24 @@ void keyboard::buildNotes()
     host.organ = this;
     host.notesButton = Command23_;
     host.chartButton = Command29_;
-    host.boardPicture = [this] { return QPixmap::fromImage(currentBoardPicture()); };
-    host.focusCommand25 = [this] { focusBack(); };
+    host.boardPicture = [this] {
+        return QPixmap::fromImage(currentBoardPicture());
+    };
+    host.focusCommand25 = [this] {
+        focusBack();
+    };
     host.board.dialogs = &dialogs_;
     host.board.programFolder = folders_.program;
-    host.board.focusFirstKey = [this] { focusBack(); };
+    host.board.focusFirstKey = [this] {
+        focusBack();
+    };
     notes_ = new NotesController(std::move(host), this);
-    onNotesButton = [this] { notes_->Command23_Click(); };
-    connect(Command29_, &QPushButton::clicked, this, [this] { notes_->Command29_Click(); });
+    onNotesButton = [this] {
+        notes_->Command23_Click();
+    };
+    connect(Command29_, &QPushButton::clicked, this, [this] {
+        notes_->Command29_Click();
+    });
 }
 
 void keyboard::Command4_Click()
@@ -103,7 +114,12 @@ void keyboard::Command31_Click()
 bool keyboard::Check1_MouseDown()
 {
     // Ticking the box first asks how many times to play; the answer ticks it.
-    if (kalidon::Check1_MouseDown(Check1_->isChecked(), [this] { return loopf_->ask(); }, organ_.numofloop)) {
+    if (kalidon::Check1_MouseDown(
+                Check1_->isChecked(),
+                [this] {
+                    return loopf_->ask();
+                },
+                organ_.numofloop)) {
         Check1_->setChecked(true);
         return true;
     }

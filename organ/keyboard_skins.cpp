@@ -1,9 +1,8 @@
 // The organ window's skins and their selector.
+#include "notes/notes_controller.h"
 #include "organ/keyboard.h"
-
 #include "organ/layout.h"
 #include "organ/panel_widgets.h"
-#include "notes/notes_controller.h"
 #include "shell/skin.h"
 
 #include <QLabel>
@@ -30,13 +29,16 @@ void keyboard::buildSkinSelector()
     strip->setGeometry(layout::skinStrip);
     strip->setPixmap(QPixmap(QStringLiteral(":/kalidon/skins/strip.png")));
     strip->setToolTip(QStringLiteral("SKINS"));
-    connect(strip, &HoverLabel::hovered, this, [this] { selectorHover(-1); });
+    connect(strip, &HoverLabel::hovered, this, [this] {
+        selectorHover(-1);
+    });
     Image3_ = strip;
 
     for (int n = 0; n < skinCount; ++n) {
         auto *label = new HoverLabel(this);
         label->setText(n == 0 ? QStringLiteral("*") : QString::number(n));
-        label->setObjectName(n == 0 ? QStringLiteral("Label27") : QStringLiteral("lbl1(%1)").arg(n));
+        label->setObjectName(
+                n == 0 ? QStringLiteral("Label27") : QStringLiteral("lbl1(%1)").arg(n));
         label->setGeometry(layout::skinLabel[static_cast<std::size_t>(n)]);
         label->setAlignment(Qt::AlignCenter);
         label->setCursor(Qt::PointingHandCursor);
@@ -45,8 +47,12 @@ void keyboard::buildSkinSelector()
         f.setBold(true);
         label->setFont(f);
         setTextColour(label, n == 0 ? defaultIdle : selectorIdle);
-        connect(label, &HoverLabel::hovered, this, [this, n] { selectorHover(n); });
-        connect(label, &HoverLabel::clicked, this, [this, n] { SelectSkin(n); });
+        connect(label, &HoverLabel::hovered, this, [this, n] {
+            selectorHover(n);
+        });
+        connect(label, &HoverLabel::clicked, this, [this, n] {
+            SelectSkin(n);
+        });
         if (n == 0) {
             label->setToolTip(QStringLiteral("קביעת רקע המקור לקלידון"));
             Label27_ = label;
@@ -65,7 +71,8 @@ void keyboard::selectorHover(int label)
     if (label < 0)
         setTextColour(Label27_, defaultIdle);
     for (int k = 1; k < skinCount; ++k)
-        setTextColour(lbl1_[static_cast<std::size_t>(k)], k == label ? selectorHovered : selectorIdle);
+        setTextColour(
+                lbl1_[static_cast<std::size_t>(k)], k == label ? selectorHovered : selectorIdle);
 }
 
 void keyboard::SelectSkin(int n)
@@ -74,7 +81,8 @@ void keyboard::SelectSkin(int n)
         return;
     currentSkin = n;
     // Only the pictures change: the outline was cut once, from the design picture.
-    const QImage organPicture = n == userSkin ? skin::userOrganPicture(folders_.program) : skin::organPicture(n);
+    const QImage organPicture =
+            n == userSkin ? skin::userOrganPicture(folders_.program) : skin::organPicture(n);
     if (!organPicture.isNull())
         setBackgroundPicture(QPixmap::fromImage(organPicture));
     const QImage board = currentBoardPicture();
@@ -84,7 +92,8 @@ void keyboard::SelectSkin(int n)
 
 QImage keyboard::currentBoardPicture() const
 {
-    return currentSkin == userSkin ? skin::userBoardPicture(folders_.program) : skin::boardPicture(currentSkin);
+    return currentSkin == userSkin ? skin::userBoardPicture(folders_.program)
+                                   : skin::boardPicture(currentSkin);
 }
 
 } // namespace kalidon

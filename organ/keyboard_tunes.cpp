@@ -1,6 +1,5 @@
 // The organ window's demonstration tunes.
 #include "organ/keyboard.h"
-
 #include "organ/layout.h"
 #include "organ/panel_widgets.h"
 
@@ -31,7 +30,8 @@ void keyboard::TuneButton_Click(int tune)
     organ_.noteTimer().StartTimer();
     focusBack();
     for (int i = 0; i < 3; ++i)
-        Command26_[static_cast<std::size_t>(i)]->setStyleSheet(panelButtonStyle(i == tune ? activeButton : idleButton));
+        Command26_[static_cast<std::size_t>(i)]->setStyleSheet(
+                panelButtonStyle(i == tune ? activeButton : idleButton));
     PlayMidiFile(folders_.find(QString::fromLatin1(tunes[static_cast<std::size_t>(tune)].file)));
 }
 
@@ -47,8 +47,9 @@ bool keyboard::PlayMidiFile(const QString &path)
 
 bool keyboard::isTunePlaying() const
 {
-    return std::any_of(Command26_.begin(), Command26_.end(),
-            [](const QPushButton *b) { return b->styleSheet() == panelButtonStyle(activeButton); });
+    return std::any_of(Command26_.begin(), Command26_.end(), [](const QPushButton *b) {
+        return b->styleSheet() == panelButtonStyle(activeButton);
+    });
 }
 
 void keyboard::Timer6_Timer()

@@ -15,8 +15,8 @@ inline constexpr int whiteKeyHeight = 1575;
 inline constexpr int blackKeyHeight = 975;
 inline constexpr int blackKeyWidth = 200;
 
-inline constexpr std::array<int, 61> keyLeft{
-        1560, 1680, 1815, 2025, 2040, 2295, 2415, 2520, 2715, 2760, 2985, 3000, //
+inline constexpr std::array<int, 61> keyLeft{1560, 1680, 1815, 2025, 2040, 2295, 2415, 2520, 2715,
+        2760, 2985, 3000, //
         3240, 3390, 3495, 3705, 3735, 3960, 4125, 4200, 4395, 4455, 4680, 4695, //
         4935, 5100, 5170, 5400, 5415, 5655, 5805, 5900, 6090, 6135, 6360, 6375, //
         6610, 6795, 6855, 7080, 7095, 7330, 7500, 7570, 7755, 7815, 8040, 8055, //
@@ -48,8 +48,16 @@ constexpr int whiteKeyWidth(int index)
 
 // Preset buttons: two rows of eight small squares.
 inline constexpr int presetSize = 135;
-constexpr int presetLeft(int i) { return 8280 + 240 * (i % 8); }
-constexpr int presetTop(int i) { return i < 8 ? 1080 : 1320; }
+
+constexpr int presetLeft(int i)
+{
+    return 8280 + 240 * (i % 8);
+}
+
+constexpr int presetTop(int i)
+{
+    return i < 8 ? 1080 : 1320;
+}
 
 } // namespace kalidon::layout
 
@@ -98,10 +106,9 @@ constexpr QRect percussionRect(int i)
 }
 
 // The skin selector on the right cheek: labels "4", "*", "1", "2", "3" over the strip.
-inline constexpr std::array<QRect, 5> skinLabel{
-        twipsRect(10440, 2220, 105, 240), // "*"
-        twipsRect(10440, 2520, 90, 195),  twipsRect(10440, 2880, 90, 195),
-        twipsRect(10440, 3240, 90, 195),  twipsRect(10440, 1680, 90, 195)};
+inline constexpr std::array<QRect, 5> skinLabel{twipsRect(10440, 2220, 105, 240), // "*"
+        twipsRect(10440, 2520, 90, 195), twipsRect(10440, 2880, 90, 195),
+        twipsRect(10440, 3240, 90, 195), twipsRect(10440, 1680, 90, 195)};
 inline constexpr QRect skinStrip = twipsRect(10330, 2160, 270, 1410);
 
 inline constexpr QRect focusButton = twipsRect(0, 0, 15, 15);

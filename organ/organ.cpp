@@ -5,18 +5,40 @@
 namespace kalidon {
 
 const std::array<KeyMapEntry, 34> keyMap{{
-        {'Z', 24, KeyLight::Blue},  {'S', 25, KeyLight::Rest},  {'X', 26, KeyLight::Cyan},
-        {'D', 27, KeyLight::Rest},  {'C', 28, KeyLight::Cyan},  {'V', 29, KeyLight::Cyan},
-        {'G', 30, KeyLight::Rest},  {'B', 31, KeyLight::Cyan},  {'H', 32, KeyLight::Rest},
-        {'N', 33, KeyLight::Cyan},  {'J', 34, KeyLight::Rest},  {'M', 35, KeyLight::Cyan},
-        {vk::Comma, 36, KeyLight::Cyan}, {'L', 37, KeyLight::Rest},
-        {vk::Period, 38, KeyLight::Cyan}, {vk::Semicolon, 39, KeyLight::Rest},
-        {vk::Slash, 40, KeyLight::Cyan}, {'Q', 41, KeyLight::Blue},  {'2', 42, KeyLight::Rest},
-        {'W', 43, KeyLight::Cyan},  {'3', 44, KeyLight::Rest},  {'E', 45, KeyLight::Cyan},
-        {'4', 46, KeyLight::Rest},  {'R', 47, KeyLight::Cyan},  {'T', 48, KeyLight::Cyan},
-        {'6', 49, KeyLight::Rest},  {'Y', 50, KeyLight::Cyan},  {'7', 51, KeyLight::Rest},
-        {'U', 52, KeyLight::Cyan},  {'I', 53, KeyLight::Cyan},  {'9', 54, KeyLight::Rest},
-        {'O', 55, KeyLight::Cyan},  {'0', 56, KeyLight::Rest},  {'P', 57, KeyLight::Cyan},
+        {'Z', 24, KeyLight::Blue},
+        {'S', 25, KeyLight::Rest},
+        {'X', 26, KeyLight::Cyan},
+        {'D', 27, KeyLight::Rest},
+        {'C', 28, KeyLight::Cyan},
+        {'V', 29, KeyLight::Cyan},
+        {'G', 30, KeyLight::Rest},
+        {'B', 31, KeyLight::Cyan},
+        {'H', 32, KeyLight::Rest},
+        {'N', 33, KeyLight::Cyan},
+        {'J', 34, KeyLight::Rest},
+        {'M', 35, KeyLight::Cyan},
+        {vk::Comma, 36, KeyLight::Cyan},
+        {'L', 37, KeyLight::Rest},
+        {vk::Period, 38, KeyLight::Cyan},
+        {vk::Semicolon, 39, KeyLight::Rest},
+        {vk::Slash, 40, KeyLight::Cyan},
+        {'Q', 41, KeyLight::Blue},
+        {'2', 42, KeyLight::Rest},
+        {'W', 43, KeyLight::Cyan},
+        {'3', 44, KeyLight::Rest},
+        {'E', 45, KeyLight::Cyan},
+        {'4', 46, KeyLight::Rest},
+        {'R', 47, KeyLight::Cyan},
+        {'T', 48, KeyLight::Cyan},
+        {'6', 49, KeyLight::Rest},
+        {'Y', 50, KeyLight::Cyan},
+        {'7', 51, KeyLight::Rest},
+        {'U', 52, KeyLight::Cyan},
+        {'I', 53, KeyLight::Cyan},
+        {'9', 54, KeyLight::Rest},
+        {'O', 55, KeyLight::Cyan},
+        {'0', 56, KeyLight::Rest},
+        {'P', 57, KeyLight::Cyan},
 }};
 
 bool isBlackKey(int index)
@@ -41,9 +63,10 @@ QString keyCaption(int index)
 }
 
 Organ::Organ(midi::MIDI_OUT &out, const Clock &clock, QObject *parent)
-    : QObject(parent), cmd_(out), noteTimer_(clock)
-{
-}
+    : QObject(parent),
+      cmd_(out),
+      noteTimer_(clock)
+{ }
 
 int Organ::NoteFromKey(int keyCode)
 {

@@ -73,6 +73,7 @@ public:
 
     // Selecting a preset re-opens the output on the first listed device.
     void SelectPreset(int preset);
+
     midi::DeviceList &deviceList() { return deviceList_; }
 
     bool isPressed(int index) const;
@@ -83,9 +84,11 @@ public:
 
     // Level-meter width in twips: index × 12.5 after a press.
     double meterTwips() const { return meterTwips_; }
+
     void setMeterTwips(double twips);
 
     clsTimer &noteTimer() { return noteTimer_; }
+
     midi::MIDI_CMD &cmd() { return cmd_; }
 
     // Called inside a fresh press before the key sounds; the recorder hooks in here.

@@ -23,7 +23,10 @@ QColor lightColour(KeyLight light)
 } // namespace
 
 OrganKey::OrganKey(int index, const Organ &organ, QWidget *parent)
-    : QWidget(parent), index_(index), black_(isBlackKey(index)), caption_(keyCaption(index)),
+    : QWidget(parent),
+      index_(index),
+      black_(isBlackKey(index)),
+      caption_(keyCaption(index)),
       organ_(organ)
 {
     setObjectName(QStringLiteral("key(%1)").arg(index));
@@ -82,7 +85,8 @@ void OrganKey::paintWhite(QPainter &p, bool down, QColor face)
         f.setBold(true);
         p.setFont(f);
         p.setPen(QColor(128, 128, 128));
-        p.drawText(r.adjusted(0, 0, 0, down ? -5 : -7), Qt::AlignHCenter | Qt::AlignBottom, caption_);
+        p.drawText(
+                r.adjusted(0, 0, 0, down ? -5 : -7), Qt::AlignHCenter | Qt::AlignBottom, caption_);
     }
 }
 

@@ -15,7 +15,9 @@ public:
     OrganKey(int index, const Organ &organ, QWidget *parent);
 
     int index() const { return index_; }
+
     bool isBlack() const { return black_; }
+
     bool isDown() const;
 
 signals:

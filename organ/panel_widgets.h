@@ -13,6 +13,7 @@ class MeterBar : public QWidget
 public:
     explicit MeterBar(QWidget *parent);
     void setTwips(double widthTwips, int heightTwips);
+
     double widthTwips() const { return widthTwips_; }
 
 protected:
@@ -60,6 +61,7 @@ class Lamp : public QWidget
 public:
     explicit Lamp(QWidget *parent);
     void setColour(const QColor &colour);
+
     QColor colour() const { return colour_; }
 
 protected:

@@ -19,6 +19,7 @@ public:
     void DebugTrace() const;
     // Running: now minus start; stopped: stop minus start. An unset start counts as 0.
     std::int64_t Elapsed() const;
+
     const Clock &clock() const { return *clock_; }
 
 private:

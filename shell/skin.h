@@ -5,7 +5,7 @@
 
 namespace kalidon {
 
-inline constexpr int skinCount = 5;     // four built in, one from the user's own pictures
+inline constexpr int skinCount = 5; // four built in, one from the user's own pictures
 inline constexpr int userSkin = 4;
 
 // The picture store of the skins: an organ picture and a notes-board picture per skin.

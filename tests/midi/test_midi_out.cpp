@@ -27,21 +27,27 @@ void TestMidiOut::channelMessages_data()
 {
     QTest::addColumn<Action>("action");
     QTest::addColumn<QStringList>("bytes");
-    QTest::newRow("note on") << Action([](MIDI_CMD &c) { c.MidiNoteOn(0, 44, 100); })
-                             << QStringList{"90 2C 64"};
-    QTest::newRow("note off is a zero-velocity note on")
-            << Action([](MIDI_CMD &c) { c.MidiNoteOff(9, 36); }) << QStringList{"99 24 00"};
-    QTest::newRow("control change") << Action([](MIDI_CMD &c) { c.MidiControlChange(3, 7, 90); })
-                                    << QStringList{"B3 07 5A"};
-    QTest::newRow("program change selects the bank first")
-            << Action([](MIDI_CMD &c) { c.MidiProgramChange(0, 0, 38); })
-            << QStringList{"B0 00 00", "C0 26 00"};
-    QTest::newRow("pitch bend top") << Action([](MIDI_CMD &c) { c.MidiPitchBend(0, 16383); })
-                                    << QStringList{"E0 7F 7F"};
-    QTest::newRow("pitch bend bottom") << Action([](MIDI_CMD &c) { c.MidiPitchBend(0, 0); })
-                                       << QStringList{"E0 00 00"};
-    QTest::newRow("pitch bend centre") << Action([](MIDI_CMD &c) { c.MidiPitchBend(2, 8192); })
-                                       << QStringList{"E2 00 40"};
+    QTest::newRow("note on") << Action([](MIDI_CMD &c) {
+        c.MidiNoteOn(0, 44, 100);
+    }) << QStringList{"90 2C 64"};
+    QTest::newRow("note off is a zero-velocity note on") << Action([](MIDI_CMD &c) {
+        c.MidiNoteOff(9, 36);
+    }) << QStringList{"99 24 00"};
+    QTest::newRow("control change") << Action([](MIDI_CMD &c) {
+        c.MidiControlChange(3, 7, 90);
+    }) << QStringList{"B3 07 5A"};
+    QTest::newRow("program change selects the bank first") << Action([](MIDI_CMD &c) {
+        c.MidiProgramChange(0, 0, 38);
+    }) << QStringList{"B0 00 00", "C0 26 00"};
+    QTest::newRow("pitch bend top") << Action([](MIDI_CMD &c) {
+        c.MidiPitchBend(0, 16383);
+    }) << QStringList{"E0 7F 7F"};
+    QTest::newRow("pitch bend bottom") << Action([](MIDI_CMD &c) {
+        c.MidiPitchBend(0, 0);
+    }) << QStringList{"E0 00 00"};
+    QTest::newRow("pitch bend centre") << Action([](MIDI_CMD &c) {
+        c.MidiPitchBend(2, 8192);
+    }) << QStringList{"E2 00 40"};
 }
 
 void TestMidiOut::channelMessages()
@@ -80,8 +86,8 @@ void TestMidiOut::deviceList_data()
     QTest::newRow("synth, then ports in order")
             << true << QStringList{"Port A", "Port B"}
             << QStringList{"סינתיסייזר מובנה", "Port A", "Port B"} << QList<int>{-1, 0, 1};
-    QTest::newRow("no ports: only the synth") << true << QStringList{}
-                                              << QStringList{"סינתיסייזר מובנה"} << QList<int>{-1};
+    QTest::newRow("no ports: only the synth")
+            << true << QStringList{} << QStringList{"סינתיסייזר מובנה"} << QList<int>{-1};
     QTest::newRow("no synth: list starts with device 0")
             << false << QStringList{"Port A"} << QStringList{"Port A"} << QList<int>{0};
     QTest::newRow("nothing at all") << false << QStringList{} << QStringList{} << QList<int>{};

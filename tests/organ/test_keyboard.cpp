@@ -1,7 +1,7 @@
 #include "midi/recording_ports.h"
-#include "organ/keyboard.h"
 #include "notes/form2.h"
 #include "notes/notes_controller.h"
+#include "organ/keyboard.h"
 #include "organ/organ_key.h"
 
 #include <QLabel>
@@ -157,7 +157,8 @@ void TestKeyboard::skinsChangeThePictureNotTheOutline()
         QCOMPARE(w.currentSkin, n);
         QCOMPARE(w.mask(), outline);
         pictures << shown(w);
-        QVERIFY2(pictures.last() != pictures.at(pictures.size() - 2), "each skin shows its own picture");
+        QVERIFY2(pictures.last() != pictures.at(pictures.size() - 2),
+                "each skin shows its own picture");
     }
     QTest::mouseClick(w.findChild<QLabel *>("Label27"), Qt::LeftButton);
     QCOMPARE(w.currentSkin, 0);
@@ -167,12 +168,14 @@ void TestKeyboard::skinsChangeThePictureNotTheOutline()
 
 void TestKeyboard::userSkinFromTheProgramFolder_data()
 {
-    QTest::addColumn<QByteArray>("organFile"); // "": missing, "junk": not a picture, "png": a picture
+    QTest::addColumn<QByteArray>(
+            "organFile"); // "": missing, "junk": not a picture, "png": a picture
     QTest::addColumn<QByteArray>("boardFile");
     QTest::addColumn<bool>("organChanges");
     QTest::addColumn<bool>("boardChanges");
     QTest::newRow("neither file") << QByteArray() << QByteArray() << false << false;
-    QTest::newRow("broken organ picture") << QByteArray("junk") << QByteArray("png") << false << true;
+    QTest::newRow("broken organ picture")
+            << QByteArray("junk") << QByteArray("png") << false << true;
     QTest::newRow("both pictures") << QByteArray("png") << QByteArray("png") << true << true;
 }
 
@@ -223,8 +226,8 @@ void TestKeyboard::selectorHoverColours()
     };
     auto hover = [&](const QString &name) {
         QWidget *label = w.findChild<QWidget *>(name);
-        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)),
+                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(label, &move);
     };
     hover("lbl1(1)");

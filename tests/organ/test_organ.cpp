@@ -50,17 +50,18 @@ void TestOrgan::pressAndRelease_data()
     QTest::addColumn<QString>("release");
     QTest::newRow("piano") << 0 << 0 << 100 << 24 << QStringList{"B0 00 00", "C0 00 00", "90 2C 64"}
                            << "80 2C 00";
-    QTest::newRow("percussion preset") << 9 << 9 << 100 << 16
-                                       << QStringList{"B0 00 00", "C0 09 00", "99 24 64"} << "89 24 00";
+    QTest::newRow("percussion preset")
+            << 9 << 9 << 100 << 16 << QStringList{"B0 00 00", "C0 09 00", "99 24 64"} << "89 24 00";
     // The note-on goes to channel 0; its release must go there too, not to channel 5.
-    QTest::newRow("preset 5") << 5 << 5 << 100 << 30 << QStringList{"B0 00 00", "C0 19 00", "90 32 64"}
-                              << "80 32 00";
+    QTest::newRow("preset 5") << 5 << 5 << 100 << 30
+                              << QStringList{"B0 00 00", "C0 19 00", "90 32 64"} << "80 32 00";
     QTest::newRow("channel out of range takes the saved preset as program")
-            << 20 << 3 << 100 << 24 << QStringList{"B0 00 00", "C0 03 00", "90 2C 64"} << "80 2C 00";
+            << 20 << 3 << 100 << 24 << QStringList{"B0 00 00", "C0 03 00", "90 2C 64"}
+            << "80 2C 00";
     QTest::newRow("muted") << 0 << 0 << 0 << 24 << QStringList{"B0 00 00", "C0 00 00", "90 2C 00"}
                            << "80 2C 00";
-    QTest::newRow("lowest key") << 0 << 0 << 127 << 0 << QStringList{"B0 00 00", "C0 00 00", "90 14 7F"}
-                                << "80 14 00";
+    QTest::newRow("lowest key") << 0 << 0 << 127 << 0
+                                << QStringList{"B0 00 00", "C0 00 00", "90 14 7F"} << "80 14 00";
 }
 
 void TestOrgan::pressAndRelease()
@@ -183,9 +184,11 @@ void TestOrgan::noteFromKey()
             QCOMPARE(r.organ.light(i), i == e.index ? e.lit : KeyLight::Rest);
     }
     // Spot checks against the printed key map.
-    const QList<std::tuple<int, int, KeyLight>> spots{{'Z', 24, KeyLight::Blue}, {'Q', 41, KeyLight::Blue},
-            {vk::Period, 38, KeyLight::Cyan}, {vk::Slash, 40, KeyLight::Cyan}, {'L', 37, KeyLight::Rest},
-            {vk::Semicolon, 39, KeyLight::Rest}, {'P', 57, KeyLight::Cyan}, {'0', 56, KeyLight::Rest}};
+    const QList<std::tuple<int, int, KeyLight>> spots{{'Z', 24, KeyLight::Blue},
+            {'Q', 41, KeyLight::Blue}, {vk::Period, 38, KeyLight::Cyan},
+            {vk::Slash, 40, KeyLight::Cyan}, {'L', 37, KeyLight::Rest},
+            {vk::Semicolon, 39, KeyLight::Rest}, {'P', 57, KeyLight::Cyan},
+            {'0', 56, KeyLight::Rest}};
     for (const auto &[code, index, lit] : spots) {
         r.organ.restoreLights();
         QCOMPARE(r.organ.NoteFromKey(code), index);
@@ -211,7 +214,9 @@ void TestOrgan::noteTimerTimesGapsBetweenFreshPresses()
 {
     Rig r;
     QList<std::int64_t> gaps;
-    r.organ.onFreshPress = [&](int) { gaps << r.organ.noteTimer().Elapsed(); };
+    r.organ.onFreshPress = [&](int) {
+        gaps << r.organ.noteTimer().Elapsed();
+    };
     r.organ.PressKey(24);
     r.organ.ReleaseKey(24);
     r.clock.advance(350);

@@ -30,8 +30,11 @@ struct Rig
         QKeyEvent e(type, qtKey, Qt::NoModifier, text, autoRepeat);
         QApplication::sendEvent(&w, &e);
     }
+
     void down(int qtKey, const QString &text = {}) { key(QEvent::KeyPress, qtKey, text); }
+
     void up(int qtKey) { key(QEvent::KeyRelease, qtKey); }
+
     // What X11 sends while a key is held: a release and a press, both marked auto-repeat.
     void repeat(int qtKey, const QString &text = {})
     {
@@ -45,21 +48,28 @@ struct Rig
         const QWidget *k = w.key(index);
         return k->mapToGlobal(QPoint(k->width() / 2, k->height() * 7 / 8));
     }
-    void mouse(QWidget *target, QEvent::Type type, QPoint global, Qt::MouseButton button,
+
+    void mouse(QWidget *target,
+            QEvent::Type type,
+            QPoint global,
+            Qt::MouseButton button,
             Qt::MouseButtons held)
     {
         QMouseEvent e(type, target->mapFromGlobal(global), global, button, held, Qt::NoModifier);
         QApplication::sendEvent(target, &e);
     }
+
     // Button presses and moves go to the key first pressed, as under the pointer grab.
     void press(int index, Qt::MouseButton b = Qt::LeftButton)
     {
         mouse(w.key(index), QEvent::MouseButtonPress, centre(index), b, b);
     }
+
     void dragTo(int from, int over)
     {
         mouse(w.key(from), QEvent::MouseMove, centre(over), Qt::NoButton, Qt::LeftButton);
     }
+
     void releaseOver(int from, int over)
     {
         mouse(w.key(from), QEvent::MouseButtonRelease, centre(over), Qt::LeftButton, Qt::NoButton);
@@ -71,8 +81,13 @@ struct Rig
         ports.clear();
         return b;
     }
+
     QSlider *slider(const char *name) { return w.findChild<QSlider *>(QString::fromLatin1(name)); }
-    QString label(const char *name) { return w.findChild<QLabel *>(QString::fromLatin1(name))->text(); }
+
+    QString label(const char *name)
+    {
+        return w.findChild<QLabel *>(QString::fromLatin1(name))->text();
+    }
 };
 
 const QStringList pianoZ{"B0 00 00", "C0 00 00", "90 2C 64"};
@@ -147,7 +162,9 @@ void TestPlaying::heldDrums()
         r.repeat(qtKey);
     QStringList expected;
     for (int i = 0; i < strikes; ++i)
-        expected << "B0 00 00" << "C0 09 00" << QStringLiteral("99 %1 64").arg(note) << QStringLiteral("89 %1 00").arg(note);
+        expected << "B0 00 00"
+                 << "C0 09 00" << QStringLiteral("99 %1 64").arg(note)
+                 << QStringLiteral("89 %1 00").arg(note);
     QCOMPARE(r.take(), expected);
     r.up(qtKey);
     QVERIFY(r.take().isEmpty());
@@ -212,7 +229,9 @@ void TestPlaying::spaceOpensTheNotesBoard()
 {
     Rig r;
     int clicks = 0;
-    r.w.onNotesButton = [&] { ++clicks; };
+    r.w.onNotesButton = [&] {
+        ++clicks;
+    };
     r.down(Qt::Key_Space, " ");
     QCOMPARE(clicks, 1);
     QVERIFY(r.take().isEmpty());
@@ -255,13 +274,14 @@ void TestPlaying::physicalKeysWhateverTheLayout_data()
     QTest::addColumn<QString>("character");
     // Hebrew layout: the Z key types zayin, the "[" key types "]".
     QTest::newRow("Z under Hebrew") << quint32(52) << 0x05D6 << "ז" << int('Z') << "z";
-    QTest::newRow("[ under Hebrew") << quint32(34) << int(Qt::Key_BracketRight) << "]" << 219 << "[";
+    QTest::newRow("[ under Hebrew")
+            << quint32(34) << int(Qt::Key_BracketRight) << "]" << 219 << "[";
     QTest::newRow("comma key") << quint32(59) << 0x05EA << "ת" << 188 << ",";
     QTest::newRow("minus key") << quint32(20) << int(Qt::Key_Minus) << "-" << 189 << "-";
     QTest::newRow("F1") << quint32(67) << int(Qt::Key_F1) << "" << 112 << "";
     QTest::newRow("F12") << quint32(96) << int(Qt::Key_F12) << "" << 123 << "";
-    QTest::newRow("unknown scan code falls back to the key") << quint32(0) << int(Qt::Key_Slash) << "/" << 191
-                                                             << "/";
+    QTest::newRow("unknown scan code falls back to the key")
+            << quint32(0) << int(Qt::Key_Slash) << "/" << 191 << "/";
 }
 
 void TestPlaying::physicalKeysWhateverTheLayout()
@@ -335,8 +355,8 @@ void TestPlaying::pointerUpAnywhereStopsWhatThePointerSounded()
     r.press(45);
     r.take();
     // Up over the panel, away from every key.
-    r.mouse(r.w.key(45), QEvent::MouseButtonRelease, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton,
-            Qt::NoButton);
+    r.mouse(r.w.key(45), QEvent::MouseButtonRelease, r.w.mapToGlobal(QPoint(250, 120)),
+            Qt::LeftButton, Qt::NoButton);
     QCOMPARE(r.take(), QStringList{"80 41 00"});
 }
 
@@ -344,7 +364,9 @@ void TestPlaying::rightButtonOnBackground()
 {
     Rig r;
     QPoint menuAt;
-    r.w.showPopupMenu = [&](QPoint p) { menuAt = p; };
+    r.w.showPopupMenu = [&](QPoint p) {
+        menuAt = p;
+    };
     r.down(Qt::Key_E, "e"); // key 45, held from the keyboard
     r.mouse(r.w.key(45), QEvent::MouseMove, r.centre(45), Qt::NoButton, Qt::NoButton);
     r.take();
@@ -361,14 +383,19 @@ void TestPlaying::windowDragsByItsBackground()
 {
     Rig r;
     int moves = 0;
-    QObject::connect(&r.w, &keyboard::moved, [&] { ++moves; });
+    QObject::connect(&r.w, &keyboard::moved, [&] {
+        ++moves;
+    });
     const QPoint start = r.w.pos();
-    r.mouse(&r.w, QEvent::MouseButtonPress, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton, Qt::LeftButton);
+    r.mouse(&r.w, QEvent::MouseButtonPress, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton,
+            Qt::LeftButton);
     QVERIFY(r.w.windowDragging);
-    r.mouse(&r.w, QEvent::MouseMove, r.w.mapToGlobal(QPoint(270, 125)), Qt::NoButton, Qt::LeftButton);
+    r.mouse(&r.w, QEvent::MouseMove, r.w.mapToGlobal(QPoint(270, 125)), Qt::NoButton,
+            Qt::LeftButton);
     QCOMPARE(r.w.pos(), start + QPoint(20, 5));
     QVERIFY(moves > 0);
-    r.mouse(&r.w, QEvent::MouseButtonRelease, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton, Qt::NoButton);
+    r.mouse(&r.w, QEvent::MouseButtonRelease, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton,
+            Qt::NoButton);
     QVERIFY(!r.w.windowDragging);
 }
 
@@ -424,7 +451,9 @@ void TestPlaying::tempoAndBassOnlyOnChange()
     QFETCH(QByteArray, label);
     QFETCH(QString, caption);
     Rig r;
-    auto field = [&] { return slider == "tem" ? r.w.organ().tempo : r.w.organ().bass; };
+    auto field = [&] {
+        return slider == "tem" ? r.w.organ().tempo : r.w.organ().bass;
+    };
     const int before = field();
     QSlider *s = r.slider(slider.constData());
     s->setSliderDown(true);
@@ -436,7 +465,8 @@ void TestPlaying::tempoAndBassOnlyOnChange()
 
     // A new bass plays from the next press; the sounding key still stops its own note.
     r.press(24);
-    QCOMPARE(r.take().last(), slider == "tem" ? QStringLiteral("90 2C 64") : QStringLiteral("90 24 64"));
+    QCOMPARE(r.take().last(),
+            slider == "tem" ? QStringLiteral("90 2C 64") : QStringLiteral("90 24 64"));
     s->setValue(30);
     r.releaseOver(24, 24);
     QCOMPARE(r.take(), QStringList{slider == "tem" ? "80 2C 00" : "80 24 00"});
@@ -464,7 +494,9 @@ void TestPlaying::lightsAlternate()
         r.w.Timer1_Timer();
         seen << r.w.findChild<Lamp *>("Picture1(0)")->colour();
     }
-    QCOMPARE(seen, (QList<QColor>{QColor(255, 0, 0), QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 0)}));
+    QCOMPARE(seen,
+            (QList<QColor>{
+                    QColor(255, 0, 0), QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 0)}));
     QVERIFY(r.w.findChild<QTimer *>("Timer1")->isActive());
 }
 

@@ -24,19 +24,27 @@ struct Rig
     midi::MIDI_OUT out{ports};
     keyboard w{out, clock, Folders{program.path(), {}}, &scheduler};
 
-    QPushButton *button(const char *name) { return w.findChild<QPushButton *>(QString::fromLatin1(name)); }
+    QPushButton *button(const char *name)
+    {
+        return w.findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+
     void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+
     void key(int qtKey, const char *text, bool down)
     {
-        QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, Qt::NoModifier, QString::fromLatin1(text));
+        QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, Qt::NoModifier,
+                QString::fromLatin1(text));
         QApplication::sendEvent(&w, &e);
     }
+
     QByteArray workingFile()
     {
         QCoreApplication::processEvents(); // the rewrite follows the press
         QFile f(QDir(program.path()).filePath(QStringLiteral("midi.rec")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
+
     QStringList noteOns()
     {
         QStringList out;
@@ -75,7 +83,9 @@ void TestRecorderWindow::recordThenPlayBack()
     r.key(Qt::Key_C, "c", false);
     r.click("Command5");
     const QList<QByteArray> lines = r.workingFile().split('\n');
-    QCOMPARE(lines.mid(1), (QList<QByteArray>{"0\r", "24\r", "350\r", "0\r", "26\r", "400\r", "0\r", "28\r", "\r", ""}));
+    QCOMPARE(lines.mid(1),
+            (QList<QByteArray>{
+                    "0\r", "24\r", "350\r", "0\r", "26\r", "400\r", "0\r", "28\r", "\r", ""}));
 
     // Played back at tempo 2: the gaps halve.
     r.w.findChild<QSlider *>("tem")->setValue(2);

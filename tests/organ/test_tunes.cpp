@@ -32,10 +32,17 @@ struct Rig
         };
     }
 
-    QPushButton *tune(int i) { return w.findChild<QPushButton *>(QStringLiteral("Command%1").arg(26 + i)); }
+    QPushButton *tune(int i)
+    {
+        return w.findChild<QPushButton *>(QStringLiteral("Command%1").arg(26 + i));
+    }
+
     bool red(int i) { return tune(i)->styleSheet() == panelButtonStyle(activeButton); }
+
     QList<bool> reds() { return {red(0), red(1), red(2)}; }
+
     QTimer *timer6() { return w.findChild<QTimer *>("Timer6"); }
+
     // The watcher's ticks, as they come every 100 ms.
     void runFor(std::int64_t ms)
     {
@@ -71,8 +78,9 @@ void TestTunes::clickPlaysTheTune()
     QCOMPARE(r.reds(), (QList<bool>{true, false, false}));
     QVERIFY(r.timer6()->isActive());
     const QString path = QDir(Folders::locateData()).filePath(QStringLiteral("effect/1mid.mid"));
-    QCOMPARE(r.commands, (QStringList{"stop midi", "close midi",
-                                 QStringLiteral("open sequencer!%1 alias midi").arg(path), "play midi"}));
+    QCOMPARE(r.commands,
+            (QStringList{"stop midi", "close midi",
+                    QStringLiteral("open sequencer!%1 alias midi").arg(path), "play midi"}));
 }
 
 void TestTunes::endsByTheClock_data()
@@ -163,7 +171,9 @@ void TestTunes::throughTheRealSequencer()
     const auto synth = midi::BuiltInSynth::create(options);
     Rig r;
     Sequencer sequencer(*synth, r.clock);
-    r.w.mciSendString = [&](const QString &command) { return sequencer.mciSendString(command); };
+    r.w.mciSendString = [&](const QString &command) {
+        return sequencer.mciSendString(command);
+    };
     QTest::mouseClick(r.tune(0), Qt::LeftButton);
     QVERIFY(sequencer.isPlaying());
 
