@@ -1,0 +1,69 @@
+// The organ heard for real: keys through the system back end into the built-in synthesizer.
+#include "../synth/sound_probe.h"
+#include "midi/system_ports.h"
+#include "organ/organ.h"
+
+#include <QtTest>
+
+using namespace kalidon;
+using namespace kalidon::midi;
+
+class TestOrganSound : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyIsHeardAtItsPitchAndStopsOnRelease();
+    void closingTheOutputStopsWhatItStarted();
+};
+
+namespace {
+struct Rig
+{
+    std::unique_ptr<BuiltInSynth> synth = offline();
+    SystemMidiPorts ports{synth.get()};
+    MIDI_OUT out{ports};
+    ManualClock clock;
+    Organ organ{out, clock};
+
+    Rig() { organ.SelectPreset(0); }
+    double level(double seconds)
+    {
+        const std::vector<float> x = renderMono(*synth, seconds);
+        return rms(x, 0, x.size());
+    }
+};
+} // namespace
+
+void TestOrganSound::keyIsHeardAtItsPitchAndStopsOnRelease()
+{
+    Rig r;
+    QVERIFY(r.synth->canSound());
+    QCOMPARE(r.organ.bass, 20);
+    r.organ.PressKey(24);
+    const std::vector<float> heard = renderMono(*r.synth, 0.5);
+    const double sounding = rms(heard, 0, heard.size());
+    QVERIFY(sounding > 0.005);
+    const double hz = pitchOf(std::vector<float>(heard.begin() + 4410, heard.end()), r.synth->sampleRate());
+    QVERIFY2(std::abs(hz - 103.83) < 103.83 * 0.02, qPrintable(QString::number(hz)));
+
+    r.organ.ReleaseKey(24);
+    r.level(1.0);
+    QVERIFY(r.level(0.2) < sounding * 0.02);
+}
+
+void TestOrganSound::closingTheOutputStopsWhatItStarted()
+{
+    // A preset change re-opens the output while the key is down; the note must not hang.
+    Rig r;
+    r.organ.PressKey(30);
+    const double sounding = r.level(0.3);
+    r.organ.SelectPreset(5);
+    r.level(1.0);
+    QVERIFY(r.level(0.2) < sounding * 0.02);
+    r.organ.ReleaseKey(30); // its old output is gone: nothing more to stop
+    QVERIFY(!r.organ.isPressed(30));
+}
+
+QTEST_MAIN(TestOrganSound)
+#include "test_organ_sound.moc"
