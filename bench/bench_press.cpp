@@ -1,6 +1,7 @@
 // A mouse press, and a computer-key stroke, delivered to the organ window and timed to the
 // note-on at the port.
 #include "bench.h"
+#include "stamping_ports.h"
 #include "midi/midi_ports.h"
 #include "organ/keyboard.h"
 #include "organ/organ_key.h"
@@ -13,34 +14,6 @@
 
 namespace kalidon::bench {
 namespace {
-
-using steady = std::chrono::steady_clock;
-
-// Takes everything, and notes when a note-on arrives.
-class StampingPorts final : public midi::MidiPorts
-{
-public:
-    steady::time_point lastNoteOn;
-
-    int deviceCount() override { return 0; }
-
-    std::optional<QString> deviceName(int device) override
-    {
-        return device == midi::builtInSynthDevice ? std::optional(QStringLiteral("bench"))
-                                                  : std::nullopt;
-    }
-
-    midi::MidiHandle open(int) override { return 1; }
-
-    bool close(midi::MidiHandle) override { return true; }
-
-    bool sendShort(midi::MidiHandle, std::uint32_t message) override
-    {
-        if ((message & 0xF0) == 0x90)
-            lastNoteOn = steady::now();
-        return true;
-    }
-};
 
 std::vector<Figure> pressToPort()
 {
@@ -60,7 +33,7 @@ std::vector<Figure> pressToPort()
                 Qt::NoButton, Qt::NoModifier);
         const auto start = steady::now();
         QApplication::sendEvent(k, &press);
-        us.push_back(std::chrono::duration<double, std::micro>(ports.lastNoteOn - start).count());
+        us.push_back(std::chrono::duration<double, std::micro>(ports.noteOns.back() - start).count());
         QApplication::sendEvent(k, &release);
     }
     return {{QStringLiteral("press_to_port_median_us"), percentile(us, 50), QStringLiteral("us")},
@@ -83,7 +56,7 @@ std::vector<Figure> keystrokeToPort()
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, 52, 0, 0, QStringLiteral("z"));
         const auto start = steady::now();
         QApplication::sendEvent(&w, &down);
-        us.push_back(std::chrono::duration<double, std::micro>(ports.lastNoteOn - start).count());
+        us.push_back(std::chrono::duration<double, std::micro>(ports.noteOns.back() - start).count());
         QApplication::sendEvent(&w, &up);
     }
     return {{QStringLiteral("keystroke_to_port_median_us"), percentile(us, 50),
