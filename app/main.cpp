@@ -39,7 +39,8 @@ void quitOnSignals(QApplication &app)
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
         char c;
         [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
-        app.quit();
+        // exit(), not quit(): a window that declines to close must not keep the program alive.
+        QCoreApplication::exit(0);
     });
     struct sigaction sa = {};
     sa.sa_handler = &onQuitSignal;

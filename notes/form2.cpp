@@ -90,6 +90,8 @@ Form2::Form2(BoardServices services, QWidget *parent)
       services_(std::move(services))
 {
     setObjectName(QStringLiteral("Form2"));
+    // A helper window of the organ: closing the organ ends the program, whatever this one says.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("תוים - קלידון"));
     // The controls sit at fixed places on the picture; only the text reads right to left.
     setLayoutDirection(Qt::LeftToRight);

@@ -42,6 +42,8 @@ tavkey::tavkey(ChartServices services, QWidget *parent)
       services_(std::move(services))
 {
     setObjectName(QStringLiteral("tavkey"));
+    // A helper window of the organ: closing the organ ends the program, whatever this one says.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("תרשים תוים - קלידון"));
     setLayoutDirection(Qt::LeftToRight);
     setAttribute(Qt::WA_DeleteOnClose);
