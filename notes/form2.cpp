@@ -224,14 +224,20 @@ bool Form2::isLocked() const
     return Text1_->isReadOnly();
 }
 
-void Form2::Command1_Click()
+DialogSettings Form2::dialogSettings(const QString &title) const
 {
-    Text1_->setFocus();
     DialogSettings settings;
     settings.filter = notesFilter;
     settings.initialFolder =
             services_.programFolder.isEmpty() ? QString() : services_.programFolder + u'/';
-    settings.title = QStringLiteral("בחר קובץ תוים לפתיחה");
+    settings.title = title;
+    return settings;
+}
+
+void Form2::Command1_Click()
+{
+    Text1_->setFocus();
+    const DialogSettings settings = dialogSettings(QStringLiteral("בחר קובץ תוים לפתיחה"));
     const Selection selection =
             services_.dialogs ? services_.dialogs->ShowOpen(this, settings) : Selection();
     if (!selection.cancelled) {
@@ -251,11 +257,7 @@ void Form2::Command1_Click()
 void Form2::Command4_Click()
 {
     Text1_->setFocus();
-    DialogSettings settings;
-    settings.filter = notesFilter;
-    settings.initialFolder =
-            services_.programFolder.isEmpty() ? QString() : services_.programFolder + u'/';
-    settings.title = QStringLiteral("שמירת ערכת תוים כקובץ TAV");
+    DialogSettings settings = dialogSettings(QStringLiteral("שמירת ערכת תוים כקובץ TAV"));
     // The dialog adds the suffix to a bare name itself, so its overwrite question is about
     // the file that is really written.
     settings.defaultSuffix = QStringLiteral("tav");

@@ -18,6 +18,7 @@ namespace kalidon {
 
 class IconButton;
 class Module5;
+struct DialogSettings;
 
 // Where the board sends people for more notes files.
 inline constexpr char notesPageUrl[] = "https://www.kalidon.co.il/tavim";
@@ -69,6 +70,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The notes files' filter and the program folder to start in, under the given title.
+    DialogSettings dialogSettings(const QString &title) const;
     void buildControls();
     void loadDefaultNotes();
     void setNotesText(const QString &text);

@@ -113,6 +113,7 @@ public:
     void Timer6_Timer();
     bool PlayMidiFile(const QString &path);
     bool isTunePlaying() const;
+    int playingTune() const; // 0..2, or -1 when no tune plays
     // The board picture of the current skin; null when the user's own one can't be read.
     QImage currentBoardPicture() const;
 

@@ -45,21 +45,25 @@ bool keyboard::PlayMidiFile(const QString &path)
     return mciSendString(QStringLiteral("play midi")) == 0;
 }
 
+int keyboard::playingTune() const
+{
+    // The tune state is the buttons' colour: the red one plays.
+    for (int i = 0; i < 3; ++i) {
+        if (Command26_[static_cast<std::size_t>(i)]->styleSheet() == panelButtonStyle(activeButton))
+            return i;
+    }
+    return -1;
+}
+
 bool keyboard::isTunePlaying() const
 {
-    return std::any_of(Command26_.begin(), Command26_.end(), [](const QPushButton *b) {
-        return b->styleSheet() == panelButtonStyle(activeButton);
-    });
+    return playingTune() >= 0;
 }
 
 void keyboard::Timer6_Timer()
 {
     organ_.noteTimer().StopTimer();
-    int playing = -1;
-    for (int i = 0; i < 3 && playing < 0; ++i) {
-        if (Command26_[static_cast<std::size_t>(i)]->styleSheet() == panelButtonStyle(activeButton))
-            playing = i;
-    }
+    const int playing = playingTune();
     if (playing < 0) {
         Timer6_.stop();
         return;
