@@ -13,6 +13,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -478,7 +479,8 @@ private slots:
         QVERIFY2(!path.isEmpty(), qPrintable(name));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const MidiFileFacts facts = inspectMidiFile(f.readAll());
+        const QByteArray bytes = f.readAll();
+        const MidiFileFacts facts = inspectMidiFile(bytes);
         QVERIFY2(facts.playable, qPrintable(facts.problem));
         QCOMPARE(facts.format, 1);
         QVERIFY(facts.tracks >= 5);
@@ -488,6 +490,21 @@ private slots:
         QVERIFY(!facts.hasSysEx);
         QVERIFY2(facts.lengthMs >= windowStartMs - 4000 && facts.lengthMs <= windowStartMs - 2500,
                 qPrintable(QString::number(facts.lengthMs)));
+
+        // Public-domain melodies only: no line may play, in any key, the slow middle tune that
+        // a 1989 arrangement added to Korobeiniki (E C D B C A G# B).
+        const std::vector<int> added = {-4, 2, -3, 1, -3, -1, 3};
+        const auto lines = smf::melodies(bytes);
+        QVERIFY(lines[1].size() > 100); // the tune's own line, read back
+        for (std::size_t channel = 0; channel < lines.size(); ++channel) {
+            const std::vector<int> &line = lines[channel];
+            std::vector<int> steps;
+            for (std::size_t i = 1; i < line.size(); ++i)
+                steps.push_back(line[i] - line[i - 1]);
+            QVERIFY2(std::search(steps.begin(), steps.end(), added.begin(), added.end())
+                            == steps.end(),
+                    qPrintable(QStringLiteral("channel %1").arg(channel)));
+        }
 
         auto synth = offlineSynth();
         ManualClock clock;

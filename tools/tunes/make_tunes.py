@@ -8,9 +8,15 @@ script: run it twice and the bytes are the same.
 
 All three melodies are in the public domain; the arrangements are ours:
   1mid.mid  "Ode to Joy", the choral theme of Beethoven's ninth symphony (1824)
-  2mid.mid  "Korobeiniki", a Russian folk song, danced here as it speeds up round by round
+  2mid.mid  "Korobeiniki", a Russian folk song (Nekrasov's words of 1861, the tune as the song
+            books have printed it since 1898), danced here as it speeds up round by round
   3mid.mid  "Twinkle, Twinkle, Little Star" ("Ah ! vous dirai-je, maman"), French folk tune,
             as a theme with variations
+
+Above each tune, its sections are listed with what each is taken from. Every melody comes
+from the old public-domain source itself, never from a later arrangement (a film's, a
+game's, a pop record's): those add their own parts and change notes, and may be under
+copyright. Introductions, second voices, harmonies, fanfares and endings are our own.
 
 Channel 0 is left to the organ's own keys, so playing with the mouse during a tune never
 changes one of its instruments; drums are on channel 9 as General MIDI wants.
@@ -183,6 +189,11 @@ def under(notes, chords, tonic, scale=MAJOR):
         out.append((tones[-1] if tones and p % 12 in chord_at(chords, at).classes else t, d))
         at += d
     return out
+
+
+def augmented(seq):
+    """Notes (or chords) held twice as long: a tune sung slowly in the same bars."""
+    return [(x, 2 * d) for x, d in seq]
 
 
 def as_waltz(notes, chords):
@@ -540,6 +551,16 @@ OBOE, BASSOON, CLARINET, PICCOLO, FLUTE, WHISTLE = 68, 70, 71, 72, 73, 78
 
 # ---------------------------------------------------------------------------------------------
 # 1: Ode to Joy
+#
+# Intro     our own: chords, a horn call, a timpani roll
+# Theme     Beethoven's theme (symphony no. 9, last movement, 1824), the plain form without the
+#           syncopation before its last line
+# Duet      the same theme; the second voice a third below is ours
+# Fanfare   our own, opening with the theme's first notes
+# Brass     the theme, in G
+# Cello     the theme's middle and last lines (from its ninth bar)
+# Finale    the theme, in A
+# Coda      the theme's closing cadence, broadened, and a last chord of our own
 
 
 def ode_to_joy():
@@ -705,6 +726,22 @@ def ode_to_joy():
 
 # ---------------------------------------------------------------------------------------------
 # 2: Korobeiniki
+#
+# The tune: the traditional Russian folk song's two lines (E G# B G# E | A C E D C | B C D E |
+# C A A, then F G A G F | E F E D C | B C D E | C A A), as printed since 1898. Later
+# arrangements, a video game's among them, changed its first bar and added a slow middle
+# tune of their own: neither is used here.
+#
+# Intro     the folk song's tune, slowly, free in time
+# Dance     our own: two bars of drums and bass
+# Round 1   the folk song's tune, twice; the clarinet's second voice is ours
+# Round 2   the folk song's first line in notes twice as long, then its tune
+# Strokes   the folk song's tune in tremolo strokes, twice
+# Round 3   the folk song's tune, twice, a tone up
+# Breather  the folk song's whole tune in notes twice as long, a tone up; the build after it
+#           is ours
+# Round 4   the folk song's tune, twice, another tone up, faster every bar
+# End       our own: two hits and a last chord
 
 
 def korobeiniki():
@@ -718,26 +755,32 @@ def korobeiniki():
     extra = song.part("Brass", 7, BRASS, volume=88, pan=80, reverb=50)
     kit = song.part("Drums", 9, 0, volume=92, pan=64, reverb=30)
 
-    verse = phrase("E5:1 B4:0.5 C5 D5:1 C5:0.5 B4 | A4:1 A4:0.5 C5 E5:1 D5:0.5 C5 |"
-                   " B4:1.5 C5:0.5 D5:1 E5 | C5 A4 A4:2 |"
-                   " D5:1.5 F5:0.5 A5:1 G5:0.5 F5 | E5:1.5 C5:0.5 E5:1 D5:0.5 C5 |"
-                   " B4:1 B4:0.5 C5 D5:1 E5 | C5 A4 A4:2 |")
-    verse_changes = harmony("Am:2 E7:2 | Am:4 | E7:4 | Am:4 | Dm:4 | C:2 Am:2 | E7:4 | Am:4 |")
-    chorus = phrase("E5:2 C5 | D5 B4 | C5 A4 | G#4 B4 | E5 C5 | D5 B4 | C5:1 E5 A5:2 | G#5:4 |")
-    chorus_changes = harmony("Am:4 | E7:4 | Am:4 | E:4 | Am:4 | E7:4 | Am:4 | E:4 |")
+    # The song's two lines as the song books print them (the singers repeat the second).
+    first_line = ("E4:1.5 G#4:0.5 B4:1 G#4:0.5 E4 | A4:1.5 C5:0.5 E5:1 D5:0.5 C5 |"
+                  " B4:1.5 C5:0.5 D5:1 E5 | C5 A4 A4:2 |")
+    second_line = ("F5:1.5 G5:0.5 A5:1 G5:0.5 F5 | E5:1.5 F5:0.5 E5:1 D5:0.5 C5 |"
+                   " B4:1.5 C5:0.5 D5:1 E5 | C5 A4 A4:2 |")
+    first_changes, second_changes = "E7:4 | Am:4 | E7:4 | Am:4 |", "Dm:4 | Am:4 | E7:4 | Am:4 |"
+    verse = phrase(first_line + second_line)
+    verse_changes = harmony(first_changes + second_changes)
+    # The same tune in notes twice as long: the slow song the dance grows out of.
+    slow, slow_changes = augmented(verse), augmented(verse_changes)
+    slow_first, slow_first_changes = augmented(phrase(first_line)), augmented(harmony(first_changes))
+    slow_second = augmented(phrase(second_line))
+    slow_second_changes = augmented(harmony(second_changes))
     bar = 4 * PPQ
     t = 0
     song.meter(0, 4)
 
-    # Intro: the slow part alone on the violin, free in time, over strings and harp
+    # Intro: the song sung slowly on the violin, free in time, over strings and harp
     song.mark(t, "Intro")
     for k, bpm in enumerate((66, 70, 72, 70, 68, 72, 66, 54)):
         song.tempo(t + k * bar, bpm)
-    melody(lead, t, chorus, velocity=82, legato=0.99)
-    pad(strings, t, chorus_changes, low=52, high=69, velocity=56)
+    melody(lead, t, verse, velocity=82, legato=0.99)
+    pad(strings, t, verse_changes, low=52, high=69, velocity=56)
     strings.swell(t, t + 8 * bar, 70, 115)
-    comp(color, t, chorus_changes, "rolled", low=45, high=76, velocity=60)
-    bass(low, t, chorus_changes, "whole", low=33, velocity=62)
+    comp(color, t, verse_changes, "rolled", low=45, high=76, velocity=60)
+    bass(low, t, verse_changes, "whole", low=33, velocity=62)
     t += 8 * bar
 
     # The dance starts: two bars of drums and tuba
@@ -747,13 +790,13 @@ def korobeiniki():
     color.program(t - 10, XYLOPHONE)
     strings.program(t - 10, STRINGS)
     drums(kit, t, 2, "folk", velocity=84, crash=False)
-    bass(low, t, harmony("Am:2 E:2 | Am:2 E7:2"), "rootfifth", low=33, velocity=92)
+    bass(low, t, harmony("Am:2 E7:2 | Am:4"), "rootfifth", low=33, velocity=92)
     t += 2 * bar
 
-    def dance_round(t, key, tempo_from, tempo_to, lead_voices, groove, with_chorus, loud):
+    def dance_round(t, key, tempo_from, tempo_to, lead_voices, groove, slow_first_line, loud):
         shift = key
-        parts = ([chorus, chorus_changes] if with_chorus else []) + [verse, verse_changes] * 2
-        if with_chorus:
+        parts = ([slow_first, slow_first_changes] if slow_first_line else []) + [verse, verse_changes] * 2
+        if slow_first_line:
             parts = parts[:4]
         bars_long = 0
         start = t
@@ -776,17 +819,18 @@ def korobeiniki():
     t = dance_round(t, 0, 118, 120, [(lead, 0, 0, 0.85)], "folk", False, 84)
     melody(second, start + 8 * bar, under(verse, verse_changes, 9, MINOR), velocity=72, legato=0.85)
 
-    # Round 2: the slow tune in dance time on clarinet, the verse on xylophone and accordion
+    # Round 2: the first line in long notes on the clarinet over the dance, then the verse on
+    # xylophone and accordion
     song.mark(t, "Round 2")
     second.program(t - 10, CLARINET)
     start = t
-    melody(second, t, chorus, velocity=86, legato=0.95)
-    pad(strings, t, chorus_changes, low=57, high=72, velocity=54)
+    melody(second, t, slow_first, velocity=86, legato=0.95)
+    pad(strings, t, slow_first_changes, low=57, high=72, velocity=54)
     t = dance_round(t, 0, 122, 126, [], "folk2", True, 86)
     melody(lead, start + 8 * bar, verse, velocity=88, legato=0.85)
     melody(color, start + 8 * bar, verse, velocity=70, legato=0.5)
-    melody(lead, start, shift_phrase(under(chorus, chorus_changes, 9, MINOR), -12), velocity=60,
-           legato=0.95)
+    melody(lead, start, shift_phrase(under(slow_first, slow_first_changes, 9, MINOR), -12),
+           velocity=60, legato=0.95)
 
     # Round 2b: the verse plucked in quick strokes on the guitar, the xylophone answering
     song.mark(t, "Strokes")
@@ -815,17 +859,17 @@ def korobeiniki():
     melody(second, start + 8 * bar, shift_phrase(under(verse, verse_changes, 9, MINOR), up), velocity=74,
            legato=0.8)
 
-    # A breather: the slow tune on the whistle over drums, bass and claps, then a build
+    # A breather: the whole song in long notes on the whistle over drums, bass and claps, then
+    # a build
     song.mark(t, "Breather")
     second.program(t - 10, WHISTLE)
     song.tempo(t, 132)
-    c = shift_harmony(chorus_changes, up)
-    melody(second, t, shift_phrase(chorus, up), velocity=84, legato=0.95)
-    melody(second, t + 8 * bar, shift_phrase(chorus, up), velocity=88, legato=0.95)
-    melody(lead, t + 8 * bar, shift_phrase(under(chorus, chorus_changes, 9, MINOR), up - 12), velocity=70,
-           legato=0.95)
-    bass(low, t, c + c, "eighths", low=33, velocity=84)
-    pad(strings, t, c + c, low=54, high=69, velocity=46)
+    c = shift_harmony(slow_changes, up)
+    melody(second, t, shift_phrase(slow, up), velocity=86, legato=0.95)
+    melody(lead, t + 8 * bar, shift_phrase(under(slow_second, slow_second_changes, 9, MINOR), up - 12),
+           velocity=70, legato=0.95)
+    bass(low, t, c, "eighths", low=33, velocity=84)
+    pad(strings, t, c, low=54, high=69, velocity=46)
     drums(kit, t, 16, "claps", velocity=80, crash=False)
     t += 16 * bar
     song.tempo(t, 136)
@@ -870,6 +914,21 @@ def korobeiniki():
 
 # ---------------------------------------------------------------------------------------------
 # 3: Twinkle, Twinkle, Little Star
+#
+# The tune: "Ah ! vous dirai-je, maman", French, first printed in 1761 (C C G G A A G | F F E
+# E D D C | G G F F E E D twice | the first line again). The variations are ours, each a new
+# setting of that tune.
+#
+# Intro     our own: arpeggios and bells
+# Theme     the French tune
+# Piano     the French tune; the left hand's eighths are ours
+# Minor     the French tune turned to C minor
+# Waltz     the French tune recast in 3/4, in F
+# March     the French tune, in G
+# Lullaby   the French tune, in E flat
+# Swing     the French tune, in A, swung
+# Finale    the French tune, in octaves
+# Coda      the tune's second bar (A A G) and a last chord of our own
 
 
 def twinkle():
