@@ -61,6 +61,9 @@ std::vector<Figure> tuneClickToNote()
 {
     midi::BuiltInSynth::Options o;
     o.output = midi::BuiltInSynth::Output::Offline;
+    // Named, not the system's default: the first sound's level, and so when it counts as
+    // heard, depends on the SoundFont, and the figure must compare across machines.
+    o.soundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
     auto synth = midi::BuiltInSynth::create(o);
     const QString tune =
             Folders{QString(), Folders::locateData()}.find(QStringLiteral("effect/1mid.mid"));

@@ -49,7 +49,7 @@ void TestOrganSound::keyIsHeardAtItsPitchAndStopsOnRelease()
 
     r.organ.ReleaseKey(24);
     r.level(1.0);
-    QVERIFY(r.level(0.2) < sounding * 0.02);
+    QVERIFY(isSilent(r.level(0.2), sounding));
 }
 
 void TestOrganSound::closingTheOutputStopsWhatItStarted()
@@ -60,7 +60,7 @@ void TestOrganSound::closingTheOutputStopsWhatItStarted()
     const double sounding = r.level(0.3);
     r.organ.SelectPreset(5);
     r.level(1.0);
-    QVERIFY(r.level(0.2) < sounding * 0.02);
+    QVERIFY(isSilent(r.level(0.2), sounding));
     r.organ.ReleaseKey(30); // its old output is gone: nothing more to stop
     QVERIFY(!r.organ.isPressed(30));
 }

@@ -1,4 +1,5 @@
 // The demonstration-tune buttons of the organ window.
+#include "../synth/sound_probe.h"
 #include "midi/builtin_synth.h"
 #include "midi/recording_ports.h"
 #include "organ/keyboard.h"
@@ -166,9 +167,7 @@ void TestTunes::missingTuneFile()
 
 void TestTunes::throughTheRealSequencer()
 {
-    midi::BuiltInSynth::Options options;
-    options.output = midi::BuiltInSynth::Output::Offline;
-    const auto synth = midi::BuiltInSynth::create(options);
+    const auto synth = midi::offline();
     Rig r;
     Sequencer sequencer(*synth, r.clock);
     r.w.mciSendString = [&](const QString &command) {

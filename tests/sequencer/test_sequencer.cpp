@@ -1,5 +1,5 @@
+#include "../synth/sound_probe.h"
 #include "common/clock.h"
-#include "common/folders.h"
 #include "midi/builtin_synth.h"
 #include "recording/sequencer.h"
 #include "smf.h"
@@ -19,6 +19,9 @@
 
 using namespace kalidon;
 using midi::BuiltInSynth;
+using midi::isSilent;
+using midi::reverbTail;
+using midi::testSynthOptions;
 using smf::ev;
 
 namespace {
@@ -27,8 +30,7 @@ constexpr double rate = 44100.0;
 
 std::unique_ptr<BuiltInSynth> offlineSynth()
 {
-    BuiltInSynth::Options o;
-    o.output = BuiltInSynth::Output::Offline;
+    BuiltInSynth::Options o = testSynthOptions(BuiltInSynth::Output::Offline);
     o.sampleRate = rate;
     return BuiltInSynth::create(o);
 }
@@ -50,9 +52,8 @@ double rmsOf(BuiltInSynth &synth, double seconds)
     return std::sqrt(sum / (2.0 * total));
 }
 
-// Quiet enough to call silence: the reverb's tail after a sound-off stays below this.
-constexpr double silent = 2e-3;
-constexpr double sounding = 1e-2;
+// Loud enough to call heard. Silence is judged against what was heard (isSilent).
+constexpr double audible = 1e-2;
 
 // Four seconds of a held organ chord over channels 0 and 1; channel 1 also turns its volume
 // down and bends, all of which stop must undo.
@@ -147,7 +148,7 @@ int ccOf(fluid_synth_t *synth, int channel, int cc)
 
 QString shippedTune(const QString &name)
 {
-    return Folders{QString(), Folders::locateData()}.find(QStringLiteral("effect/") + name);
+    return QStringLiteral(KALIDON_SHIPPED_TUNES "/") + name;
 }
 
 } // namespace
@@ -238,21 +239,23 @@ private slots:
         ManualClock clock;
         Sequencer seq(*synth, clock);
         QCOMPARE(seq.mciSendString(openCommand(chord)), 0);
-        QVERIFY(rmsOf(*synth, 0.3) < silent); // open alone plays nothing
+        QVERIFY(isSilent(rmsOf(*synth, 0.3))); // open alone plays nothing
 
         for (const char *ender : {"stop midi", "close midi"}) {
             QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
             QVERIFY(seq.isPlaying());
             const double playing = rmsOf(*synth, 0.5);
-            QVERIFY2(playing > sounding, qPrintable(QString::number(playing)));
+            QVERIFY2(playing > audible, qPrintable(QString::number(playing)));
             QCOMPARE(programOf(fs, 0), 40);
             QCOMPARE(ccOf(fs, 1, 7), 60);
 
             QCOMPARE(seq.mciSendString(QString::fromLatin1(ender)), 0);
             QVERIFY(!seq.isPlaying());
-            rmsOf(*synth, 0.1);
+            rmsOf(*synth, reverbTail);
             const double after = rmsOf(*synth, 0.3);
-            QVERIFY2(after < silent, qPrintable(QStringLiteral("%1 %2").arg(ender).arg(after)));
+            QVERIFY2(isSilent(after, playing),
+                    qPrintable(
+                            QStringLiteral("%1: %2 after %3").arg(ender).arg(after).arg(playing)));
             QCOMPARE(programOf(fs, 0), 0);
             QCOMPARE(programOf(fs, 1), 0);
             QCOMPARE(ccOf(fs, 1, 7), 100);
@@ -261,7 +264,7 @@ private slots:
             QCOMPARE(bend, 8192);
             if (QByteArray(ender) == "stop midi") {
                 QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0); // from the start
-                QVERIFY(rmsOf(*synth, 0.3) > sounding);
+                QVERIFY(rmsOf(*synth, 0.3) > audible);
                 QCOMPARE(programOf(fs, 0), 40);
                 QCOMPARE(seq.mciSendString(QStringLiteral("stop midi")), 0);
             }
@@ -285,7 +288,7 @@ private slots:
         synth->send(0x13C0);
         synth->send(0x6E3C90);
         rmsOf(*synth, 0.1);
-        QVERIFY(rmsOf(*synth, 0.5) > sounding);
+        QVERIFY(rmsOf(*synth, 0.5) > audible);
     }
 
     void missingFileSoundsNothing()
@@ -298,7 +301,7 @@ private slots:
         QVERIFY(seq.lastError().contains(QStringLiteral("gone.mid")));
         QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), int(Sequencer::NotOpen));
         QVERIFY(!seq.isPlaying());
-        QVERIFY(rmsOf(*synth, 0.5) < silent);
+        QVERIFY(isSilent(rmsOf(*synth, 0.5)));
     }
 
     // A synthesizer without a SoundFont takes the tune all the same, silently, and nothing
@@ -331,7 +334,8 @@ private slots:
         QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
         QCOMPARE(seq.endsAtMs(), 2500);
 
-        QVERIFY(rmsOf(*synth, 4.0) > sounding); // far past the file's end, still sounding
+        const double held = rmsOf(*synth, 4.0);
+        QVERIFY(held > audible); // far past the file's end, still sounding
         clock.set(2499);
         seq.poll();
         QVERIFY(seq.isPlaying());
@@ -340,8 +344,10 @@ private slots:
         seq.poll();
         QVERIFY(!seq.isPlaying());
         QCOMPARE(ended.count(), 1);
-        rmsOf(*synth, 0.1);
-        QVERIFY(rmsOf(*synth, 0.5) < silent);
+        rmsOf(*synth, reverbTail);
+        const double after = rmsOf(*synth, 0.5);
+        QVERIFY2(isSilent(after, held),
+                qPrintable(QStringLiteral("%1 after %2").arg(after).arg(held)));
         seq.poll();
         QCOMPARE(ended.count(), 1);
         QVERIFY(seq.isOpen()); // ended, not closed: "play midi" starts it again
@@ -512,8 +518,8 @@ private slots:
         QCOMPARE(seq.mciSendString(openCommand(path)), 0);
         QVERIFY(seq.capMs() < windowStartMs);
         QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
-        QVERIFY(rmsOf(*synth, 0.5) > sounding / 2);
-        QVERIFY(rmsOf(*synth, 2.0) > sounding / 2);
+        QVERIFY(rmsOf(*synth, 0.5) > audible / 2);
+        QVERIFY(rmsOf(*synth, 2.0) > audible / 2);
         QCOMPARE(seq.mciSendString(QStringLiteral("close midi")), 0);
     }
 
@@ -523,9 +529,10 @@ private slots:
     {
         const QString wav = dir.filePath(QStringLiteral("stop.wav"));
         const QString pulses = write(dir, QStringLiteral("pulses.mid"), pulsesFile());
-        BuiltInSynth::Options o;
-        o.output = BuiltInSynth::Output::WavFile;
+        BuiltInSynth::Options o = testSynthOptions(BuiltInSynth::Output::WavFile);
         o.wavFile = wav;
+        // No reverb: a note that slips through after the stop stands out at once.
+        o.settings = {QStringLiteral("synth.reverb.active=0")};
         auto synth = BuiltInSynth::create(o);
         QElapsedTimer sinceStart;
         sinceStart.start();
@@ -542,16 +549,18 @@ private slots:
             QTest::qWait(900);
         }
         synth.reset();
-        QVERIFY(rmsOf(wavStretch(wav, stoppedAt - 400, stoppedAt - 50)) > sounding);
-        QVERIFY(rmsOf(wavStretch(wav, stoppedAt + 150, stoppedAt + 850)) < silent);
+        const double before = rmsOf(wavStretch(wav, stoppedAt - 400, stoppedAt - 50));
+        const double after = rmsOf(wavStretch(wav, stoppedAt + 150, stoppedAt + 850));
+        QVERIFY2(before > audible, qPrintable(QString::number(before)));
+        QVERIFY2(isSilent(after, before),
+                qPrintable(QStringLiteral("%1 after %2").arg(after).arg(before)));
     }
 
     // With a synthesizer rendering on its own thread (here into a WAV file, in real time),
     // retired players are freed on that thread while the next tune plays.
     void renderThreadFreesRetiredPlayers()
     {
-        BuiltInSynth::Options o;
-        o.output = BuiltInSynth::Output::WavFile;
+        BuiltInSynth::Options o = testSynthOptions(BuiltInSynth::Output::WavFile);
         o.wavFile = dir.filePath(QStringLiteral("threaded.wav"));
         auto synth = BuiltInSynth::create(o);
         QVERIFY2(synth->canSound(), qPrintable(synth->problem()));

@@ -3,6 +3,7 @@
 // Listening to the built-in synthesizer in tests: render offline, measure level and pitch.
 #include "midi/builtin_synth.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,15 +13,49 @@
 
 namespace kalidon::midi {
 
+// The one SoundFont every test that listens plays through. Named, never the system's default:
+// which General MIDI SoundFont that is depends on the packages installed, and each plays
+// louder or softer, with its own release and reverb. KALIDON_TEST_SOUNDFONT points the tests
+// at another one, to check that they judge any SoundFont fairly.
+inline QString testSoundFont()
+{
+    const QString chosen = qEnvironmentVariable("KALIDON_TEST_SOUNDFONT");
+    return chosen.isEmpty() ? QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2") : chosen;
+}
+
+// A synthesizer of the given kind on the test SoundFont.
+inline BuiltInSynth::Options testSynthOptions(BuiltInSynth::Output output)
+{
+    BuiltInSynth::Options o;
+    o.output = output;
+    o.soundFont = testSoundFont();
+    return o;
+}
+
+// Empty soundFont: the test SoundFont.
 inline std::unique_ptr<BuiltInSynth> offline(
         double rate = 44100.0, const QStringList &settings = {}, const QString &soundFont = {})
 {
-    BuiltInSynth::Options o;
-    o.output = BuiltInSynth::Output::Offline;
+    BuiltInSynth::Options o = testSynthOptions(BuiltInSynth::Output::Offline);
     o.sampleRate = rate;
     o.settings = settings;
-    o.soundFont = soundFont;
+    if (!soundFont.isEmpty())
+        o.soundFont = soundFont;
     return BuiltInSynth::create(o);
+}
+
+// Silence is small, not zero: the reverb rings on after every voice has stopped, as loud as
+// the sound was and as the SoundFont sends to it. So a level counts as silent below a small
+// fraction of the level measured while the sound played, or below a floor no one would hear
+// (for stretches with nothing to compare against); and it is measured only once the reverb
+// has had reverbTail seconds to die away. Levels are root mean squares of full-scale samples.
+constexpr double silentFraction = 0.02;
+constexpr double silentFloor = 1e-4;
+constexpr double reverbTail = 0.5;
+
+inline bool isSilent(double level, double sounding = 0.0)
+{
+    return level >= 0.0 && level < std::max(silentFraction * sounding, silentFloor);
 }
 
 // Left and right mixed, the way a listener's pitch sense would take them.

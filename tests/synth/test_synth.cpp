@@ -170,7 +170,7 @@ void TestSynth::stopping()
     const auto after = renderMono(*synth, 1.0);
     const double tail = rms(after, after.size() * 4 / 5, after.size());
     if (stops)
-        QVERIFY2(tail < sounding * 0.02, qPrintable(QString::number(tail / sounding)));
+        QVERIFY2(isSilent(tail, sounding), qPrintable(QString::number(tail / sounding)));
     else
         QVERIFY2(tail > sounding * 0.1, qPrintable(QString::number(tail / sounding)));
 }
@@ -293,8 +293,7 @@ void TestSynth::fluidSynthKeepsQuiet()
 
 void TestSynth::soundCard()
 {
-    BuiltInSynth::Options o;
-    o.output = BuiltInSynth::Output::SoundCard;
+    BuiltInSynth::Options o = testSynthOptions(BuiltInSynth::Output::SoundCard);
     {
         // Whatever this machine has, the result is sound or one line saying why not.
         auto synth = BuiltInSynth::create(o);
@@ -377,8 +376,7 @@ void TestSynth::wavWriterCannotCreate()
 void TestSynth::wavFileRecordsInRealTime()
 {
     QTemporaryDir dir;
-    BuiltInSynth::Options o;
-    o.output = BuiltInSynth::Output::WavFile;
+    BuiltInSynth::Options o = testSynthOptions(BuiltInSynth::Output::WavFile);
     o.wavFile = dir.filePath("take.wav");
 
     QElapsedTimer alive;
@@ -414,8 +412,7 @@ void TestSynth::wavFileUnwritable()
     QFile plain(dir.filePath("plain"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    BuiltInSynth::Options o;
-    o.output = BuiltInSynth::Output::WavFile;
+    BuiltInSynth::Options o = testSynthOptions(BuiltInSynth::Output::WavFile);
     o.wavFile = dir.filePath("plain/take.wav");
     auto synth = BuiltInSynth::create(o);
     QVERIFY(!synth->canSound());
