@@ -729,8 +729,8 @@ def ode_to_joy():
 #
 # The tune: the traditional Russian folk song's two lines (E G# B G# E | A C E D C | B C D E |
 # C A A, then F G A G F | E F E D C | B C D E | C A A), as printed since 1898. Later
-# arrangements, a video game's among them, changed its first bar and added a slow middle
-# tune of their own: neither is used here.
+# arrangements, a video game's among them, changed notes in four of its eight bars and added
+# a slow middle tune of their own: none of that is used here.
 #
 # Intro     the folk song's tune, slowly, free in time
 # Dance     our own: two bars of drums and bass
