@@ -9,9 +9,12 @@ namespace kalidon {
 
 bool InstallQtHebrew(QCoreApplication &app)
 {
+    const QLocale hebrew(QLocale::Hebrew, QLocale::Israel);
+    // File sizes and dates in the file dialogs too.
+    QLocale::setDefault(hebrew);
     auto *translator = new QTranslator(&app);
-    if (!translator->load(QLocale(QLocale::Hebrew, QLocale::Israel), QStringLiteral("qtbase"),
-                QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(hebrew, QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
