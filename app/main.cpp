@@ -86,8 +86,9 @@ int main(int argc, char **argv)
 
     quitOnSignals(app);
     kalidon::Folders folders;
-    folders.program = enterProgramFolder(options.programFolder);
+    // Before the working folder changes: $KALIDON_DATA_DIR may be relative.
     folders.data = kalidon::Folders::locateData();
+    folders.program = enterProgramFolder(options.programFolder);
     kalidon::InstallDefaultNotesFile(folders);
 
     using kalidon::midi::BuiltInSynth;

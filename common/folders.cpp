@@ -22,7 +22,7 @@ QString Folders::locateData()
 {
     const QString fromEnv = qEnvironmentVariable("KALIDON_DATA_DIR");
     if (!fromEnv.isEmpty())
-        return fromEnv;
+        return QDir(fromEnv).absolutePath();
     // Found from the program itself, so an install to any prefix works.
     if (QCoreApplication::instance()) {
         const QString installed =

@@ -124,9 +124,18 @@ void TestApp::relativePathsFromTheStartFolder()
         QSKIP("needs timgm6mb-soundfont");
     QTemporaryDir dir;
     QVERIFY(QFile::link(timidity, dir.filePath(QStringLiteral("TimGM6mb.sf2"))));
+    // The default notes file is copied from the data folder on the first run.
+    const QByteArray notes = "from the data folder\r\n";
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data")));
+    {
+        QFile f(dir.filePath(QStringLiteral("data/dvash.tav")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(notes);
+    }
     QStringList args{"--soundfont", "TimGM6mb.sf2", "--audio-file", "played.wav"};
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("KALIDON_PROGRAM_FOLDER"));
+    env.insert(QStringLiteral("KALIDON_DATA_DIR"), QStringLiteral("data"));
     if (folderFromEnvironment)
         env.insert(QStringLiteral("KALIDON_PROGRAM_FOLDER"), QStringLiteral("program"));
     else
@@ -143,8 +152,10 @@ void TestApp::relativePathsFromTheStartFolder()
     QVERIFY2(ran, qPrintable(err));
     // It found the SoundFont, so it had nothing to complain of.
     QVERIFY2(!err.contains(QLatin1String("SoundFont")), qPrintable(err));
-    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("program/dvash.tav"))));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("program/played.wav"))));
+    QFile copied(dir.filePath(QStringLiteral("program/dvash.tav")));
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), notes);
 }
 
 // An install to any prefix finds its shipped data beside its program, not where the build
