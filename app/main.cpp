@@ -8,6 +8,7 @@
 #include "options.h"
 #include "organ/keyboard.h"
 #include "recording/sequencer.h"
+#include "shell/qt_hebrew.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,11 +56,12 @@ QString enterProgramFolder(const QString &wanted)
 {
     const QString folder = wanted.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-            : QDir(wanted).absolutePath();
+            : wanted;
     if (!QDir().mkpath(folder))
         std::fprintf(
                 stderr, "kalidon: cannot create the program folder '%s'\n", qPrintable(folder));
-    // Bare file names such as the working recording resolve here, as from a shortcut's start-in folder.
+    // The notes board reads its default notes file by bare name. Path options are already
+    // absolute, so nothing the user named moves with this.
     QDir::setCurrent(folder);
     return folder;
 }
@@ -68,19 +70,25 @@ QString enterProgramFolder(const QString &wanted)
 
 int main(int argc, char **argv)
 {
+    // Before the application object: --help works with no display, and relative paths are
+    // taken from the folder the user started in.
+    kalidon::Options options;
+    if (const auto exitCode = kalidon::parseOptions(
+                kalidon::argumentsOf(argc, argv), options, QDir::currentPath()))
+        return *exitCode;
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kalidon"));
     QApplication::setApplicationName(QStringLiteral("Kalidon"));
     QApplication::setApplicationVersion(QStringLiteral(KALIDON_VERSION));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    kalidon::InstallQtHebrew(app);
 
-    kalidon::Options options;
-    if (const auto exitCode = kalidon::parseOptions(app.arguments(), options))
-        return *exitCode;
     quitOnSignals(app);
     kalidon::Folders folders;
-    folders.program = enterProgramFolder(options.programFolder);
+    // Before the working folder changes: $KALIDON_DATA_DIR may be relative.
     folders.data = kalidon::Folders::locateData();
+    folders.program = enterProgramFolder(options.programFolder);
     kalidon::InstallDefaultNotesFile(folders);
 
     using kalidon::midi::BuiltInSynth;

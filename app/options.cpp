@@ -1,15 +1,56 @@
 #include "options.h"
 
+#include "midi/builtin_synth.h"
+
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
 
 namespace kalidon {
 
-std::optional<int> parseOptions(const QStringList &arguments, Options &options)
+namespace {
+
+// What QGuiApplication and QApplication take from the command line themselves.
+void letQtOptionsThrough(QCommandLineParser &parser)
+{
+    const auto add = [&parser](const char *name, bool takesValue) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        if (takesValue)
+            option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    };
+    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                 "qwindowgeometry", "geometry", "qwindowtitle", "title", "qwindowicon", "icon",
+                 "session", "display", "name", "style", "stylesheet", "qmljsdebugger"})
+        add(name, true);
+    for (const char *name : {"reverse", "nograb", "dograb", "sync", "widgetcount", "testability"})
+        add(name, false);
+}
+
+QString resolved(const QString &path, const QString &startFolder)
+{
+    return path.isEmpty() ? path : QDir::cleanPath(QDir(startFolder).absoluteFilePath(path));
+}
+
+} // namespace
+
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+std::optional<int> parseOptions(
+        const QStringList &arguments, Options &options, const QString &startFolder)
 {
     QCommandLineParser parser;
+    // As Qt's own options are written: -platform offscreen.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
             "Kalidon: an electronic organ to play with the computer keyboard or the mouse."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -34,14 +75,17 @@ std::optional<int> parseOptions(const QStringList &arguments, Options &options)
                            "audio.driver=alsa or audio.period-size=256 (repeatable)."),
             QStringLiteral("NAME=VALUE"));
     parser.addOptions({help, version, soundFont, programFolder, audioFile, synthSetting});
+    letQtOptionsThrough(parser);
 
     if (!parser.parse(arguments)) {
-        std::fprintf(
-                stderr, "kalidon: %s\nTry 'kalidon --help'.\n", qPrintable(parser.errorText()));
+        std::fprintf(stderr, "kalidon: %s Try 'kalidon --help'.\n", qPrintable(parser.errorText()));
         return 2;
     }
     if (parser.isSet(help)) {
-        std::printf("%s", qPrintable(parser.helpText()));
+        // With no application object the usage line would name "<executable_name>".
+        QString text = parser.helpText();
+        text.replace(QLatin1String("<executable_name>"), QLatin1String("kalidon"));
+        std::printf("%s", qPrintable(text));
         return 0;
     }
     if (parser.isSet(version)) {
@@ -49,12 +93,12 @@ std::optional<int> parseOptions(const QStringList &arguments, Options &options)
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "kalidon: unexpected argument '%s'\nTry 'kalidon --help'.\n",
+        std::fprintf(stderr, "kalidon: unexpected argument '%s'. Try 'kalidon --help'.\n",
                 qPrintable(parser.positionalArguments().constFirst()));
         return 2;
     }
 
-    options.soundFont = parser.value(soundFont);
+    options.soundFont = resolved(parser.value(soundFont), startFolder);
     if (!options.soundFont.isEmpty() && !QFileInfo(options.soundFont).isFile()) {
         std::fprintf(stderr, "kalidon: no SoundFont file at '%s'\n", qPrintable(options.soundFont));
         return 2;
@@ -62,12 +106,13 @@ std::optional<int> parseOptions(const QStringList &arguments, Options &options)
     options.programFolder = parser.value(programFolder);
     if (options.programFolder.isEmpty())
         options.programFolder = qEnvironmentVariable("KALIDON_PROGRAM_FOLDER");
-    options.audioFile = parser.value(audioFile);
+    options.programFolder = resolved(options.programFolder, startFolder);
+    options.audioFile = resolved(parser.value(audioFile), startFolder);
     options.synthSettings = parser.values(synthSetting);
-    for (const QString &s : options.synthSettings) {
-        if (!s.contains(QLatin1Char('=')) || s.startsWith(QLatin1Char('='))) {
-            std::fprintf(
-                    stderr, "kalidon: --synth-setting takes NAME=VALUE, not '%s'\n", qPrintable(s));
+    for (const QString &s : std::as_const(options.synthSettings)) {
+        const QString refused = midi::BuiltInSynth::checkSetting(s);
+        if (!refused.isEmpty()) {
+            std::fprintf(stderr, "kalidon: %s\n", qPrintable(refused));
             return 2;
         }
     }

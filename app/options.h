@@ -9,14 +9,21 @@ namespace kalidon {
 
 struct Options
 {
+    // Paths are absolute: relative ones are taken from the folder the user started in.
     QString soundFont;
     QString programFolder;
     QString audioFile;
     QStringList synthSettings;
 };
 
-// Parses the command line. Prints help, the version or an error and returns the exit code
-// when the program should not start.
-std::optional<int> parseOptions(const QStringList &arguments, Options &options);
+// The command line as the program was given it, before the application object exists.
+QStringList argumentsOf(int argc, char **argv);
+
+// Parses the command line, program name first. Prints help, the version or an error and
+// returns the exit code when the program should not start. Needs no application object, so
+// it works without a display; Qt's own options (-platform, -style, -display ...) are let
+// through for the application object. Relative paths are resolved against startFolder.
+std::optional<int> parseOptions(
+        const QStringList &arguments, Options &options, const QString &startFolder);
 
 } // namespace kalidon

@@ -1,5 +1,6 @@
 #include "common/folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,11 +22,14 @@ QString Folders::locateData()
 {
     const QString fromEnv = qEnvironmentVariable("KALIDON_DATA_DIR");
     if (!fromEnv.isEmpty())
-        return fromEnv;
-    for (const char *candidate : {KALIDON_INSTALLED_DATA_DIR, KALIDON_SOURCE_DATA_DIR}) {
-        const QString path = QString::fromUtf8(candidate);
-        if (QFileInfo(path).isDir())
-            return path;
+        return QDir(fromEnv).absolutePath();
+    // Found from the program itself, so an install to any prefix works.
+    if (QCoreApplication::instance()) {
+        const QString installed =
+                QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                        .filePath(QStringLiteral(KALIDON_DATA_FROM_PROGRAM)));
+        if (QFileInfo(installed).isDir())
+            return installed;
     }
     return QString::fromUtf8(KALIDON_SOURCE_DATA_DIR);
 }

@@ -15,7 +15,8 @@ struct Folders
     // The first existing file of that name (relative, e.g. "effect/1mid.mid"), program folder
     // first; empty when neither has it.
     QString find(const QString &relative) const;
-    // The shipped data folder: $KALIDON_DATA_DIR, then the installed one, then the source tree.
+    // The shipped data folder: $KALIDON_DATA_DIR, then the installed one beside the program
+    // (share/kalidon beside bin/), then the source tree.
     static QString locateData();
 };
 

@@ -141,10 +141,16 @@ struct BuiltInSynth::Impl
     void stopWav();
 };
 
-bool BuiltInSynth::Impl::applySetting(const QString &name, const QString &value)
+namespace {
+
+// Sets one FluidSynth setting, checking what FluidSynth itself would only notice when the
+// value is used; answers why it was refused, or nothing.
+QString setSetting(fluid_settings_t *settings, const QString &name, const QString &value)
 {
+    // Messages arrive from the organ's thread while audio renders on another.
+    if (name == u"synth.threadsafe-api")
+        return QStringLiteral("it must stay on");
     const QByteArray key = name.toUtf8();
-    const QString bad = QStringLiteral("ignored setting %1=%2").arg(name, value);
     int hints = 0;
     fluid_settings_get_hints(settings, key.constData(), &hints);
     bool parsed = false;
@@ -152,6 +158,10 @@ bool BuiltInSynth::Impl::applySetting(const QString &name, const QString &value)
     switch (fluid_settings_get_type(settings, key.constData())) {
     case FLUID_NUM_TYPE: {
         const double v = value.toDouble(&parsed);
+        double min = 0, max = 0;
+        if (parsed && fluid_settings_getnum_range(settings, key.constData(), &min, &max) == FLUID_OK
+                && (v < min || v > max))
+            return QStringLiteral("out of range (%1 to %2)").arg(min).arg(max);
         if (parsed)
             result = fluid_settings_setnum(settings, key.constData(), v);
         break;
@@ -164,35 +174,64 @@ bool BuiltInSynth::Impl::applySetting(const QString &name, const QString &value)
         else if (hints & FLUID_HINT_TOGGLED)
             v = parseToggle(value);
         parsed = v.has_value();
+        int min = 0, max = 0;
+        if (parsed && fluid_settings_getint_range(settings, key.constData(), &min, &max) == FLUID_OK
+                && (*v < min || *v > max))
+            return QStringLiteral("out of range (%1 to %2)").arg(min).arg(max);
         if (parsed)
             result = fluid_settings_setint(settings, key.constData(), *v);
         break;
     }
     case FLUID_STR_TYPE: {
-        // FluidSynth takes any string here and only complains when the value is used.
-        parsed = !(hints & FLUID_HINT_OPTIONLIST)
-                || optionsOf(settings, key.constData()).contains(value);
-        if (!parsed) {
-            addProblem(QStringLiteral("%1: choose one of %2")
-                               .arg(bad, optionsOf(settings, key.constData()).join(u", ")));
-            return false;
-        }
+        const QStringList options = optionsOf(settings, key.constData());
+        if ((hints & FLUID_HINT_OPTIONLIST) && !options.contains(value))
+            return QStringLiteral("choose one of %1").arg(options.join(u", "));
+        parsed = true;
         result = fluid_settings_setstr(settings, key.constData(), value.toUtf8().constData());
         break;
     }
     default:
-        addProblem(QStringLiteral("%1: no such FluidSynth setting").arg(bad));
-        return false;
+        return QStringLiteral("no such FluidSynth setting");
     }
-    if (!parsed) {
-        addProblem(QStringLiteral("%1: not a valid value").arg(bad));
-        return false;
-    }
+    if (!parsed)
+        return QStringLiteral("not a valid value");
     if (result != FLUID_OK) {
-        addProblem(withReason(bad, takeLastError()));
-        return false;
+        const QString reason = takeLastError();
+        return reason.isEmpty() ? QStringLiteral("not a valid value") : reason;
     }
-    return true;
+    return {};
+}
+
+} // namespace
+
+bool BuiltInSynth::Impl::applySetting(const QString &name, const QString &value)
+{
+    const QString refused = setSetting(settings, name, value);
+    if (refused.isEmpty())
+        return true;
+    addProblem(QStringLiteral("ignored setting %1=%2: %3").arg(name, value, refused));
+    return false;
+}
+
+QString BuiltInSynth::checkSetting(const QString &setting)
+{
+    const qsizetype eq = setting.indexOf(u'=');
+    const QString name = setting.left(eq).trimmed();
+    if (eq < 0 || name.isEmpty())
+        return QStringLiteral("--synth-setting takes NAME=VALUE, not '%1'").arg(setting);
+    const QString value = setting.mid(eq + 1).trimmed();
+    installLog();
+    // The last error is shared with a synthesizer being built.
+    std::lock_guard creating(createMutex);
+    forgetLastError();
+    fluid_settings_t *fresh = new_fluid_settings();
+    if (!fresh)
+        return withReason(QStringLiteral("FluidSynth could not start"), takeLastError());
+    const QString refused = setSetting(fresh, name, value);
+    delete_fluid_settings(fresh);
+    if (refused.isEmpty())
+        return {};
+    return QStringLiteral("--synth-setting %1=%2: %3").arg(name, value, refused);
 }
 
 std::set<std::string> BuiltInSynth::Impl::applyUserSettings(const QStringList &userSettings)
@@ -203,11 +242,6 @@ std::set<std::string> BuiltInSynth::Impl::applyUserSettings(const QStringList &u
         const QString name = setting.left(eq).trimmed();
         if (eq < 0 || name.isEmpty()) {
             addProblem(QStringLiteral("ignored setting \"%1\": expected name=value").arg(setting));
-            continue;
-        }
-        if (name == u"synth.threadsafe-api") {
-            // Messages arrive from the organ's thread while audio renders on another.
-            addProblem(QStringLiteral("ignored setting %1: it must stay on").arg(name));
             continue;
         }
         if (applySetting(name, setting.mid(eq + 1).trimmed()))

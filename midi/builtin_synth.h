@@ -50,6 +50,9 @@ public:
     _fluid_synth_t *fluidSynth() const;
 
     static QString defaultSoundFont();
+    // Whether FluidSynth takes this "name=value" setting: empty if so, else one line that
+    // says why not. Checked on fresh settings, so a bad setting is refused before start.
+    static QString checkSetting(const QString &setting);
 
 private:
     BuiltInSynth();

@@ -1,6 +1,7 @@
 #include "notes/notes_controller.h"
 
 #include "common/twips.h"
+#include "shell/screen_place.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -74,10 +75,12 @@ void NotesController::Command29_Click()
         return;
     }
     chart_ = new tavkey(host_.chart, organ_);
+    // Centred on the organ's screen.
     const QScreen *screen = organ_ && organ_->screen() ? organ_->screen() : chart_->screen();
     if (screen) {
-        chart_->setGeometry(QStyle::alignedRect(
-                Qt::LeftToRight, Qt::AlignCenter, chart_->size(), screen->availableGeometry()));
+        const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                chart_->frameGeometry().size(), screen->availableGeometry());
+        PlaceWindow(*chart_, centred.topLeft(), screen);
     }
     chart_->show();
     chart_->activateWindow();
@@ -87,7 +90,8 @@ void NotesController::placeBoard()
 {
     if (!board_ || !organ_)
         return;
-    board_->move(organ_->pos() + QPoint(px(3200), px(-2000)));
+    // On the organ's screen, however near its edge the organ stands.
+    PlaceWindow(*board_, organ_->pos() + QPoint(px(3200), px(-2000)), organ_->screen());
 }
 
 bool NotesController::eventFilter(QObject *watched, QEvent *event)

@@ -53,7 +53,8 @@ public:
     // A skin change: gives the board its new picture, creating the board (hidden, with
     // the default notes read) when there is none yet.
     void setBoardPicture(const QPixmap &picture);
-    // Board top = organ top - 2000 twips, board left = organ left + 3200 twips.
+    // Board top = organ top - 2000 twips, board left = organ left + 3200 twips, kept inside
+    // the available area of the organ's screen.
     void placeBoard();
 
 protected:

@@ -1,9 +1,31 @@
 #include "recording/module5.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kalidon {
+
+namespace {
+
+// Laid out right to left, "(*.rec)" would read "(rec.*)". A left-to-right mark before and
+// after the patterns keeps their order; only what is shown changes, the dialog still filters
+// by the filter it was given.
+void keepPatternsInOrder(QFileDialog &dialog)
+{
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    if (!types)
+        return;
+    static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)$"));
+    for (int i = 0; i < types->count(); ++i) {
+        QString text = types->itemText(i);
+        text.replace(patterns, QStringLiteral("(\u200E\\1\u200E)"));
+        types->setItemText(i, text);
+    }
+}
+
+} // namespace
 
 QStringList runFileDialog(const DialogRequest &request)
 {
@@ -20,6 +42,7 @@ QStringList runFileDialog(const DialogRequest &request)
     }
     if (!request.selected.isEmpty())
         dialog.selectFile(request.selected);
+    keepPatternsInOrder(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

@@ -449,7 +449,7 @@ void TestNotesBoard::boardFollowsTheOrgan()
     QCOMPARE(offset, QPoint(213, -133));
     QCOMPARE(board->pos(), rig.organ.pos() + offset);
 
-    for (const QPoint to : {QPoint(120, 500), QPoint(640, 260)}) {
+    for (const QPoint to : {QPoint(120, 500), QPoint(250, 260)}) {
         rig.organ.move(to);
         QTRY_COMPARE(rig.organ.pos(), to);
         QTRY_COMPARE(board->pos(), to + offset);
