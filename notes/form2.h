@@ -63,10 +63,6 @@ public:
 
     // The board's text, lines separated by '\n'.
     QString notesText() const;
-
-    // Whether a save ends the last line with a line end: as the file last read did, so an
-    // unchanged text is saved byte for byte; a board that read no file ends it.
-    bool finalLineEnd() const { return finalLineEnd_; }
     bool isLocked() const;
 
     void Command1_Click(); // load a notes file
@@ -92,6 +88,8 @@ private:
     BoardServices services_;
     QPixmap background_;
     QRegion outline_;
+    // Whether a save ends the last line with a line end: as the file last read did, so an
+    // unchanged text is saved byte for byte; a board that read no file ends it.
     bool finalLineEnd_ = true;
     // What was wrong with the default notes file, until the board shows and tells it.
     QString pendingNotice_;
