@@ -3,6 +3,7 @@
 #include "common/twips.h"
 #include "notes/board_pictures.h"
 #include "notes/icon_button.h"
+#include "notes/long_lines.h"
 #include "notes/notes_file.h"
 #include "recording/module5.h"
 #include "shell/region.h"
@@ -11,10 +12,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <utility>
 
 namespace kalidon {
 
@@ -77,6 +82,39 @@ QPushButton *MakeButton(QWidget *parent,
     return button;
 }
 
+} // namespace
+
+// The notes text box: shows over-long lines broken (see long_lines.h) and hands out the
+// text as it is, on copying too.
+class NotesTextBox : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+    // Raw text keeps no-break spaces, which Windows-1255 has and plain text would turn
+    // into blanks.
+    QString notesText() const { return JoinLongLines(document()->toRawText(), softBreak_); }
+
+    void setNotesText(const QString &text)
+    {
+        softBreak_ = SoftBreakMarker(text);
+        setPlainText(BreakLongLines(text, softBreak_));
+    }
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        auto *data = new QMimeData;
+        data->setText(JoinLongLines(textCursor().selectedText(), softBreak_));
+        return data;
+    }
+
+private:
+    QChar softBreak_;
+};
+
+namespace {
+
 QString ChosenPath(const Selection &selection)
 {
     // Several names joined after the folder name no file, and so read nothing.
@@ -102,6 +140,8 @@ Form2::Form2(BoardServices services, QWidget *parent)
         services_.openUrl = &QDesktopServices::openUrl;
     if (!services_.showMessage)
         services_.showMessage = &ShowMessageBox;
+    if (!services_.showNotice)
+        services_.showNotice = &ShowNoticeBox;
 
     const QImage design = BoardDesignPicture();
     background_ = QPixmap::fromImage(design);
@@ -114,7 +154,7 @@ Form2::Form2(BoardServices services, QWidget *parent)
 
 void Form2::buildControls()
 {
-    Text1_ = new QPlainTextEdit(this);
+    Text1_ = new NotesTextBox(this);
     Text1_->setObjectName(QStringLiteral("Text1"));
     Text1_->setGeometry(twipsRect(930, 330, 2350, 990));
     Text1_->setFont(BoardFont(11));
@@ -187,11 +227,13 @@ void Form2::buildControls()
 void Form2::loadDefaultNotes()
 {
     Text1_->clear();
-    const NotesRead read = ReadNotesFile(QString::fromLatin1(defaultNotesName));
-    if (read.opened)
-        setNotesText(read.text);
-    if (!read.opened || !read.complete)
+    const QString path = QString::fromLatin1(defaultNotesName);
+    const NotesRead read = ReadNotesFile(path);
+    if (read.ok())
+        setNotes(read.notes);
+    else
         Label1_->setText(noNotes);
+    pendingNotice_ = NotesReadProblem(read, path);
 }
 
 void Form2::setBackgroundPicture(const QPixmap &picture)
@@ -204,19 +246,13 @@ void Form2::setBackgroundPicture(const QPixmap &picture)
 
 QString Form2::notesText() const
 {
-    // Raw text keeps no-break spaces, which Windows-1255 has and plain text would turn
-    // into blanks.
-    QString text = Text1_->document()->toRawText();
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
-    return text;
+    return Text1_->notesText();
 }
 
-void Form2::setNotesText(const QString &text)
+void Form2::setNotes(const NotesText &notes)
 {
-    Text1_->setPlainText(text);
+    Text1_->setNotesText(notes.text);
+    finalLineEnd_ = notes.finalLineEnd;
 }
 
 bool Form2::isLocked() const
@@ -240,18 +276,22 @@ void Form2::Command1_Click()
     const DialogSettings settings = dialogSettings(QStringLiteral("בחר קובץ תוים לפתיחה"));
     const Selection selection =
             services_.dialogs ? services_.dialogs->ShowOpen(this, settings) : Selection();
+    QString problem;
     if (!selection.cancelled) {
         const QString path = ChosenPath(selection);
         const NotesRead read = ReadNotesFile(path);
-        if (read.opened) {
+        if (read.ok()) {
             // An empty file leaves the board as it was but still becomes the current file.
-            if (!read.text.isEmpty())
-                setNotesText(read.text);
+            if (!read.notes.text.isEmpty() || read.notes.finalLineEnd)
+                setNotes(read.notes);
             Label1_->setText(QFileInfo(path).fileName());
         }
+        problem = NotesReadProblem(read, path);
     }
     focusFirstKey();
     lock();
+    if (!problem.isEmpty())
+        services_.showMessage(this, problem);
 }
 
 void Form2::Command4_Click()
@@ -266,7 +306,7 @@ void Form2::Command4_Click()
     if (selection.cancelled)
         return;
     const QString path = NotesSavePath(ChosenPath(selection));
-    const NotesWrite written = WriteNotesFile(path, notesText());
+    const NotesWrite written = WriteNotesFile(path, notesText(), finalLineEnd_);
     if (!written.unencodable.isEmpty()) {
         services_.showMessage(this,
                 QStringLiteral("קובץ התוים לא נשמר: התווים %1 (בשורה %2) אינם נתמכים בקובץ תוים.\n"
@@ -327,6 +367,19 @@ void Form2::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, background_);
+}
+
+void Form2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (pendingNotice_.isEmpty())
+        return;
+    // After the board is on screen, so the message stands over it.
+    QTimer::singleShot(0, this, [this] {
+        const QString notice = std::exchange(pendingNotice_, QString());
+        if (!notice.isEmpty())
+            services_.showNotice(this, notice);
+    });
 }
 
 } // namespace kalidon

@@ -17,6 +17,8 @@ class QPushButton;
 namespace kalidon {
 
 class IconButton;
+class NotesTextBox;
+struct NotesText;
 class Module5;
 struct DialogSettings;
 
@@ -33,7 +35,11 @@ struct BoardServices
     // Hands the keyboard focus to the organ's first key, so typing plays again.
     std::function<void()> focusFirstKey;
     std::function<bool(const QUrl &)> openUrl;
+    // Answers to a command the user gave: the user reads them before going on.
     ShowMessage showMessage;
+    // About the default notes file, told when the board first shows: it must wait for
+    // nobody, since the board is read while the program starts.
+    ShowMessage showNotice;
 };
 
 // The notes board: a free text of melodies written in the organ's key letters, read from
@@ -44,7 +50,7 @@ class Form2 : public QWidget
 
 public:
     // Builds the board and reads the default notes file from the working directory, as its
-    // load step does. Unset openUrl and showMessage get the real ones.
+    // load step does. Unset openUrl, showMessage and showNotice get the real ones.
     explicit Form2(BoardServices services, QWidget *parent = nullptr);
 
     // The skin's board picture; the outline taken at load stays.
@@ -68,20 +74,26 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // The notes files' filter and the program folder to start in, under the given title.
     DialogSettings dialogSettings(const QString &title) const;
     void buildControls();
     void loadDefaultNotes();
-    void setNotesText(const QString &text);
+    void setNotes(const NotesText &notes);
     void lock();
     void focusFirstKey();
 
     BoardServices services_;
     QPixmap background_;
     QRegion outline_;
-    QPlainTextEdit *Text1_ = nullptr;
+    // Whether a save ends the last line with a line end: as the file last read did, so an
+    // unchanged text is saved byte for byte; a board that read no file ends it.
+    bool finalLineEnd_ = true;
+    // What was wrong with the default notes file, until the board shows and tells it.
+    QString pendingNotice_;
+    NotesTextBox *Text1_ = nullptr;
     QLabel *Label1_ = nullptr;
     QPushButton *Command1_ = nullptr;
     QPushButton *Command4_ = nullptr;

@@ -11,4 +11,14 @@ void ShowMessageBox(QWidget *owner, const QString &text)
     box.exec();
 }
 
+void ShowNoticeBox(QWidget *owner, const QString &text)
+{
+    auto *box = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("קלידון"), text, QMessageBox::Ok, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->show();
+}
+
 } // namespace kalidon

@@ -15,4 +15,8 @@ using ShowMessage = std::function<void(QWidget *owner, const QString &text)>;
 // The real one: a modal box with an OK button, titled with the program's name.
 void ShowMessageBox(QWidget *owner, const QString &text);
 
+// The same box, but returning at once: nothing waits for the OK, and the box goes with
+// its owner.
+void ShowNoticeBox(QWidget *owner, const QString &text);
+
 } // namespace kalidon

@@ -1,6 +1,7 @@
 #include "notes/notes_file.h"
 
 #include "common/folders.h"
+#include "shell/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <vector>
 
 namespace kalidon {
@@ -23,6 +25,19 @@ constexpr qsizetype maxReported = 5;
 bool IsLineEnd(QChar c)
 {
     return c == u'\r' || c == u'\n';
+}
+
+// Multi-byte sequences and nothing that is not UTF-8. Windows-1255 Hebrew is almost never
+// valid UTF-8: its letters are lead bytes that want continuation bytes after them.
+bool LooksLikeUtf8(QByteArrayView bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) {
+            return static_cast<unsigned char>(b) < 0x80;
+        }))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 
 // Every character some byte decodes to, as a table over UTF-16 units. Windows-1255 is one
@@ -78,46 +93,118 @@ bool WriteWhole(QSaveFile &file, const QByteArray &bytes)
 
 } // namespace
 
-QString NotesFromBytes(const QByteArray &bytes, qsizetype *invalidBytes)
+NotesText DecodeNotes(const QByteArray &bytes)
 {
-    QStringDecoder decoder(codecName);
-    const QString decoded = decoder.decode(bytes);
-    if (invalidBytes)
-        *invalidBytes = decoded.count(replacement);
+    NotesText result;
+    QByteArrayView body(bytes);
+    const bool bom = body.startsWith("\xef\xbb\xbf");
+    if (bom)
+        body = body.sliced(3);
+    QString decoded;
+    if (bom || LooksLikeUtf8(body)) {
+        result.utf8 = true;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        decoded = decoder.decode(body);
+    } else {
+        QStringDecoder decoder(codecName);
+        decoded = decoder.decode(body);
+    }
+    result.invalidBytes = decoded.count(replacement);
 
-    QString text;
-    text.reserve(decoded.size() + 1);
+    QString &text = result.text;
+    text.reserve(decoded.size());
     const QChar *c = decoded.constData();
     const QChar *end = c + decoded.size();
+    result.finalLineEnd = false;
     while (c != end) {
         const QChar *lineStart = c;
         while (c != end && !IsLineEnd(*c))
             ++c;
         text.append(lineStart, c - lineStart);
-        // The last line needs no line end of its own to count as a line.
-        if (c != end && *c == u'\r' && c + 1 != end && c[1] == u'\n')
+        if (c == end)
+            break;
+        if (*c == u'\r' && c + 1 != end && c[1] == u'\n')
             ++c;
-        if (c != end)
-            ++c;
-        text.append(u'\n');
+        ++c;
+        // The last line end belongs to the last line: it makes no empty line of its own.
+        if (c == end)
+            result.finalLineEnd = true;
+        else
+            text.append(u'\n');
     }
-    return text;
+    if (result.invalidBytes > 0) {
+        const qsizetype first = text.indexOf(replacement);
+        result.firstInvalidLine = static_cast<int>(QStringView(text).first(first).count(u'\n')) + 1;
+    }
+    return result;
 }
 
 NotesRead ReadNotesFile(const QString &path)
 {
     NotesRead result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFileRead file = ReadRegularFile(path, maxNotesFileBytes);
+    switch (file.status) {
+    case RegularFileRead::Status::Read:
+        break;
+    case RegularFileRead::Status::Missing:
+        result.status = NotesRead::Status::Missing;
         return result;
-    result.opened = true;
-    const QByteArray bytes = file.readAll();
-    result.complete = file.error() == QFileDevice::NoError;
-    result.text = NotesFromBytes(bytes, &result.invalidBytes);
+    case RegularFileRead::Status::NotAFile:
+        result.status = NotesRead::Status::NotAFile;
+        return result;
+    case RegularFileRead::Status::TooLarge:
+        result.status = NotesRead::Status::TooLarge;
+        return result;
+    case RegularFileRead::Status::Unreadable:
+        result.status = NotesRead::Status::Unreadable;
+        result.reason = file.reason;
+        return result;
+    }
+    result.notes = DecodeNotes(file.bytes);
+    if (result.notes.text.count(u'\n') >= maxNotesFileLines) {
+        result.notes = NotesText();
+        result.status = NotesRead::Status::TooLarge;
+        return result;
+    }
+    result.status = NotesRead::Status::Read;
     return result;
 }
 
-NotesEncoding EncodeNotes(const QString &text)
+QString NotesReadProblem(const NotesRead &read, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (read.status) {
+    case NotesRead::Status::Missing:
+        return {};
+    case NotesRead::Status::NotAFile:
+        return QStringLiteral(
+                "קובץ התוים לא נקרא: זהו אינו קובץ רגיל (אלא תיקייה, צינור או התקן).\n%1")
+                .arg(shown);
+    case NotesRead::Status::TooLarge:
+        return QStringLiteral("קובץ התוים לא נקרא: הוא גדול מדי לקובץ תוים (יותר מ־%1 מגה־בייט "
+                              "או מ־%2 שורות).\n%3")
+                .arg(maxNotesFileBytes >> 20)
+                .arg(maxNotesFileLines)
+                .arg(shown);
+    case NotesRead::Status::Unreadable:
+        return QStringLiteral("לא ניתן לקרוא את קובץ התוים:\n%1\n%2").arg(shown, read.reason);
+    case NotesRead::Status::Read:
+        break;
+    }
+    if (read.notes.invalidBytes == 0)
+        return {};
+    const QString what = read.notes.utf8 ? QStringLiteral("רצפים שאינם תקינים ב־UTF-8")
+                                         : QStringLiteral("בתים שאינם תווים ב־Windows-1255");
+    return QStringLiteral("בקובץ התוים יש %1 %2 (הראשון בשורה %3). בלוח הם מוצגים כ־%4, ויש "
+                          "למחוק אותם לפני שמירה.\n%5")
+            .arg(read.notes.invalidBytes)
+            .arg(what)
+            .arg(read.notes.firstInvalidLine)
+            .arg(replacement)
+            .arg(shown);
+}
+
+NotesEncoding EncodeNotes(const QString &text, bool finalLineEnd)
 {
     // One pass into a buffer of the final size: a megabyte of short lines is common enough.
     QString lines;
@@ -128,7 +215,8 @@ NotesEncoding EncodeNotes(const QString &text)
         lines.append(u"\r\n");
     }
     lines.append(QStringView(text).mid(from));
-    lines.append(u"\r\n");
+    if (finalLineEnd)
+        lines.append(u"\r\n");
 
     NotesEncoding result;
     QStringEncoder encoder(codecName);
@@ -151,10 +239,10 @@ NotesEncoding EncodeNotes(const QString &text)
     return result;
 }
 
-NotesWrite WriteNotesFile(const QString &path, const QString &text)
+NotesWrite WriteNotesFile(const QString &path, const QString &text, bool finalLineEnd)
 {
     NotesWrite result;
-    const NotesEncoding encoded = EncodeNotes(text);
+    const NotesEncoding encoded = EncodeNotes(text, finalLineEnd);
     if (!encoded.ok()) {
         result.unencodable = encoded.unencodable;
         result.firstBadLine = encoded.firstBadLine;
@@ -185,16 +273,16 @@ bool InstallDefaultNotesFile(const Folders &folders)
     if (folders.program.isEmpty())
         return false;
     const QString target = QDir(folders.program).filePath(name);
-    if (QFileInfo::exists(target))
+    // Whatever holds the name, a pipe included, is the user's: it is neither opened nor
+    // replaced.
+    if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
         return true;
-    QFile source(QDir(folders.data).filePath(name));
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
+    const RegularFileRead source =
+            ReadRegularFile(QDir(folders.data).filePath(name), maxNotesFileBytes);
+    if (!source.ok())
         return false;
     QSaveFile copy(target);
-    return copy.open(QIODevice::WriteOnly) && WriteWhole(copy, bytes);
+    return copy.open(QIODevice::WriteOnly) && WriteWhole(copy, source.bytes);
 }
 
 } // namespace kalidon

@@ -1,5 +1,8 @@
 #include "shell/skin.h"
 
+#include "shell/regular_file.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 
@@ -14,7 +17,13 @@ constexpr std::array<int, 4> boardImage{8, 6, 7, 5};
 
 QImage readUserPicture(const QString &folder, const char *name)
 {
-    QImageReader reader(QDir(folder).filePath(QString::fromLatin1(name)));
+    RegularFileRead file =
+            ReadRegularFile(QDir(folder).filePath(QString::fromLatin1(name)), maxSkinPictureBytes);
+    if (!file.ok())
+        return {};
+    QBuffer buffer(&file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     // A picture far beyond the window's size is not a skin; don't let it eat memory.
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > 4096 || size.height() > 4096))

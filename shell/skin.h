@@ -7,6 +7,8 @@ namespace kalidon {
 
 inline constexpr int skinCount = 5; // four built in, one from the user's own pictures
 inline constexpr int userSkin = 4;
+// A skin picture is a few hundred kilobytes at most; a bigger file is no skin.
+inline constexpr qint64 maxSkinPictureBytes = 4 << 20;
 
 // The picture store of the skins: an organ picture and a notes-board picture per skin.
 class skin
@@ -19,7 +21,8 @@ public:
     static QImage organPicture(int skinNumber);
     static QImage boardPicture(int skinNumber);
 
-    // The user's own skin, read from the program folder; null when missing or unreadable.
+    // The user's own skin, read from the program folder; null when missing, unreadable, no
+    // regular file (a pipe would block the window) or larger than maxSkinPictureBytes.
     static QImage userOrganPicture(const QString &programFolder);
     static QImage userBoardPicture(const QString &programFolder);
 };

@@ -1,19 +1,26 @@
 #include "common/twips.h"
 #include "notes/board_pictures.h"
 #include "notes/form2.h"
+#include "notes/long_lines.h"
 #include "notes/notes_controller.h"
+#include "notes/notes_file.h"
 #include "recording/module5.h"
 #include "shell/region.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace kalidon;
 
@@ -48,6 +55,7 @@ struct Rig
     int firstKeyFocus = 0;
     QList<QUrl> opened;
     QStringList messages;
+    QStringList notices;
 
     explicit Rig(const QByteArray *defaultNotes = nullptr)
     {
@@ -77,6 +85,9 @@ struct Rig
         };
         s.showMessage = [this](QWidget *, const QString &text) {
             messages.append(text);
+        };
+        s.showNotice = [this](QWidget *, const QString &text) {
+            notices.append(text);
         };
         return s;
     }
@@ -143,7 +154,13 @@ private slots:
     void saveCommand_data();
     void saveCommand();
     void saveRefusesCharactersTheFileCannotHold();
-    void textSurvivesTheBoard();
+    void savesWhatItLoaded_data();
+    void savesWhatItLoaded();
+    void refusesWhatIsNoNotesFile_data();
+    void refusesWhatIsNoNotesFile();
+    void loadsEncodings_data();
+    void loadsEncodings();
+    void oneHugeLineIsShownInPieces();
     void webButtonOpensNotesPage();
 
     void notesButtonOpensAndCloses();
@@ -156,7 +173,7 @@ void TestNotesBoard::loadReadsDefaultNotes_data()
     QTest::addColumn<bool>("present");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("label");
-    QTest::newRow("present") << true << QStringLiteral("כוכב\nZ Z B B\n")
+    QTest::newRow("present") << true << QStringLiteral("כוכב\nZ Z B B")
                              << QStringLiteral("Dvash.tav");
     QTest::newRow("missing") << false << QString() << noNotes;
 }
@@ -204,7 +221,7 @@ void TestNotesBoard::lockUnlockAndClear()
 
     // Right after loading the icons look locked, the text takes typing, and clear does nothing.
     QTest::mouseClick(Child(board, "Image4"), Qt::LeftButton);
-    QCOMPARE(board.notesText(), QStringLiteral("Z X C\n"));
+    QCOMPARE(board.notesText(), QStringLiteral("Z X C"));
 
     QTest::mouseClick(Child(board, "Image3"), Qt::LeftButton);
     QCOMPARE(Look(board), unlocked);
@@ -214,13 +231,13 @@ void TestNotesBoard::lockUnlockAndClear()
 
     // Ctrl+Z brings back what a clear by mistake took.
     Text1(board)->undo();
-    QCOMPARE(board.notesText(), QStringLiteral("Z X C\n"));
+    QCOMPARE(board.notesText(), QStringLiteral("Z X C"));
 
     QTest::mouseClick(Child(board, "Image2"), Qt::LeftButton);
     QCOMPARE(Look(board), locked);
     QCOMPARE(rig.firstKeyFocus, 1);
     QTest::mouseClick(Child(board, "Image4"), Qt::LeftButton);
-    QCOMPARE(board.notesText(), QStringLiteral("Z X C\n"));
+    QCOMPARE(board.notesText(), QStringLiteral("Z X C"));
 }
 
 void TestNotesBoard::loadCommand_data()
@@ -229,7 +246,7 @@ void TestNotesBoard::loadCommand_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("label");
 
-    const QString before = QStringLiteral("before\n");
+    const QString before = QStringLiteral("before");
     const QString untouched = QStringLiteral("Dvash.tav");
     QTest::newRow("cancelled") << QStringList() << before << untouched;
     QTest::newRow("missing file") << QStringList{QStringLiteral("missing.tav")} << before
@@ -240,7 +257,7 @@ void TestNotesBoard::loadCommand_data()
     QTest::newRow("empty file keeps the text")
             << QStringList{QStringLiteral("empty.tav")} << before << QStringLiteral("empty.tav");
     QTest::newRow("notes file") << QStringList{QStringLiteral("song.tav")}
-                                << QStringLiteral("T Y U ]\n\n") << QStringLiteral("song.tav");
+                                << QStringLiteral("T Y U ]\n") << QStringLiteral("song.tav");
 }
 
 // Whatever the dialog gives, the board ends up locked and the focus back on the organ.
@@ -298,7 +315,7 @@ void TestNotesBoard::saveCommand()
     QStringList expectedFiles{QStringLiteral("dvash.tav"), QStringLiteral("old.tav")};
     if (!written.isEmpty()) {
         QCOMPARE(FileBytes(rig.path(written.toUtf8().constData())),
-                QByteArray("Z, X \"C\"\r\n  V\r\n\r\n"));
+                QByteArray("Z, X \"C\"\r\n  V\r\n"));
         if (!expectedFiles.contains(written))
             expectedFiles.append(written);
     }
@@ -330,22 +347,201 @@ void TestNotesBoard::saveRefusesCharactersTheFileCannotHold()
     QVERIFY(rig.messages.front().contains(QStringLiteral("2")));
 }
 
-// What the text box holds is what is saved: no-break spaces, blank lines and the extra
-// empty line a text ending in a line end gains on each save and load.
-void TestNotesBoard::textSurvivesTheBoard()
+// A file loaded and saved unchanged comes back byte for byte, read as the default notes or
+// through the load button, and so does it after a second trip.
+void TestNotesBoard::savesWhatItLoaded_data()
 {
-    const QByteArray bytes("a\xa0"
-                           "b\r\n\r\n  c\r\n");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("final CR LF") << QByteArray("Z X\r\n  C, V\r\n");
+    QTest::newRow("no final CR LF") << QByteArray("Z X\r\n  C, V");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("only CR LF") << QByteArray("\r\n");
+    QTest::newRow("trailing empty lines") << QByteArray("T Y\r\n\r\n\r\n");
+    QTest::newRow("hebrew and no-break space")
+            << QByteArray("\xf9\xe9\xf8\xa0\xe4\xf9\xee\xe7\xe4\r\nU U I\r\n");
+    QTest::newRow("a long line") << QByteArray("Q").repeated(5000) + "\r\nW";
+}
+
+void TestNotesBoard::savesWhatItLoaded()
+{
+    QFETCH(QByteArray, bytes);
     Rig rig(&bytes);
-    rig.answer = QStringList{rig.path("copy.tav")};
+    WriteBytes(rig.path("song.tav"), bytes);
     Form2 board(rig.services());
-    QCOMPARE(board.notesText(), QStringLiteral("a\u00a0b\n\n  c\n"));
-    board.Command4_Click();
-    QCOMPARE(FileBytes(rig.path("copy.tav")),
-            QByteArray("a\xa0"
-                       "b\r\n\r\n  c\r\n\r\n"));
+    Form2 loader(rig.services());
+    rig.answer = QStringList{rig.path("song.tav")};
+    loader.Command1_Click();
+    QCOMPARE(loader.notesText(), board.notesText());
+
+    for (const char *name : {"first.tav", "second.tav"}) {
+        rig.answer = QStringList{rig.path(name)};
+        board.Command4_Click();
+        QCOMPARE(FileBytes(rig.path(name)), bytes);
+        board.Command1_Click();
+    }
+    rig.answer = QStringList{rig.path("loaded.tav")};
+    loader.Command4_Click();
+    QCOMPARE(FileBytes(rig.path("loaded.tav")), bytes);
+    QVERIFY(rig.messages.isEmpty());
+}
+
+// A pipe is never opened (it would wait for a writer for ever, deaf even to SIGTERM), and a
+// file far too big for notes is refused before it is read; the user is told either way.
+void TestNotesBoard::refusesWhatIsNoNotesFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("pipe") << "fifo" << QStringLiteral("אינו קובץ רגיל");
+    QTest::newRow("200 MB") << "huge" << QStringLiteral("גדול מדי");
+}
+
+void TestNotesBoard::refusesWhatIsNoNotesFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    auto makeBad = [&](const QString &path) {
+        if (kind == "fifo") {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(200) << 20));
+        }
+    };
+
+    // As the default notes file: the board is built (the program starts) and says so once
+    // it shows, without waiting on the user.
+    {
+        Rig rig;
+        makeBad(rig.path("dvash.tav"));
+        Form2 board(rig.services());
+        QCOMPARE(board.notesText(), QString());
+        QCOMPARE(Label1(board), noNotes);
+        QCOMPARE(rig.notices.size(), 0);
+        board.show();
+        QTRY_COMPARE(rig.notices.size(), 1);
+        QVERIFY2(rig.notices.front().contains(said), qPrintable(rig.notices.front()));
+        board.hide();
+        board.show();
+        QTest::qWait(10);
+        QCOMPARE(rig.notices.size(), 1);
+        QVERIFY(rig.messages.isEmpty());
+    }
+
+    // Chosen in the load dialog: the board keeps its text and name.
+    const QByteArray bytes("before\r\n");
+    Rig rig(&bytes);
+    makeBad(rig.path("bad.tav"));
+    rig.answer = QStringList{rig.path("bad.tav")};
+    Form2 board(rig.services());
     board.Command1_Click();
-    QCOMPARE(board.notesText(), QStringLiteral("a\u00a0b\n\n  c\n\n"));
+    QCOMPARE(board.notesText(), QStringLiteral("before"));
+    QCOMPARE(Label1(board), QStringLiteral("Dvash.tav"));
+    QCOMPARE(Look(board), locked);
+    QCOMPARE(rig.messages.size(), 1);
+    QVERIFY2(rig.messages.front().contains(said), qPrintable(rig.messages.front()));
+    QVERIFY(rig.messages.front().contains(rig.path("bad.tav")));
+    QVERIFY(rig.notices.isEmpty());
+}
+
+// A UTF-8 file reads as its letters; bytes that are no character are shown as U+FFFD and
+// the user is told at once, not only when a save is refused.
+void TestNotesBoard::loadsEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray star("\xeb\xe5\xeb\xe1");
+    QTest::newRow("utf-8") << QStringLiteral("כוכב\r\nZ Z B B\r\n").toUtf8()
+                           << QStringLiteral("כוכב\nZ Z B B") << QString()
+                           << star + "\r\nZ Z B B\r\n";
+    QTest::newRow("utf-8 with byte order mark")
+            << QByteArray("\xef\xbb\xbf") + QStringLiteral("כוכב").toUtf8()
+            << QStringLiteral("כוכב") << QString() << star;
+    QTest::newRow("windows-1255") << star + "\r\nZ\r\n"
+                                  << QStringLiteral("כוכב\nZ") << QString() << star + "\r\nZ\r\n";
+    QTest::newRow("undefined windows-1255 bytes")
+            << QByteArray("Z\r\nX\xca\xff\r\n") << QStringLiteral("Z\nX\ufffd\ufffd")
+            << QStringLiteral("בשורה 2") << QByteArray("<missing>");
+}
+
+void TestNotesBoard::loadsEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, said);
+    QFETCH(QByteArray, saved);
+    Rig rig(&bytes);
+    WriteBytes(rig.path("song.tav"), bytes);
+    Form2 board(rig.services());
+    QCOMPARE(board.notesText(), text);
+    board.show();
+    if (said.isEmpty()) {
+        QTest::qWait(10);
+        QVERIFY(rig.notices.isEmpty());
+    } else {
+        QTRY_COMPARE(rig.notices.size(), 1);
+        QVERIFY2(rig.notices.front().contains(said), qPrintable(rig.notices.front()));
+    }
+
+    rig.answer = QStringList{rig.path("song.tav")};
+    board.Command1_Click();
+    QCOMPARE(board.notesText(), text);
+    QCOMPARE(Label1(board), QStringLiteral("song.tav"));
+    QCOMPARE(rig.messages.size(), said.isEmpty() ? 0 : 1);
+    if (!said.isEmpty())
+        QVERIFY2(rig.messages.front().contains(said), qPrintable(rig.messages.front()));
+
+    // Saved as every notes file is, in Windows-1255; refused while a stand-in is in it.
+    rig.answer = QStringList{rig.path("saved.tav")};
+    board.Command4_Click();
+    QCOMPARE(FileBytes(rig.path("saved.tav")), saved);
+}
+
+// The text box lays out a paragraph in a time that grows with the square of its length, so
+// a megabyte on one line is shown in pieces; what the board holds, saves and copies is
+// still that one line.
+void TestNotesBoard::oneHugeLineIsShownInPieces()
+{
+    QByteArray line;
+    while (line.size() < 1000000)
+        line += "ZXCVBNM,./\xf9\xec\xe5\xed";
+    const QByteArray bytes = line + "\r\nT Y\r\n";
+    Rig rig;
+    WriteBytes(rig.path("long.tav"), bytes);
+    rig.answer = QStringList{rig.path("long.tav")};
+    Form2 board(rig.services());
+    board.Command1_Click();
+    const QString text = DecodeNotes(bytes).text;
+    QCOMPARE(board.notesText(), text);
+
+    QTextDocument *document = Text1(board)->document();
+    QVERIFY(document->blockCount() > 1000);
+    int longest = 0;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        longest = std::max(longest, b.length());
+    QVERIFY2(longest <= longestShownLine + 2, qPrintable(QString::number(longest)));
+
+    Text1(board)->selectAll();
+    Text1(board)->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+
+    // An edit inside keeps the rest of the line whole.
+    QTextCursor cursor(document);
+    cursor.setPosition(1500);
+    cursor.insertText(QStringLiteral("\n"));
+    QString edited = board.notesText();
+    const qsizetype at =
+            std::mismatch(text.begin(), text.end(), edited.begin()).first - text.begin();
+    QVERIFY(at > 1400 && at < 1600);
+    QCOMPARE(edited[at], u'\n');
+    QCOMPARE(edited.remove(at, 1), text);
+
+    rig.answer = QStringList{rig.path("saved.tav")};
+    Text1(board)->undo();
+    board.Command4_Click();
+    QCOMPARE(FileBytes(rig.path("saved.tav")), bytes);
 }
 
 void TestNotesBoard::webButtonOpensNotesPage()
@@ -417,7 +613,7 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     QCOMPARE(rig.command25Focus, 2);
 
     rig.notes->Command23_Click();
-    QCOMPARE(rig.notes->board()->notesText(), QStringLiteral("T Y U\n"));
+    QCOMPARE(rig.notes->board()->notesText(), QStringLiteral("T Y U"));
 
     // Closed from the window manager, the board closes as through the notes button.
     QVERIFY(!rig.notes->board()->close());

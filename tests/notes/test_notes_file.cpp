@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace kalidon;
 
@@ -52,6 +54,8 @@ private slots:
     void roundTrip();
     void readsLines_data();
     void readsLines();
+    void refusesWhatIsNoNotesFile_data();
+    void refusesWhatIsNoNotesFile();
     void refusesWhatWindows1255CannotHold();
     void failedSaveKeepsTheOldFile();
     void savePathAddsTavOnce_data();
@@ -63,70 +67,183 @@ private:
     QTemporaryDir dir_;
 };
 
-// The board's text is written whole with one CR LF after it, and every line comes back
-// with its own line end.
+// A file read and written again unchanged comes back byte for byte, whatever its last line.
 void TestNotesFile::roundTrip_data()
 {
-    QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("finalLineEnd");
 
-    QTest::newRow("commas, quotes, leading blanks")
-            << QStringLiteral("  Z, X \"C\" 'V'\n\t, . /")
+    QTest::newRow("final CR LF") << QByteArray("Q W\r\nE R\r\n") << QStringLiteral("Q W\nE R")
+                                 << true;
+    QTest::newRow("no final CR LF")
+            << QByteArray("Q W\r\nE R") << QStringLiteral("Q W\nE R") << false;
+    QTest::newRow("empty file") << QByteArray() << QString() << false;
+    QTest::newRow("only CR LF") << QByteArray("\r\n") << QString() << true;
+    QTest::newRow("only empty lines")
+            << QByteArray("\r\n\r\n\r\n") << QStringLiteral("\n\n") << true;
+    QTest::newRow("trailing empty lines")
+            << QByteArray("T Y\r\n\r\n\r\n") << QStringLiteral("T Y\n\n") << true;
+    QTest::newRow("leading empty line, no final")
+            << QByteArray("\r\nT Y") << QStringLiteral("\nT Y") << false;
+    QTest::newRow("commas, quotes, leading blanks, tab")
             << QByteArray("  Z, X \"C\" 'V'\r\n\t, . /\r\n")
-            << QStringLiteral("  Z, X \"C\" 'V'\n\t, . /\n");
-    QTest::newRow("hebrew, points and no-break space")
-            << QStringLiteral("שָׁלוֹם\u00a0Z\nT Y ]") << Cp1255("שָׁלוֹם\u00a0Z\r\nT Y ]\r\n")
-            << QStringLiteral("שָׁלוֹם\u00a0Z\nT Y ]\n");
-    QTest::newRow("ending in a line end gains an empty line")
-            << QStringLiteral("Q W\n") << QByteArray("Q W\r\n\r\n") << QStringLiteral("Q W\n\n");
-    QTest::newRow("empty board") << QString() << QByteArray("\r\n") << QStringLiteral("\n");
+            << QStringLiteral("  Z, X \"C\" 'V'\n\t, . /") << true;
+    QTest::newRow("hebrew, points, no-break space and marks")
+            << Cp1255("שָׁלוֹם\u00a0Z\u200f\r\nT Y ]\r\n")
+            << QStringLiteral("שָׁלוֹם\u00a0Z\u200f\nT Y ]") << true;
+    QTest::newRow("hebrew without final CR LF")
+            << Cp1255("כוכב\r\nZ Z B B") << QStringLiteral("כוכב\nZ Z B B") << false;
 }
 
 void TestNotesFile::roundTrip()
 {
-    QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, readBack);
+    QFETCH(QString, text);
+    QFETCH(bool, finalLineEnd);
     QVERIFY(Cp1255("ש") == QByteArray("\xf9"));
     const QString path = dir_.filePath(QStringLiteral("round.tav"));
-    const NotesWrite written = WriteNotesFile(path, text);
+    WriteBytes(path, bytes);
+    const NotesRead read = ReadNotesFile(path);
+    QVERIFY(read.ok());
+    QCOMPARE(read.notes.text, text);
+    QCOMPARE(read.notes.finalLineEnd, finalLineEnd);
+    QCOMPARE(read.notes.invalidBytes, 0);
+    QVERIFY(!read.notes.utf8);
+    QVERIFY(NotesReadProblem(read, path).isEmpty());
+
+    QVERIFY(QFile::remove(path));
+    const NotesWrite written = WriteNotesFile(path, read.notes.text, read.notes.finalLineEnd);
     QVERIFY2(written.ok, qPrintable(written.error));
     QCOMPARE(FileBytes(path), bytes);
-    const NotesRead read = ReadNotesFile(path);
-    QVERIFY(read.opened && read.complete);
-    QCOMPARE(read.text, readBack);
-    QCOMPARE(read.invalidBytes, 0);
 }
 
+// Each line as it was, in whichever of the two encodings the file is in; what stands for
+// no character is counted, so that loading can say so.
 void TestNotesFile::readsLines_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("utf8");
     QTest::addColumn<int>("invalid");
+    QTest::addColumn<int>("firstInvalidLine");
 
-    QTest::newRow("empty file") << QByteArray() << QString() << 0;
-    QTest::newRow("last line without line end")
-            << QByteArray("a\r\nb") << QStringLiteral("a\nb\n") << 0;
     QTest::newRow("lone LF and CR end lines too")
-            << QByteArray("a\nb\rc\r\n\r\n") << QStringLiteral("a\nb\nc\n\n") << 0;
-    QTest::newRow("bytes no character stands for")
-            << QByteArray("Z\xffX\r\n\xca\r\nB \xf9") << QStringLiteral("Z\ufffdX\n\ufffd\nB ש\n")
-            << 2;
+            << QByteArray("a\nb\rc\r\n\r\n") << QStringLiteral("a\nb\nc\n") << false << 0 << 0;
+    QTest::newRow("windows-1255 hebrew") << Cp1255("שיר השמחה\r\nU U I\r\n")
+                                         << QStringLiteral("שיר השמחה\nU U I") << false << 0 << 0;
+    QTest::newRow("bytes windows-1255 has no character for")
+            << QByteArray("Z X\r\nZ\xffX\r\n\xca\r\n\xd9\xfb\xfc B \xf9")
+            << QStringLiteral("Z X\nZ\ufffdX\n\ufffd\n\ufffd\ufffd\ufffd B ש") << false << 5 << 2;
+    QTest::newRow("utf-8 with a byte order mark")
+            << QByteArray("\xef\xbb\xbf") + QStringLiteral("כוכב\r\nZ X").toUtf8()
+            << QStringLiteral("כוכב\nZ X") << true << 0 << 0;
+    QTest::newRow("utf-8 without a byte order mark")
+            << QStringLiteral("שיר\r\nT Y\r\n").toUtf8() << QStringLiteral("שיר\nT Y") << true << 0
+            << 0;
+    QTest::newRow("utf-8 byte order mark before plain ascii")
+            << QByteArray("\xef\xbb\xbfZ X\r\n") << QStringLiteral("Z X") << true << 0 << 0;
+    QTest::newRow("utf-8 characters windows-1255 lacks")
+            << QStringLiteral("Ж \u20ac\r\n").toUtf8() << QStringLiteral("Ж \u20ac") << true << 0
+            << 0;
+    QTest::newRow("broken utf-8 after a byte order mark")
+            << QByteArray("\xef\xbb\xbfZ\r\n\xd7\r\nX") << QStringLiteral("Z\n\ufffd\nX") << true
+            << 1 << 2;
+    // One broken sequence makes the whole file Windows-1255, as the old files are.
+    QTest::newRow("almost utf-8 is windows-1255")
+            << QByteArray("\xd7\xa9 \xe0") << QStringLiteral("\u05f3\u00a9 \u05d0") << false << 0
+            << 0;
 }
 
 void TestNotesFile::readsLines()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
+    QFETCH(bool, utf8);
     QFETCH(int, invalid);
+    QFETCH(int, firstInvalidLine);
     const QString path = dir_.filePath(QStringLiteral("lines.tav"));
     WriteBytes(path, bytes);
     const NotesRead read = ReadNotesFile(path);
-    QVERIFY(read.opened && read.complete);
-    QCOMPARE(read.text, text);
-    QCOMPARE(read.invalidBytes, qsizetype(invalid));
-    QVERIFY(!ReadNotesFile(dir_.filePath(QStringLiteral("none.tav"))).opened);
+    QVERIFY(read.ok());
+    QCOMPARE(read.notes.text, text);
+    QCOMPARE(read.notes.utf8, utf8);
+    QCOMPARE(read.notes.invalidBytes, qsizetype(invalid));
+    QCOMPARE(read.notes.firstInvalidLine, firstInvalidLine);
+    const QString problem = NotesReadProblem(read, path);
+    QCOMPARE(problem.isEmpty(), invalid == 0);
+    if (invalid > 0) {
+        QVERIFY(problem.contains(QString::number(invalid)));
+        QVERIFY(problem.contains(QStringLiteral("בשורה %1").arg(firstInvalidLine)));
+        QVERIFY(problem.contains(utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1255")));
+    }
+}
+
+// Only a regular file of a notes file's size is read: a pipe is never opened (it would
+// block until something writes to it), and a huge file is refused before it is read.
+void TestNotesFile::refusesWhatIsNoNotesFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("missing") << "missing" << int(NotesRead::Status::Missing) << QString();
+    QTest::newRow("pipe") << "fifo" << int(NotesRead::Status::NotAFile)
+                          << QStringLiteral("אינו קובץ רגיל");
+    QTest::newRow("folder") << "folder" << int(NotesRead::Status::NotAFile)
+                            << QStringLiteral("אינו קובץ רגיל");
+    QTest::newRow("200 MB") << "huge" << int(NotesRead::Status::TooLarge)
+                            << QStringLiteral("גדול מדי");
+    QTest::newRow("a byte over the limit")
+            << "over" << int(NotesRead::Status::TooLarge) << QStringLiteral("גדול מדי");
+    QTest::newRow("too many lines")
+            << "lines" << int(NotesRead::Status::TooLarge) << QStringLiteral("גדול מדי");
+    QTest::newRow("at the limits") << "limits" << int(NotesRead::Status::Read) << QString();
+    QTest::newRow("no permission")
+            << "private" << int(NotesRead::Status::Unreadable) << QStringLiteral("לא ניתן לקרוא");
+}
+
+void TestNotesFile::refusesWhatIsNoNotesFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.tav"));
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == "fifo") {
+        QCOMPARE(mkfifo(native.constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("song.tav")));
+    } else if (kind == "huge" || kind == "over") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Sparse: costs no disk, and a read of it would cost the whole size in memory.
+        QVERIFY(file.resize(kind == "huge" ? qint64(200) << 20 : maxNotesFileBytes + 1));
+    } else if (kind == "lines") {
+        WriteBytes(path, QByteArray("Z\r\n").repeated(maxNotesFileLines + 1));
+    } else if (kind == "limits") {
+        QByteArray bytes = QByteArray("Z\r\n").repeated(maxNotesFileLines - 1) + "Z";
+        bytes += QByteArray(maxNotesFileBytes - bytes.size(), 'X');
+        WriteBytes(path, bytes);
+    } else if (kind == "private") {
+        WriteBytes(path, "Z\r\n");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        if (QFile(path).open(QIODevice::ReadOnly))
+            QSKIP("Running as a user who reads every file");
+    }
+
+    const NotesRead read = ReadNotesFile(path);
+    QCOMPARE(int(read.status), status);
+    const QString problem = NotesReadProblem(read, path);
+    QCOMPARE(problem.isEmpty(), said.isEmpty());
+    QVERIFY2(problem.contains(said), qPrintable(problem));
+    if (!said.isEmpty())
+        QVERIFY(problem.contains(path));
+    if (read.ok())
+        QCOMPARE(read.notes.text.count(u'\n') + 1, maxNotesFileLines);
+    else
+        QVERIFY(read.notes.text.isEmpty());
 }
 
 // Nothing is written in place of a character the code page lacks; the old file stays.
@@ -208,6 +325,18 @@ void TestNotesFile::installsDefaultNotesOnce()
     WriteBytes(installed, "mine\r\n");
     QVERIFY(InstallDefaultNotesFile(folders));
     QCOMPARE(FileBytes(installed), QByteArray("mine\r\n"));
+
+    // A pipe in either place is left alone and never waited on.
+    QVERIFY(QFile::remove(installed));
+    QCOMPARE(mkfifo(QFile::encodeName(installed).constData(), 0600), 0);
+    QVERIFY(InstallDefaultNotesFile(folders));
+    QVERIFY(QFileInfo(installed).exists() && !QFileInfo(installed).isFile());
+    QVERIFY(QFile::remove(installed));
+    const QString shipped = QDir(data.path()).filePath(QStringLiteral("dvash.tav"));
+    QVERIFY(QFile::remove(shipped));
+    QCOMPARE(mkfifo(QFile::encodeName(shipped).constData(), 0600), 0);
+    QVERIFY(!InstallDefaultNotesFile(folders));
+    QVERIFY(!QFileInfo::exists(installed));
 }
 
 // Every line is a Hebrew title or a row of key captions, in Windows-1255 with CR LF.
@@ -217,9 +346,10 @@ void TestNotesFile::shippedNotesAreWrittenInKeyLetters()
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
     QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
-    qsizetype invalid = -1;
-    const QString text = NotesFromBytes(bytes, &invalid);
-    QCOMPARE(invalid, 0);
+    const NotesText notes = DecodeNotes(bytes);
+    QCOMPARE(notes.invalidBytes, 0);
+    QVERIFY(!notes.utf8);
+    const QString &text = notes.text;
 
     int titles = 0;
     int noteLines = 0;

@@ -1,0 +1,99 @@
+#include "shell/regular_file.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kalidon {
+
+namespace {
+
+using Status = RegularFileRead::Status;
+
+RegularFileRead Failed(Status status, int error = 0)
+{
+    RegularFileRead result;
+    result.status = status;
+    if (error == EACCES || error == EPERM)
+        result.reason = QStringLiteral("אין הרשאה לקרוא את הקובץ");
+    else if (error != 0)
+        result.reason = QString::fromLocal8Bit(std::strerror(error));
+    return result;
+}
+
+// What stat() says about the file, before anything opens it.
+using FileStatus = struct stat;
+
+Status Judge(const FileStatus &info, qint64 maxBytes)
+{
+    if (!S_ISREG(info.st_mode))
+        return Status::NotAFile;
+    if (info.st_size > maxBytes)
+        return Status::TooLarge;
+    return Status::Read;
+}
+
+} // namespace
+
+RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes)
+{
+    if (path.isEmpty())
+        return Failed(Status::Missing);
+    const QByteArray name = QFile::encodeName(path);
+    FileStatus info{};
+    if (::stat(name.constData(), &info) != 0)
+        return Failed(
+                errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, errno);
+    if (const Status judged = Judge(info, maxBytes); judged != Status::Read)
+        return Failed(judged);
+
+    // The name may have been swapped for a pipe since: opening without blocking and asking
+    // the open file again closes that gap.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return Failed(errno == ENOENT ? Status::Missing : Status::Unreadable, errno);
+    RegularFileRead result;
+    if (::fstat(fd, &info) != 0) {
+        result = Failed(Status::Unreadable, errno);
+    } else if (const Status judged = Judge(info, maxBytes); judged != Status::Read) {
+        result = Failed(judged);
+    } else {
+        result.status = Status::Read;
+        // One byte more than allowed tells a file that grew past the limit.
+        result.bytes.resize(static_cast<qsizetype>(std::min<qint64>(info.st_size, maxBytes)) + 1);
+        qsizetype got = 0;
+        while (got < result.bytes.size()) {
+            const ssize_t n = ::read(fd, result.bytes.data() + got,
+                    static_cast<std::size_t>(result.bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                const int error = errno;
+                const QByteArray before = result.bytes.left(got);
+                result = Failed(Status::Unreadable, error);
+                result.bytes = before;
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+            if (got == result.bytes.size() && got <= maxBytes)
+                result.bytes.resize(std::min<qsizetype>(got * 2, maxBytes + 1));
+        }
+        if (result.ok()) {
+            if (got > maxBytes)
+                result = Failed(Status::TooLarge);
+            else
+                result.bytes.truncate(got);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+} // namespace kalidon

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kalidon {
+
+// A small file the user may have put anything in place of: a pipe, a device or a huge
+// file must neither block the window nor eat the memory. Only a regular file of at most
+// maxBytes is read, and a pipe or device is never opened.
+struct RegularFileRead
+{
+    enum class Status {
+        Read,
+        Missing,
+        NotAFile, // a folder, pipe, socket or device
+        TooLarge,
+        Unreadable, // no permission, or the read failed part way
+    };
+
+    Status status = Status::Missing;
+    // The whole file when Read; what came before the failure when a read broke off.
+    QByteArray bytes;
+    // The system's reason when Unreadable.
+    QString reason;
+
+    bool ok() const { return status == Status::Read; }
+};
+
+RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes);
+
+} // namespace kalidon
