@@ -52,7 +52,7 @@ void quitOnSignals(QApplication &app)
     sigaction(SIGHUP, &sa, nullptr);
 }
 
-QString enterProgramFolder(const QString &wanted)
+QString makeProgramFolder(const QString &wanted)
 {
     const QString folder = wanted.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
@@ -60,9 +60,6 @@ QString enterProgramFolder(const QString &wanted)
     if (!QDir().mkpath(folder))
         std::fprintf(
                 stderr, "kalidon: cannot create the program folder '%s'\n", qPrintable(folder));
-    // The notes board reads its default notes file by bare name. Path options are already
-    // absolute, so nothing the user named moves with this.
-    QDir::setCurrent(folder);
     return folder;
 }
 
@@ -88,7 +85,7 @@ int main(int argc, char **argv)
     kalidon::Folders folders;
     // Before the working folder changes: $KALIDON_DATA_DIR may be relative.
     folders.data = kalidon::Folders::locateData();
-    folders.program = enterProgramFolder(options.programFolder);
+    folders.program = makeProgramFolder(options.programFolder);
     kalidon::InstallDefaultNotesFile(folders);
 
     using kalidon::midi::BuiltInSynth;

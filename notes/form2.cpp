@@ -227,7 +227,10 @@ void Form2::buildControls()
 void Form2::loadDefaultNotes()
 {
     Text1_->clear();
-    const QString path = QString::fromLatin1(defaultNotesName);
+    const QString name = QString::fromLatin1(defaultNotesName);
+    const QString path = services_.programFolder.isEmpty()
+            ? name
+            : QDir(services_.programFolder).filePath(name);
     const NotesRead read = ReadNotesFile(path);
     if (read.ok())
         setNotes(read.notes);
