@@ -336,7 +336,8 @@ void BuiltInSynth::Impl::renderWav()
             addProblem(wav.error());
             // Start-up problems are printed by the program; this one comes while playing, so
             // it is said here, once: the renderer stops with it.
-            std::fprintf(stderr, "kalidon: %s; the rest is not recorded\n", qPrintable(wav.error()));
+            std::fprintf(
+                    stderr, "kalidon: %s; the rest is not recorded\n", qPrintable(wav.error()));
             outputReady = false;
             return;
         }

@@ -20,8 +20,7 @@ namespace {
 bool confirmReplace(QWidget *owner, const QString &path)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("קלידון"),
-            QStringLiteral("הקובץ %1 כבר קיים.\nלהחליף אותו?")
-                    .arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("הקובץ %1 כבר קיים.\nלהחליף אותו?").arg(QDir::toNativeSeparators(path)),
             QMessageBox::NoButton, owner);
     box.setObjectName(QStringLiteral("ReplaceQuestion"));
     box.setLayoutDirection(Qt::RightToLeft);

@@ -29,8 +29,8 @@ void Recorder::removeLeftovers(const QString &programFolder) const
     // and six letters or digits. Nothing else is ours to remove.
     static const QRegularExpression ours(QStringLiteral("^midi\\.rec\\.[A-Za-z0-9]{6}$"));
     const QDir folder(programFolder);
-    const QStringList names = folder.entryList(
-            {workingFileName + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = folder.entryList({workingFileName + QStringLiteral(".??????")},
+            QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (ours.match(name).hasMatch())
             QFile::remove(folder.filePath(name));

@@ -82,8 +82,8 @@ SaveResult saveRecording(
     if (recorder.hasRecording()) {
         recorder.flush();
         const QByteArray &text = recorder.text();
-        result.written = recfile::writeWhole(result.target,
-                {text, recfile::lineEnd, recfile::lineEnd}, &result.error, &reason);
+        result.written = recfile::writeWhole(
+                result.target, {text, recfile::lineEnd, recfile::lineEnd}, &result.error, &reason);
     } else {
         result.written =
                 copyRecording(recorder.workingFile(), result.target, &result.error, &reason);

@@ -52,8 +52,8 @@ void TestRecordingBadInput::linesThatAreNoNumbers_data()
     QTest::newRow("letters") << fixture("letters.rec") << QStringList{"350:26", "350:28"};
     // An empty gap waits nothing and an empty preset keeps the last one; neither shifts the
     // records after it (they would play 24, 0 with the lines dropped).
-    QTest::newRow("empty lines")
-            << fixture("empty_lines.rec") << QStringList{"0:24", "0:26", "400:28"};
+    QTest::newRow("empty lines") << fixture("empty_lines.rec")
+                                 << QStringList{"0:24", "0:26", "400:28"};
     // Blanks only are an empty line; "x7" presses nothing; "-" alone is no preset.
     QTest::newRow("blanks and signs")
             << fixture("blanks_and_signs.rec") << QStringList{"0:24", "300:28"};

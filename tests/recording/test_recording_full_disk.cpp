@@ -141,7 +141,8 @@ private slots:
 void TestRecordingFullDisk::init()
 {
     if (!mountProblem.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no small disk can be mounted here (%1)").arg(mountProblem)));
+        QSKIP(qPrintable(
+                QStringLiteral("no small disk can be mounted here (%1)").arg(mountProblem)));
 }
 
 void TestRecordingFullDisk::recordingOnAFullDiskIsKeptAndSavedElsewhere()
@@ -178,8 +179,9 @@ void TestRecordingFullDisk::recordingOnAFullDiskIsKeptAndSavedElsewhere()
     // Room again: the next note writes everything; a new failure after that is told anew.
     QVERIFY(QFile::remove(QDir(program.path()).filePath(QStringLiteral("filler"))));
     QVERIFY(recorder.PressStep(100, 0, 30));
-    QCOMPARE(read(recorder.workingFile()), QByteArray("5\r\n0\r\n24\r\n350\r\n0\r\n26\r\n400\r\n3\r\n28\r\n"
-                                                      "100\r\n0\r\n30\r\n\r\n"));
+    QCOMPARE(read(recorder.workingFile()),
+            QByteArray("5\r\n0\r\n24\r\n350\r\n0\r\n26\r\n400\r\n3\r\n28\r\n"
+                       "100\r\n0\r\n30\r\n\r\n"));
     QCOMPARE(told.size(), 1);
     QVERIFY(fill(program.path()));
     QVERIFY(!recorder.PressStep(100, 0, 32));

@@ -150,8 +150,7 @@ void TestRecordingPlayer::repeatPicksUpAFileLoadedDuringAPass()
     r.organ.numofloop = 3; // the count too is read before each pass
     r.scheduler.runAll();
     // A one-note recording has no gap to go by: its note rings the default time.
-    QCOMPARE(r.noteOns(1000),
-            (QStringList{"0:24", "350:26", "750:28", "1100:40", "1600:40"}));
+    QCOMPARE(r.noteOns(1000), (QStringList{"0:24", "350:26", "750:28", "1100:40", "1600:40"}));
 }
 
 void TestRecordingPlayer::stopDuringAPause()
@@ -250,10 +249,10 @@ void TestRecordingPlayer::lastNoteRingsLikeTheOthers_data()
     QTest::newRow("half a second apart") << fourKeys << 1 << 500;
     QTest::newRow("at tempo 2") << fourKeys << 2 << 250;
     // The middle gap, not the mean: one long wait does not hold the end.
-    QTest::newRow("middle gap")
-            << QByteArray("0\r\n0\r\n24\r\n100\r\n0\r\n26\r\n9000\r\n0\r\n28\r\n"
-                          "120\r\n0\r\n30\r\n\r\n\r\n")
-            << 1 << 120;
+    QTest::newRow("middle gap") << QByteArray(
+            "0\r\n0\r\n24\r\n100\r\n0\r\n26\r\n9000\r\n0\r\n28\r\n"
+            "120\r\n0\r\n30\r\n\r\n\r\n")
+                                << 1 << 120;
     QTest::newRow("long gaps are held to 2 s")
             << QByteArray("0\r\n0\r\n24\r\n5000\r\n0\r\n30\r\n\r\n") << 1 << 2000;
     QTest::newRow("one note") << QByteArray("0\r\n0\r\n30\r\n\r\n") << 1 << 500;

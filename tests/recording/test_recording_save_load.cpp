@@ -288,21 +288,27 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten_data()
     QTest::addColumn<QString>("present");
     QTest::addColumn<QString>("answer"); // "yes", "no", or empty: no question may come
     QTest::addColumn<QString>("written"); // empty: nothing is written
-    for (const QString suffix : {QStringLiteral("rec"), QStringLiteral("tav")}) {
+    for (const QString &suffix : {QStringLiteral("rec"), QStringLiteral("tav")}) {
         const QString dot = QLatin1Char('.') + suffix;
         const auto row = [&](const char *name) -> QTestData & {
             return QTest::newRow(qPrintable(suffix + QStringLiteral(": ") + QLatin1String(name)))
                     << suffix;
         };
         row("plain name, new") << "take" << QString() << QString() << "take" + dot;
-        row("plain name, present, no") << "take" << "take" + dot << "no" << QString();
-        row("plain name, present, yes") << "take" << "take" + dot << "yes" << "take" + dot;
+        row("plain name, present, no") << "take"
+                                       << "take" + dot << "no" << QString();
+        row("plain name, present, yes") << "take"
+                                        << "take" + dot << "yes"
+                                        << "take" + dot;
         // Qt adds no suffix to a name with a dot, so its own question would miss this file.
-        row("dotted name, present, no") << "take.1" << "take.1" + dot << "no" << QString();
-        row("dotted name, present, yes") << "take.1" << "take.1" + dot << "yes" << "take.1" + dot;
+        row("dotted name, present, no") << "take.1"
+                                        << "take.1" + dot << "no" << QString();
+        row("dotted name, present, yes") << "take.1"
+                                         << "take.1" + dot << "yes"
+                                         << "take.1" + dot;
         // The file named as typed is not the one written: no question about it.
-        row("dotted name, only the typed one present")
-                << "take.1" << "take.1" << QString() << "take.1" + dot;
+        row("dotted name, only the typed one present") << "take.1"
+                                                       << "take.1" << QString() << "take.1" + dot;
         row("suffix typed, present, no") << "take" + dot << "take" + dot << "no" << QString();
         row("suffix typed in capitals, present, yes")
                 << "TAKE" + dot.toUpper() << "TAKE" + dot.toUpper() << "yes"
@@ -355,7 +361,6 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
                 }
             }
             box->reject(); // some other question: not ours
-
         }
     });
     user.start(20);
