@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -367,6 +368,10 @@ void BuiltInSynth::Impl::renderWav()
         }
         if (!wav.write(block.data(), wavBlockFrames)) {
             addProblem(wav.error());
+            // Start-up problems are printed by the program; this one comes while playing, so
+            // it is said here, once: the renderer stops with it.
+            std::fprintf(
+                    stderr, "kalidon: %s; the rest is not recorded\n", qPrintable(wav.error()));
             outputReady = false;
             return;
         }

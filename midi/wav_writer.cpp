@@ -52,7 +52,8 @@ bool WavWriter::open(const QString &path, int sampleRate, int channels)
         error_ = QStringLiteral("bad WAV format for %1").arg(path);
         return false;
     }
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: a full disk then fails the write that meets it, with the system's reason.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(QStringLiteral("cannot create WAV file"));
 
     const int blockAlign = channels * 2;
@@ -103,14 +104,20 @@ bool WavWriter::write(const std::int16_t *samples, std::int64_t frames)
         file_.close();
         return false;
     }
-    qint64 written;
-    if constexpr (std::endian::native == std::endian::little) {
-        written = file_.write(reinterpret_cast<const char *>(samples), bytes);
-    } else {
-        std::vector<char> le(static_cast<std::size_t>(bytes));
+    const char *data = reinterpret_cast<const char *>(samples);
+    std::vector<char> le;
+    if constexpr (std::endian::native != std::endian::little) {
+        le.resize(static_cast<std::size_t>(bytes));
         for (std::int64_t i = 0; i < frames * channels_; ++i)
             put16(le.data() + i * 2, static_cast<std::uint16_t>(samples[i]));
-        written = file_.write(le.data(), bytes);
+        data = le.data();
+    }
+    qint64 written = file_.write(data, bytes);
+    if (written >= 0 && written < bytes) {
+        // A short write carries no error; writing the rest brings the system's reason.
+        const qint64 more = file_.write(data + written, bytes - written);
+        if (more > 0)
+            written += more;
     }
     if (written != bytes)
         return fail(QStringLiteral("cannot write WAV file"));

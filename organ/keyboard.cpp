@@ -379,6 +379,8 @@ void keyboard::unload()
     player_->stop();
     // Nothing may go on sounding once the organ is gone.
     organ_.ReleaseAllKeys();
+    // The last recorded note may still wait for its write.
+    recorder_.flushAtEnd();
 }
 
 void keyboard::closeEvent(QCloseEvent *event)

@@ -1,4 +1,5 @@
 // The organ window's recorder: record, play back, save and load, and the notes board.
+#include "notes/message.h"
 #include "notes/notes_controller.h"
 #include "organ/keyboard.h"
 #include "recording/loopf.h"
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 namespace kalidon {
 
@@ -26,6 +28,12 @@ void keyboard::buildRecorder(Scheduler *scheduler)
     organ_.onFreshPress = [this](int index) {
         recorder_.PressStep(organ_.noteTimer().Elapsed(), organ_.currentChannel, index);
     };
+    // A failed write is told over the organ, after the press or click that caused it is over.
+    recorder_.setReporter([this](const QString &message) {
+        QTimer::singleShot(0, this, [this, message] {
+            ShowMessageBox(this, message);
+        });
+    });
     connect(Command4_, &QPushButton::clicked, this, &keyboard::Command4_Click);
     connect(Command5_, &QPushButton::clicked, this, &keyboard::Command5_Click);
     connect(Command2_, &QPushButton::clicked, this, [this] {

@@ -1,11 +1,22 @@
 #include "recording/module5.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace kalidon {
+
+QString savePathWithSuffix(const QString &path, const QString &suffix)
+{
+    if (suffix.isEmpty() || path.isEmpty())
+        return path;
+    const QString ending = QLatin1Char('.') + suffix;
+    return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
+}
 
 namespace {
 
@@ -25,6 +36,21 @@ void keepPatternsInOrder(QFileDialog &dialog)
     }
 }
 
+bool confirmReplace(QWidget *owner, const QString &path)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("קלידון"),
+            QStringLiteral("הקובץ %1 כבר קיים.\nלהחליף אותו?").arg(QDir::toNativeSeparators(path)),
+            QMessageBox::NoButton, owner);
+    box.setObjectName(QStringLiteral("ReplaceQuestion"));
+    box.setLayoutDirection(Qt::RightToLeft);
+    QPushButton *yes = box.addButton(QStringLiteral("כן"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("לא"), QMessageBox::NoRole);
+    // Replacing by a slip of the Enter key must not happen.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
 } // namespace
 
 QStringList runFileDialog(const DialogRequest &request)
@@ -36,6 +62,9 @@ QStringList runFileDialog(const DialogRequest &request)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(request.defaultSuffix);
+        // The dialog's own question would be about the name as typed, which is not the file
+        // written when the name has a dot; the one question comes below, about the real file.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -45,7 +74,14 @@ QStringList runFileDialog(const DialogRequest &request)
     keepPatternsInOrder(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles();
+    QStringList chosen = dialog.selectedFiles();
+    if (request.kind == DialogRequest::Kind::Save && chosen.size() == 1) {
+        const QString target = savePathWithSuffix(chosen.front(), request.defaultSuffix);
+        if (QFileInfo::exists(target) && !confirmReplace(request.owner, target))
+            return {};
+        chosen = QStringList{target};
+    }
+    return chosen;
 }
 
 Selection Module5::ShowOpen(QWidget *owner, const DialogSettings &settings)
@@ -56,8 +92,13 @@ Selection Module5::ShowOpen(QWidget *owner, const DialogSettings &settings)
 
 Selection Module5::ShowSave(QWidget *owner, const DialogSettings &settings)
 {
-    return choose({DialogRequest::Kind::Save, owner, settings.title, settings.filter,
+    Selection s = choose({DialogRequest::Kind::Save, owner, settings.title, settings.filter,
             settings.initialFolder, QString(), settings.defaultSuffix});
+    if (s.count == 1) {
+        s.names.front() = savePathWithSuffix(s.names.front(), settings.defaultSuffix);
+        lastPath_ = s.folder + s.names.front();
+    }
+    return s;
 }
 
 Selection Module5::choose(const DialogRequest &request)

@@ -27,10 +27,14 @@ struct DialogSettings
     QString filter;
     QString initialFolder;
     QString title;
-    // Added by a save dialog to a name typed without a suffix, so that its overwrite
-    // question is about the file that is really written. Empty: nothing is added.
+    // Added by a save dialog to every name that does not already end in it (a name with a
+    // dot included), and its overwrite question is about that file. Empty: nothing is added.
     QString defaultSuffix;
 };
+
+// The file a save really writes: the path, then "." and the suffix unless it already ends
+// in them (in any letter case).
+QString savePathWithSuffix(const QString &path, const QString &suffix);
 
 // One dialog to show, as the dialog module hands it to whatever shows it.
 struct DialogRequest
@@ -52,7 +56,9 @@ struct DialogRequest
 using DialogRunner = std::function<QStringList(const DialogRequest &)>;
 
 // The real one: a modal QFileDialog with the owner as parent, which centres it over the
-// owner on whatever screen that stands. The open dialog takes one existing file.
+// owner on whatever screen that stands. The open dialog takes one existing file. The save
+// dialog answers the file that will really be written and, when it exists, first asks
+// whether to replace it ("no" answers nothing).
 QStringList runFileDialog(const DialogRequest &request);
 
 // The centred open and save dialogs shared by the recording and the notes commands. Keeps

@@ -2,6 +2,8 @@
 
 #include "recording/recorder.h"
 
+#include <algorithm>
+
 namespace kalidon {
 
 namespace {
@@ -71,6 +73,8 @@ void Player::openPass()
     reader_.open(recorder_->fileToPlay());
     skipFirst_ = true;
     have_ = 0;
+    gapCounts_.assign(static_cast<std::size_t>(recfile::maxDelayMs) + 1, 0);
+    gapTotal_ = 0;
 }
 
 void Player::scheduleStep()
@@ -125,8 +129,11 @@ void Player::step()
             previous_ = static_cast<int>(*fields_[1]);
             target_->pressKey(previous_);
         }
-        if (have_ > 2 && fields_[2])
+        if (have_ > 2 && fields_[2]) {
             pause = recfile::pauseMs(*fields_[2], target_->tempo());
+            ++gapCounts_[static_cast<std::size_t>(recfile::clampDelay(*fields_[2]))];
+            ++gapTotal_;
+        }
     }
     have_ = 0;
     inStep_ = false;
@@ -136,7 +143,17 @@ void Player::step()
         return;
     }
     if (ended) {
-        endPass();
+        if (previous_ < 0) {
+            endPass();
+            return;
+        }
+        // Nothing follows the last note to end it: let it ring like the others, then release.
+        due_ += lastNoteMs();
+        ticket_ = scheduler_->callAt(due_, [this] {
+            ticket_.reset();
+            if (playing_)
+                endPass();
+        });
         return;
     }
     due_ += pause;
@@ -158,6 +175,23 @@ void Player::endPass()
         return;
     }
     finish();
+}
+
+std::int64_t Player::lastNoteMs() const
+{
+    std::int64_t gap = defaultLastNoteMs;
+    if (gapTotal_ > 0) {
+        const std::uint64_t middle = (gapTotal_ - 1) / 2;
+        std::uint64_t seen = 0;
+        for (std::size_t ms = 0; ms < gapCounts_.size(); ++ms) {
+            seen += gapCounts_[ms];
+            if (seen > middle) {
+                gap = static_cast<std::int64_t>(ms);
+                break;
+            }
+        }
+    }
+    return std::min(recfile::pauseMs(gap, target_->tempo()), maxLastNoteMs);
 }
 
 void Player::finish()

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kalidon {
 
@@ -26,6 +27,10 @@ public:
     // After a stall this long (a suspended machine, a blocked window) the schedule starts
     // afresh from now rather than catching up with a burst of notes.
     static constexpr std::int64_t maxLateMs = 250;
+    // The last note of a pass rings as long as a note of the recording does (its middle gap
+    // at the playback tempo), within this; a recording without gaps gives it the default.
+    static constexpr std::int64_t maxLastNoteMs = 2'000;
+    static constexpr std::int64_t defaultLastNoteMs = 500;
 
     Player(PlaybackTarget &target,
             Recorder &recorder,
@@ -54,6 +59,8 @@ private:
     void openPass();
     void step();
     void endPass();
+    // How long the last note of the pass rings before its release, at the current tempo.
+    std::int64_t lastNoteMs() const;
     void finish();
     void releasePrevious();
     void scheduleStep();
@@ -76,6 +83,10 @@ private:
     bool skipFirst_ = false;
     int have_ = 0;
     std::array<std::optional<std::int64_t>, 3> fields_{};
+    // How often each gap (held to 0..maxDelayMs) occurs in this pass: the middle one in
+    // fixed memory, however long the file.
+    std::vector<std::uint32_t> gapCounts_;
+    std::uint64_t gapTotal_ = 0;
 };
 
 } // namespace kalidon

@@ -19,11 +19,20 @@ public:
 
     // Hands a write to be done later (on the event loop, or by a test when it likes).
     using Defer = std::function<void(std::function<void()>)>;
+    // Tells the user, in words, that a file could not be written.
+    using Report = std::function<void(const QString &message)>;
 
     // Without `defer` every recorded press rewrites the file before the key sounds. With it
     // the rewrite waits until the press is over, so the disk's sync time never delays the
     // note; presses that come together (a chord) share one write.
+    // Removes what a crash left of our own writes of the working file.
     explicit Recorder(const QString &programFolder, Defer defer = {});
+    // A deferred write is done on the way out, so the last note is never lost.
+    ~Recorder();
+
+    Recorder(const Recorder &) = delete;
+    Recorder &operator=(const Recorder &) = delete;
+
     // The organ's choice: the rewrite runs on the next turn of the event loop.
     static Defer afterThisEvent();
 
@@ -46,6 +55,19 @@ public:
     bool PressStep(std::int64_t delay, int channel, int index);
     // Does a deferred write now; false when it (or the last write) failed.
     bool flush();
+    // The same when the program ends: no window is left to show a failure, so it goes to
+    // the terminal.
+    bool flushAtEnd();
+
+    // Failed writes of the working file are told once per run of failures: the next note
+    // tries again, and only a failure after a success is told again.
+    void setReporter(Report report) { report_ = std::move(report); }
+
+    void report(const QString &message) const;
+
+    // True once a recording was started in this run: the text is then the recording, and
+    // a save writes it rather than whatever the working file holds.
+    bool hasRecording() const { return hasRecording_; }
 
     bool writePending() const { return writePending_; }
 
@@ -62,17 +84,22 @@ public:
     // What a playback plays: the current file, or the working file when there is none.
     QString fileToPlay() const;
 
-    // The last write's failure, for tests and diagnostics; never shown to the user.
+    // The last write's failure, for tests and diagnostics.
     const QString &lastError() const { return lastError_; }
 
 private:
     bool writeWorkingFile();
+    void removeLeftovers(const QString &programFolder) const;
 
     QString workingFile_;
     QString currentPlaybackFile_;
     QByteArray text_;
     QString lastError_;
     bool recording_ = false;
+    bool hasRecording_ = false;
+    bool mirrorFailing_ = false;
+    bool reportToTerminal_ = false;
+    Report report_;
     Defer defer_;
     bool writePending_ = false;
     // Deferred writes check it, so one that comes after the recorder is gone does nothing.

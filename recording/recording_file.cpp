@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace kalidon {
@@ -22,29 +23,56 @@ QByteArray fileBytes(const QByteArray &text)
     return QByteArray(text).append(lineEnd);
 }
 
-bool writeWhole(const QString &path, std::initializer_list<QByteArrayView> parts, QString *error)
+bool writeWhole(const QString &path,
+        std::initializer_list<QByteArrayView> parts,
+        QString *error,
+        QString *reason)
 {
     QSaveFile file(path);
-    auto fail = [&] {
+    // errno straight after the call that failed, before anything else can change it.
+    auto fail = [&](bool cancel) {
+        const int systemError = errno;
         if (error)
             *error = file.errorString();
-        file.cancelWriting();
+        if (reason)
+            *reason = failureReason(systemError, file.errorString());
+        if (cancel)
+            file.cancelWriting();
         return false;
     };
+    errno = 0;
     // Unbuffered, so a short write (disk full) shows in write()'s count: Qt 6.4's buffered
     // QSaveFile loses that error at commit and puts a truncated file in place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail();
+        return fail(true);
     for (const QByteArrayView part : parts) {
         if (file.write(part.data(), part.size()) != part.size())
-            return fail();
+            return fail(true);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return fail(false);
     return true;
+}
+
+QString failureReason(int systemError, const QString &fallback)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("הדיסק מלא");
+    case EFBIG:
+        return QStringLiteral("הקובץ גדול מהמותר");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("אין הרשאה לכתוב בתיקייה זו");
+    case EROFS:
+        return QStringLiteral("הדיסק מוגן מפני כתיבה");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("התיקייה אינה קיימת");
+    default:
+        return fallback.isEmpty() ? QStringLiteral("שגיאת כתיבה") : fallback;
+    }
 }
 
 std::optional<std::int64_t> parseNumber(QByteArrayView line)
@@ -106,6 +134,9 @@ void RecordingReader::close()
     line_.clear();
     overlong_ = false;
     atEnd_ = true;
+    afterCR_ = false;
+    emptyLines_ = 0;
+    held_.reset();
 }
 
 bool RecordingReader::refill()
@@ -126,22 +157,37 @@ bool RecordingReader::takeLine(std::optional<std::int64_t> &number)
 {
     const bool overlong = overlong_;
     overlong_ = false;
-    if (overlong) {
-        line_.clear();
-        number = std::nullopt;
-        return true;
+    std::optional<std::int64_t> value;
+    if (!overlong) {
+        if (line_.trimmed().isEmpty()) {
+            line_.clear();
+            ++emptyLines_;
+            return false;
+        }
+        value = recfile::parseNumber(line_);
     }
-    if (line_.trimmed().isEmpty()) {
-        line_.clear();
-        return false;
-    }
-    number = recfile::parseNumber(line_);
     line_.clear();
+    held_ = value;
+    handOut(number);
     return true;
+}
+
+RecordingReader::Status RecordingReader::handOut(std::optional<std::int64_t> &number)
+{
+    if (emptyLines_ > 0) {
+        --emptyLines_;
+        number = std::nullopt;
+    } else {
+        number = *held_;
+        held_.reset();
+    }
+    return Status::Line;
 }
 
 RecordingReader::Status RecordingReader::next(std::optional<std::int64_t> &number)
 {
+    if (held_)
+        return handOut(number);
     if (!file_.isOpen() || atEnd_)
         return Status::End;
     qint64 scanned = 0;
@@ -150,8 +196,16 @@ RecordingReader::Status RecordingReader::next(std::optional<std::int64_t> &numbe
             return Status::Busy;
         if (pos_ >= chunk_.size() && !refill()) {
             atEnd_ = true;
+            // A last line without its line end still counts; empty lines at the end do not.
             return takeLine(number) ? Status::Line : Status::End;
         }
+        if (afterCR_ && chunk_.at(pos_) == '\n') {
+            afterCR_ = false;
+            ++pos_;
+            ++scanned;
+            continue;
+        }
+        afterCR_ = false;
         const char *begin = chunk_.constData() + pos_;
         const char *end = chunk_.constData() + chunk_.size();
         end = std::min(end, begin + (scanBudget - scanned));
@@ -166,6 +220,7 @@ RecordingReader::Status RecordingReader::next(std::optional<std::int64_t> &numbe
         pos_ += length;
         scanned += length;
         if (stop != end) {
+            afterCR_ = *stop == '\r';
             ++pos_;
             ++scanned;
             if (takeLine(number))

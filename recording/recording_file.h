@@ -29,8 +29,15 @@ void appendRecord(QByteArray &text, std::int64_t delay, int channel, int index);
 QByteArray fileBytes(const QByteArray &text);
 
 // Writes the whole file through QSaveFile (the parts one after the other): either the new
-// content or the old one survives, never a part of it.
-bool writeWhole(const QString &path, std::initializer_list<QByteArrayView> parts, QString *error);
+// content or the old one survives, never a part of it. On failure `error` gets the system's
+// words and `reason` the user's (disk full, no permission, ...).
+bool writeWhole(const QString &path,
+        std::initializer_list<QByteArrayView> parts,
+        QString *error,
+        QString *reason = nullptr);
+
+// A failed write's cause as the user is told it; `fallback` when the system gave none we know.
+QString failureReason(int systemError, const QString &fallback);
 
 // A line's whole-number value (optional sign, digits, blanks around); nullopt for anything
 // else. Values past 64 bits saturate, so they still clamp the right way.
@@ -47,8 +54,9 @@ std::int64_t pauseMs(std::int64_t delay, int tempo);
 
 // Reads a recording file line by line without ever holding more than a small buffer, and
 // without scanning more than a fixed amount per call, so a huge or binary file can neither
-// eat memory nor freeze the window. Empty lines are skipped wherever they stand; CR, LF and
-// CR LF all end a line.
+// eat memory nor freeze the window. Lines count by position: an empty line is a line with no
+// number, so it never shifts the records after it; only the empty lines at the end of the
+// file are no lines at all. CR, LF and CR LF all end a line.
 class RecordingReader
 {
 public:
@@ -65,15 +73,17 @@ public:
 
     bool isOpen() const { return file_.isOpen(); }
 
-    // Line: the next non-empty line, its number in `number` (nullopt when it is none).
+    // Line: the next line, its number in `number` (nullopt when it is empty or no number).
     // Busy: the scan budget ran out inside the file; call again later.
     // End: end of file, or the file could not be read any further.
     Status next(std::optional<std::int64_t> &number);
 
 private:
     bool refill();
-    // The collected line as a number; false when it was blank and reading goes on.
+    // The collected line, counted as an empty line when blank; true when one is handed out.
     bool takeLine(std::optional<std::int64_t> &number);
+    // Hands out the empty lines held back before a line with content, then that line.
+    Status handOut(std::optional<std::int64_t> &number);
 
     QFile file_;
     QByteArray chunk_;
@@ -81,6 +91,12 @@ private:
     QByteArray line_;
     bool overlong_ = false;
     bool atEnd_ = true;
+    // The last line ended in CR: an LF right after it belongs to the same line end.
+    bool afterCR_ = false;
+    // Empty lines are held back until a line with content follows, so those at the end of
+    // the file can be dropped; the content line waits in held_ meanwhile.
+    std::int64_t emptyLines_ = 0;
+    std::optional<std::optional<std::int64_t>> held_;
 };
 
 } // namespace kalidon

@@ -3,9 +3,12 @@
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace kalidon {
 
@@ -26,22 +29,27 @@ QString recordingSaveTarget(const Selection &selection)
 {
     if (selection.cancelled || selection.names.isEmpty())
         return {};
-    const QString path = selection.folder + selection.names.front();
-    return path.endsWith(recordingSuffix, Qt::CaseInsensitive) ? path : path + recordingSuffix;
+    return savePathWithSuffix(selection.folder + selection.names.front(), recordingSuffix.mid(1));
 }
 
-bool copyRecording(const QString &workingFile, const QString &target, QString *error)
+bool copyRecording(
+        const QString &workingFile, const QString &target, QString *error, QString *reason)
 {
     QSaveFile out(target);
-    auto fail = [&](const QString &why) {
+    auto fail = [&](bool cancel) {
+        const int systemError = errno;
         if (error)
-            *error = why;
-        out.cancelWriting();
+            *error = out.errorString();
+        if (reason)
+            *reason = recfile::failureReason(systemError, out.errorString());
+        if (cancel)
+            out.cancelWriting();
         return false;
     };
+    errno = 0;
     // Unbuffered for the same reason as the working file: a short write must be seen.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(out.errorString());
+        return fail(true);
     // Chunk by chunk, and regular files only: the working file may be anything by now.
     QFile in(workingFile);
     if (QFileInfo(workingFile).isFile() && in.open(QIODevice::ReadOnly)) {
@@ -51,16 +59,13 @@ bool copyRecording(const QString &workingFile, const QString &target, QString *e
             if (got <= 0)
                 break;
             if (out.write(chunk.constData(), got) != got)
-                return fail(out.errorString());
+                return fail(true);
         }
     }
     if (out.write(recfile::lineEnd.data(), recfile::lineEnd.size()) != recfile::lineEnd.size())
-        return fail(out.errorString());
-    if (!out.commit()) {
-        if (error)
-            *error = out.errorString();
-        return false;
-    }
+        return fail(true);
+    if (!out.commit())
+        return fail(false);
     return true;
 }
 
@@ -73,8 +78,20 @@ SaveResult saveRecording(
     if (result.target.isEmpty())
         return result;
     result.cancelled = false;
-    recorder.flush();
-    result.written = copyRecording(recorder.workingFile(), result.target, &result.error);
+    QString reason;
+    if (recorder.hasRecording()) {
+        recorder.flush();
+        const QByteArray &text = recorder.text();
+        result.written = recfile::writeWhole(
+                result.target, {text, recfile::lineEnd, recfile::lineEnd}, &result.error, &reason);
+    } else {
+        result.written =
+                copyRecording(recorder.workingFile(), result.target, &result.error, &reason);
+    }
+    if (!result.written) {
+        recorder.report(QStringLiteral("השמירה נכשלה: לא ניתן לכתוב את הקובץ %1: %2.")
+                                .arg(QDir::toNativeSeparators(result.target), reason));
+    }
     return result;
 }
 

@@ -22,7 +22,10 @@ struct SaveResult
     QString error;
 };
 
-// A rewrite of the working file still waiting is done first, so the copy is complete.
+// Writes the recording the program holds (the working file's content, then one more CR LF),
+// so a working file that could not be written loses nothing here. Before any recording in
+// this run, the working file left by an earlier run is copied. A failure is told through
+// the recorder's reporter.
 SaveResult saveRecording(
         Module5 &dialogs, QWidget *owner, Recorder &recorder, const QString &programFolder);
 
@@ -35,6 +38,9 @@ bool loadRecording(
 QString recordingSaveTarget(const Selection &selection);
 
 // The working file as it is, then one more CR LF; a single CR LF when it cannot be read.
-bool copyRecording(const QString &workingFile, const QString &target, QString *error);
+bool copyRecording(const QString &workingFile,
+        const QString &target,
+        QString *error,
+        QString *reason = nullptr);
 
 } // namespace kalidon

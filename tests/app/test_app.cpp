@@ -199,6 +199,8 @@ void TestApp::signalsEndItWithACompleteRecording_data()
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGINT") << int(SIGINT);
+    // A closed terminal: the last recorded note must not be lost either.
+    QTest::newRow("SIGHUP") << int(SIGHUP);
 }
 
 void TestApp::signalsEndItWithACompleteRecording()

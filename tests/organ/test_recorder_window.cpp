@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace kalidon;
@@ -66,6 +68,9 @@ private slots:
     void recordThenPlayBack();
     void buttonsKeepRecordingAndPlayingApart();
     void stopDuringAPause();
+    void lastNoteIsWrittenOnTheWayOut_data();
+    void lastNoteIsWrittenOnTheWayOut();
+    void failedWriteIsToldOnceOverTheOrgan();
 };
 
 void TestRecorderWindow::recordThenPlayBack()
@@ -151,6 +156,91 @@ void TestRecorderWindow::stopDuringAPause()
     QVERIFY(!r.w.key(24)->isDown());
     QCOMPARE(r.button("Command2")->text(), QStringLiteral("נגן"));
     QVERIFY(r.button("Command4")->isEnabled());
+}
+
+void TestRecorderWindow::lastNoteIsWrittenOnTheWayOut_data()
+{
+    QTest::addColumn<bool>("closeFirst");
+    // main() closes the window on the way out, SIGTERM and SIGINT included; a window that is
+    // only destroyed must not lose it either.
+    QTest::newRow("window closed") << true;
+    QTest::newRow("window destroyed") << false;
+}
+
+void TestRecorderWindow::lastNoteIsWrittenOnTheWayOut()
+{
+    QFETCH(bool, closeFirst);
+    QTemporaryDir program;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    midi::RecordingMidiPorts ports{&clock};
+    midi::MIDI_OUT out{ports};
+    auto w = std::make_unique<keyboard>(out, clock, Folders{program.path(), {}}, &scheduler);
+    w->recorder().startRecording();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QApplication::sendEvent(w.get(), &press);
+    // The rewrite waits for the event loop, which does not turn again before the end.
+    QVERIFY(w->recorder().writePending());
+    if (closeFirst) {
+        w->close();
+    } else {
+        w.reset();
+    }
+    QFile f(QDir(program.path()).filePath(QStringLiteral("midi.rec")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY2(f.readAll().endsWith("\r\n0\r\n24\r\n\r\n"), "the last note was lost");
+}
+
+void TestRecorderWindow::failedWriteIsToldOnceOverTheOrgan()
+{
+    Rig r;
+    // A folder where the working file should be: every write of it fails.
+    QVERIFY(QDir(r.program.path()).mkdir(QStringLiteral("midi.rec")));
+    QStringList told;
+    QList<QWidget *> owners;
+    // The real message box, answered as soon as it shows.
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            told << box->text();
+            owners << box->parentWidget();
+            box->accept();
+        }
+    });
+    watcher.start(10);
+    auto settle = [] {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    };
+    r.click("Command4");
+    settle();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(owners.value(0), &r.w);
+    QVERIFY(told.front().contains(QStringLiteral("midi.rec")));
+    QVERIFY(told.front().contains(QStringLiteral("לא ניתן לכתוב")));
+    // Every note tries again; a failure that goes on is not told again.
+    for (int i = 0; i < 3; ++i) {
+        r.key(Qt::Key_Z, "z", true);
+        r.key(Qt::Key_Z, "z", false);
+        settle();
+    }
+    QCOMPARE(told.size(), 1);
+    // Once a write succeeds, the next failure is news again.
+    QVERIFY(QDir(r.program.path()).rmdir(QStringLiteral("midi.rec")));
+    r.key(Qt::Key_X, "x", true);
+    r.key(Qt::Key_X, "x", false);
+    settle();
+    QCOMPARE(r.workingFile().count("\r\n"), 13);
+    QVERIFY(QFile::remove(QDir(r.program.path()).filePath(QStringLiteral("midi.rec"))));
+    QVERIFY(QDir(r.program.path()).mkdir(QStringLiteral("midi.rec")));
+    r.key(Qt::Key_C, "c", true);
+    r.key(Qt::Key_C, "c", false);
+    settle();
+    QCOMPARE(told.size(), 2);
+    // The notes all stayed in memory.
+    QCOMPARE(r.w.recorder().text().count("\r\n"), 15);
 }
 
 QTEST_MAIN(TestRecorderWindow)

@@ -47,9 +47,16 @@ void TestRecordingBadInput::linesThatAreNoNumbers_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("heard");
+    // Records are read by position: a line that is empty or no number still takes its place.
     // "xx" is no key: nothing is pressed (not key 0); "zz" keeps preset 0; "ten" waits nothing.
     QTest::newRow("letters") << fixture("letters.rec") << QStringList{"350:26", "350:28"};
-    QTest::newRow("empty lines") << fixture("empty_lines.rec") << QStringList{"0:24", "350:26"};
+    // An empty gap waits nothing and an empty preset keeps the last one; neither shifts the
+    // records after it (they would play 24, 0 with the lines dropped).
+    QTest::newRow("empty lines") << fixture("empty_lines.rec")
+                                 << QStringList{"0:24", "0:26", "400:28"};
+    // Blanks only are an empty line; "x7" presses nothing; "-" alone is no preset.
+    QTest::newRow("blanks and signs")
+            << fixture("blanks_and_signs.rec") << QStringList{"0:24", "300:28"};
     QTest::newRow("other line ends")
             << fixture("other_line_ends.rec") << QStringList{"0:24", "350:26", "750:28"};
     QTest::newRow("cut short") << fixture("cut_short.rec") << QStringList{"0:24"};
@@ -162,7 +169,8 @@ void TestRecordingBadInput::fileChangesWhilePlaying_data()
     QTest::addColumn<QStringList>("heard");
     // The pass that runs keeps what it opened; the next pass sees what is there now.
     QTest::newRow("removed") << "remove" << QStringList{"0:24", "100:26", "200:28"};
-    QTest::newRow("saved over") << "replace" << QStringList{"0:24", "100:26", "200:28", "200:40"};
+    // The second pass starts once the last note has rung its 100 ms.
+    QTest::newRow("saved over") << "replace" << QStringList{"0:24", "100:26", "200:28", "300:40"};
 }
 
 void TestRecordingBadInput::fileChangesWhilePlaying()

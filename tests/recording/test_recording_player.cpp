@@ -28,6 +28,9 @@ private slots:
     void savedFilePlaysLikeTheWorkingFile();
     void missingFileReturnsToIdle();
     void aStalledMachineDoesNotBurstNotes();
+    void lastNoteRingsLikeTheOthers_data();
+    void lastNoteRingsLikeTheOthers();
+    void stopSilencesTheRingingLastNote();
 };
 
 void TestRecordingPlayer::pausesAreTheGapsOverTheTempo_data()
@@ -123,10 +126,10 @@ void TestRecordingPlayer::repeatMode()
     r.organ.numofloop = count;
     r.playThrough();
     QStringList heard;
-    // Back to back: no pause between the passes.
+    // The last note of a pass rings for the middle gap (350 ms), then the next pass starts.
     for (int pass = 0; pass < passes; ++pass)
-        heard << QString("%1:24").arg(750 * pass) << QString("%1:26").arg(750 * pass + 350)
-              << QString("%1:28").arg(750 * pass + 750);
+        heard << QString("%1:24").arg(1100 * pass) << QString("%1:26").arg(1100 * pass + 350)
+              << QString("%1:28").arg(1100 * pass + 750);
     QCOMPARE(r.noteOns(1000), heard);
     QCOMPARE(r.allOffs(), allOffs);
     QCOMPARE(r.player.passesDone(), passes);
@@ -146,7 +149,8 @@ void TestRecordingPlayer::repeatPicksUpAFileLoadedDuringAPass()
     r.recorder.setCurrentPlaybackFile(other);
     r.organ.numofloop = 3; // the count too is read before each pass
     r.scheduler.runAll();
-    QCOMPARE(r.noteOns(1000), (QStringList{"0:24", "350:26", "750:28", "750:40", "750:40"}));
+    // A one-note recording has no gap to go by: its note rings the default time.
+    QCOMPARE(r.noteOns(1000), (QStringList{"0:24", "350:26", "750:28", "1100:40", "1600:40"}));
 }
 
 void TestRecordingPlayer::stopDuringAPause()
@@ -233,6 +237,64 @@ void TestRecordingPlayer::aStalledMachineDoesNotBurstNotes()
     r.clock.advance(5000); // the machine slept through the timers
     r.scheduler.runAll();
     QCOMPARE(r.noteOns(1000), (QStringList{"0:24", "5000:26", "5100:28", "5200:30"}));
+}
+
+void TestRecordingPlayer::lastNoteRingsLikeTheOthers_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<int>("ringMs");
+    const QByteArray fourKeys =
+            "0\r\n0\r\n24\r\n500\r\n0\r\n26\r\n500\r\n0\r\n28\r\n500\r\n0\r\n30\r\n\r\n";
+    QTest::newRow("half a second apart") << fourKeys << 1 << 500;
+    QTest::newRow("at tempo 2") << fourKeys << 2 << 250;
+    // The middle gap, not the mean: one long wait does not hold the end.
+    QTest::newRow("middle gap") << QByteArray(
+            "0\r\n0\r\n24\r\n100\r\n0\r\n26\r\n9000\r\n0\r\n28\r\n"
+            "120\r\n0\r\n30\r\n\r\n\r\n")
+                                << 1 << 120;
+    QTest::newRow("long gaps are held to 2 s")
+            << QByteArray("0\r\n0\r\n24\r\n5000\r\n0\r\n30\r\n\r\n") << 1 << 2000;
+    QTest::newRow("one note") << QByteArray("0\r\n0\r\n30\r\n\r\n") << 1 << 500;
+}
+
+void TestRecordingPlayer::lastNoteRingsLikeTheOthers()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, tempo);
+    QFETCH(int, ringMs);
+    Rig r;
+    QVERIFY(Rig::write(r.recorder.workingFile(), file));
+    r.organ.tempo = tempo;
+    r.player.play();
+    for (int ms = 0; ms < 10'000 && !r.organ.isPressed(30); ++ms)
+        r.scheduler.advance(1);
+    QVERIFY(r.organ.isPressed(30));
+    const std::int64_t pressedAt = r.clock.nowMs();
+    r.ports.clear();
+    r.scheduler.advance(ringMs - 1);
+    QVERIFY2(r.ports.bytes().isEmpty(), "the last note was cut short");
+    QVERIFY(r.player.isPlaying());
+    r.scheduler.advance(1);
+    QCOMPARE(r.ports.bytes().value(0), QString("80 32 00"));
+    QCOMPARE(r.clock.nowMs() - pressedAt, ringMs);
+    QVERIFY(!r.player.isPlaying());
+    QVERIFY(!r.anyKeyPressed());
+}
+
+void TestRecordingPlayer::stopSilencesTheRingingLastNote()
+{
+    Rig r;
+    QVERIFY(Rig::write(r.recorder.workingFile(), example));
+    r.player.play();
+    r.scheduler.advance(750 + 100);
+    QVERIFY(r.organ.isPressed(28));
+    r.ports.clear();
+    r.player.stop();
+    QVERIFY(r.ports.bytes().startsWith("80 30 00"));
+    QCOMPARE(r.allOffs(), 1);
+    QVERIFY(!r.player.isPlaying());
+    QCOMPARE(r.scheduler.pending(), 0u);
 }
 
 QTEST_MAIN(TestRecordingPlayer)

@@ -24,6 +24,7 @@ private slots:
     void aNewRecordingStartsEmptyAndIsTheOneThatPlays();
     void failedWriteKeepsThePreviousFileAndTheNotes();
     void deferredRewriteComesAfterTheNote();
+    void leftoversOfACrashAreRemovedAtStart();
 };
 
 void TestRecordingRecorder::recordThenStopAtOnceLeavesOneLineEnd()
@@ -193,6 +194,28 @@ void TestRecordingRecorder::deferredRewriteComesAfterTheNote()
     recorder.reset();
     for (auto &write : later)
         write();
+}
+
+void TestRecordingRecorder::leftoversOfACrashAreRemovedAtStart()
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    // What a write cut short leaves, and names that only look like it.
+    const QStringList ours{"midi.rec.aB3xY9", "midi.rec.000000"};
+    const QStringList others{"midi.rec", "midi.rec.abc", "midi.rec.abcdefg", "midi.rec.ab-cd_",
+            "song.rec.aB3xY9", "xmidi.rec.aB3xY9", "MIDI.REC.aB3xY9"};
+    for (const QString &name : ours + others)
+        QVERIFY(Rig::write(folder.filePath(name), "0\r\n"));
+    QVERIFY(folder.mkdir("sub"));
+    QVERIFY(Rig::write(folder.filePath("sub/midi.rec.aB3xY9"), "0\r\n"));
+
+    Recorder recorder(dir.path());
+    QStringList left = folder.entryList(QDir::Files);
+    left.sort();
+    QStringList expected = others;
+    expected.sort();
+    QCOMPARE(left, expected);
+    QVERIFY(QFile::exists(folder.filePath("sub/midi.rec.aB3xY9")));
 }
 
 QTEST_MAIN(TestRecordingRecorder)

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -55,6 +57,8 @@ private slots:
     void loadTakesExactlyOneExistingFile();
     void saveAndLoadRoundTrip();
     void realDialogIsOwnedByTheWindow();
+    void realSaveDialogAsksAboutTheFileReallyWritten_data();
+    void realSaveDialogAsksAboutTheFileReallyWritten();
     void repeatCountDialog();
 };
 
@@ -275,6 +279,123 @@ void TestRecordingSaveLoad::realDialogIsOwnedByTheWindow()
     QVERIFY(runFileDialog(request).isEmpty());
     QVERIFY2(seen, "the dialog is not a child of its owner, so it is not centred over it");
     QCOMPARE(seenFolder, QDir(dir.path()).absolutePath());
+}
+
+void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QString>("answer"); // "yes", "no", or empty: no question may come
+    QTest::addColumn<QString>("written"); // empty: nothing is written
+    for (const QString &suffix : {QStringLiteral("rec"), QStringLiteral("tav")}) {
+        const QString dot = QLatin1Char('.') + suffix;
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(suffix + QStringLiteral(": ") + QLatin1String(name)))
+                    << suffix;
+        };
+        row("plain name, new") << "take" << QString() << QString() << "take" + dot;
+        row("plain name, present, no") << "take"
+                                       << "take" + dot << "no" << QString();
+        row("plain name, present, yes") << "take"
+                                        << "take" + dot << "yes"
+                                        << "take" + dot;
+        // Qt adds no suffix to a name with a dot, so its own question would miss this file.
+        row("dotted name, present, no") << "take.1"
+                                        << "take.1" + dot << "no" << QString();
+        row("dotted name, present, yes") << "take.1"
+                                         << "take.1" + dot << "yes"
+                                         << "take.1" + dot;
+        // The file named as typed is not the one written: no question about it.
+        row("dotted name, only the typed one present") << "take.1"
+                                                       << "take.1" << QString() << "take.1" + dot;
+        row("suffix typed, present, no") << "take" + dot << "take" + dot << "no" << QString();
+        row("suffix typed in capitals, present, yes")
+                << "TAKE" + dot.toUpper() << "TAKE" + dot.toUpper() << "yes"
+                << "TAKE" + dot.toUpper();
+    }
+}
+
+void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, typed);
+    QFETCH(QString, present);
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    Rig r;
+    recordTwoKeys(r);
+    const QByteArray old = "old\r\n";
+    if (!present.isEmpty())
+        QVERIFY(Rig::write(r.path(present), old));
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+
+    // Plays the user: types the name into the real dialog, then answers any question.
+    QStringList questions;
+    QStringList defaults;
+    bool typedIn = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            // Back in the dialog after a question: the user gives up.
+            if (typedIn) {
+                dialog->reject();
+                return;
+            }
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(typed);
+            typedIn = true;
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            questions << box->objectName() + QLatin1Char(':') + box->text();
+            defaults << (box->defaultButton() ? box->defaultButton()->text() : QString());
+            const QString wanted = answer == "yes" ? QStringLiteral("כן") : QStringLiteral("לא");
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text() == wanted) {
+                    b->click();
+                    return;
+                }
+            }
+            box->reject(); // some other question: not ours
+        }
+    });
+    user.start(20);
+
+    Module5 dialogs; // the real dialogs
+    QString chosen;
+    if (suffix == "rec") {
+        const SaveResult result = saveRecording(dialogs, &owner, r.recorder, r.dir.path());
+        if (result.written)
+            chosen = QFileInfo(result.target).fileName();
+    } else {
+        DialogSettings settings{QStringLiteral("קובץ תוים - קלידון (*.tav)"), r.dir.path(),
+                QStringLiteral("שמירת ערכת תוים כקובץ TAV"), QStringLiteral("tav")};
+        const Selection selection = dialogs.ShowSave(&owner, settings);
+        if (!selection.cancelled)
+            chosen = selection.names.value(0);
+    }
+    user.stop();
+
+    QVERIFY(typedIn);
+    QCOMPARE(chosen, written);
+    if (answer.isEmpty()) {
+        QCOMPARE(questions, QStringList());
+    } else {
+        // One question, ours, about the file that is really written, with "no" as default.
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions.front().startsWith(QStringLiteral("ReplaceQuestion:")),
+                qPrintable(questions.front()));
+        QVERIFY2(questions.front().contains(present), qPrintable(questions.front()));
+        QCOMPARE(defaults.front(), QStringLiteral("לא"));
+    }
+    if (!present.isEmpty() && (written.isEmpty() || present != written || suffix == "tav"))
+        QCOMPARE(Rig::read(r.path(present)), old);
+    if (suffix == "rec" && !written.isEmpty())
+        QCOMPARE(Rig::read(r.path(written)), r.working() + "\r\n");
 }
 
 void TestRecordingSaveLoad::repeatCountDialog()
