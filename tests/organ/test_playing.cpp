@@ -103,6 +103,8 @@ private slots:
     void heldDrums_data();
     void heldDrums();
     void releaseOfOneKeyLetsAnotherRepeatThrough();
+    void repeatsNotMarkedAsSuch_data();
+    void repeatsNotMarkedAsSuch();
     void drumKeyReturnsToThePreset();
     void typedCharactersPlayTheTopKeys();
     void spaceOpensTheNotesBoard();
@@ -189,6 +191,46 @@ void TestPlaying::releaseOfOneKeyLetsAnotherRepeatThrough()
     QCOMPARE(r.w.lastKeyCode, int('X'));
     QVERIFY(r.take().isEmpty());
     QVERIFY(r.w.key(26)->isDown());
+}
+
+void TestPlaying::repeatsNotMarkedAsSuch_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<QStringList>("strike");
+    QTest::addColumn<int>("strikes");
+    QTest::newRow("Z") << int(Qt::Key_Z) << pianoZ << 1;
+    QTest::newRow("F5") << int(Qt::Key_F5)
+                        << QStringList{"B0 00 00", "C0 09 00", "99 2D 64", "89 2D 00"} << 3;
+}
+
+// X11 sends a held key as release+press with one time stamp, and Qt does not always mark the
+// release as a repeat.
+void TestPlaying::repeatsNotMarkedAsSuch()
+{
+    QFETCH(int, qtKey);
+    QFETCH(QStringList, strike);
+    QFETCH(int, strikes);
+    Rig r;
+    r.w.setPairKeyReleases(true);
+    const QString text = qtKey == Qt::Key_Z ? QStringLiteral("z") : QString();
+    auto send = [&](QEvent::Type type, quint64 time) {
+        QKeyEvent e(type, qtKey, Qt::NoModifier, 52, 0, 0, text);
+        e.setTimestamp(time);
+        QApplication::sendEvent(&r.w, &e);
+    };
+    send(QEvent::KeyPress, 100);
+    for (const quint64 time : {760, 800}) {
+        send(QEvent::KeyRelease, time);
+        send(QEvent::KeyPress, time);
+    }
+    QStringList expected;
+    for (int i = 0; i < strikes; ++i)
+        expected << strike;
+    QCOMPARE(r.take(), expected);
+    send(QEvent::KeyRelease, 990);
+    // Let go once no press pairs with it.
+    QTRY_COMPARE(r.w.lastKeyCode, 0);
+    QCOMPARE(r.take(), qtKey == Qt::Key_Z ? QStringList{"80 2C 00"} : QStringList{});
 }
 
 void TestPlaying::drumKeyReturnsToThePreset()
