@@ -240,7 +240,11 @@ void keyboard::releaseMouseKeys()
 
 void keyboard::mousePressEvent(QMouseEvent *event)
 {
-    backgroundPointerDown(event->position().toPoint());
+    // A press a control let through is still that control's: its release goes back to it,
+    // so a drag started here would never end.
+    const QPoint pos = event->position().toPoint();
+    if (!childAt(pos))
+        backgroundPointerDown(pos);
 }
 
 void keyboard::mouseMoveEvent(QMouseEvent *event)

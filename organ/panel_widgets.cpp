@@ -68,6 +68,12 @@ void MuteIcon::paintEvent(QPaintEvent *)
     p.drawArc(QRectF(w * 0.4, h * 0.18, w * 0.5, h * 0.64), -50 * 16, 100 * 16);
 }
 
+void MuteIcon::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so the click is the icon's and the window does not start a drag.
+    event->accept();
+}
+
 void MuteIcon::mouseReleaseEvent(QMouseEvent *event)
 {
     if (rect().contains(event->position().toPoint()))

@@ -118,6 +118,8 @@ private slots:
     void pointerUpAnywhereStopsWhatThePointerSounded();
     void rightButtonOnBackground();
     void windowDragsByItsBackground();
+    void pressOnAControlNeverDragsTheWindow_data();
+    void pressOnAControlNeverDragsTheWindow();
     void percussionPad();
 
     void muteRemembersTheVolume();
@@ -438,6 +440,39 @@ void TestPlaying::windowDragsByItsBackground()
     QVERIFY(moves > 0);
     r.mouse(&r.w, QEvent::MouseButtonRelease, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton,
             Qt::NoButton);
+    QVERIFY(!r.w.windowDragging);
+}
+
+void TestPlaying::pressOnAControlNeverDragsTheWindow_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char *name : {"Imvol", "Command1(3)", "Command17", "vol", "lbl1(2)", "Command3"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestPlaying::pressOnAControlNeverDragsTheWindow()
+{
+    QFETCH(QString, control);
+    Rig r;
+    r.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.w));
+    auto *target = r.w.findChild<QWidget *>(control);
+    QVERIFY(target);
+    const QPoint start = r.w.pos();
+    QTest::mousePress(target, Qt::LeftButton);
+    QVERIFY(!r.w.windowDragging);
+    QTest::mouseRelease(target, Qt::LeftButton);
+    QCOMPARE(r.w.pos(), start);
+    QCOMPARE(r.w.isMuted(), control == QLatin1String("Imvol"));
+
+    // The next drag on the background moves the window by exactly the drag.
+    // The pointer travels on the screen; the window moves under it.
+    const QPoint grab = r.w.mapToGlobal(QPoint(250, 120));
+    QTest::mousePress(&r.w, Qt::LeftButton, {}, r.w.mapFromGlobal(grab));
+    QTest::mouseMove(&r.w, r.w.mapFromGlobal(grab + QPoint(40, 0)));
+    QTest::mouseMove(&r.w, r.w.mapFromGlobal(grab + QPoint(40, 25)));
+    QTest::mouseRelease(&r.w, Qt::LeftButton, {}, r.w.mapFromGlobal(grab + QPoint(40, 25)));
+    QCOMPARE(r.w.pos(), start + QPoint(40, 25));
     QVERIFY(!r.w.windowDragging);
 }
 
