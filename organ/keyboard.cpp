@@ -196,6 +196,10 @@ void keyboard::buildPresets()
             Command1_Click(i);
         });
         presets_[static_cast<std::size_t>(i)] = b;
+        // The numbers are labels, not paint in the skin, so a skin of the user's own has them.
+        auto *number = new PresetNumber(i + 1, this);
+        number->setObjectName(QStringLiteral("Label4(%1)").arg(i));
+        number->setGeometry(presetNumber(i));
     }
     Label2_ = makeLabel(this, "Label2", layout::statusLine, 13, "#7dffb0");
 }

@@ -54,6 +54,19 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// A preset's number over its button, drawn pixel by pixel: at five pixels high a smoothed
+// face turns to mist. A dark rim keeps it readable on whatever skin lies beneath.
+class PresetNumber : public QLabel
+{
+    Q_OBJECT
+
+public:
+    PresetNumber(int number, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A small round indicator light.
 class Lamp : public QWidget
 {
