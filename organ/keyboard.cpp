@@ -99,6 +99,15 @@ keyboard::keyboard(midi::MIDI_OUT &out,
     setFixedSize(layout::windowWidthPx, layout::windowHeightPx);
     setFocusPolicy(Qt::StrongFocus);
     useScanCodes_ = platformHasXkbScanCodes();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        pairReleases_ = !requestDetectableAutoRepeat();
+    // The repeat's press follows its release at once; a release alone for this long was real.
+    releaseWait_.setSingleShot(true);
+    releaseWait_.setInterval(30);
+    connect(&releaseWait_, &QTimer::timeout, this, [this] {
+        if (const auto release = releasePairing_.expire())
+            Form_KeyUp(release->keyCode);
+    });
 
     buildKeys();
     buildPresets();
@@ -187,6 +196,10 @@ void keyboard::buildPresets()
             Command1_Click(i);
         });
         presets_[static_cast<std::size_t>(i)] = b;
+        // The numbers are labels, not paint in the skin, so a skin of the user's own has them.
+        auto *number = new PresetNumber(i + 1, this);
+        number->setObjectName(QStringLiteral("Label4(%1)").arg(i));
+        number->setGeometry(presetNumber(i));
     }
     Label2_ = makeLabel(this, "Label2", layout::statusLine, 13, "#7dffb0");
 }

@@ -4,6 +4,7 @@
 #include "common/folders.h"
 #include "midi/midi_out.h"
 #include "organ/key_codes.h"
+#include "organ/key_repeat.h"
 #include "organ/organ.h"
 #include "recording/module5.h"
 #include "recording/playback_target.h"
@@ -118,6 +119,10 @@ public:
     QImage currentBoardPicture() const;
 
     void setBackgroundPicture(const QPixmap &picture);
+
+    // Whether a release waits to be told from a repeat by the press after it; set at start
+    // where the X server still sends a held key as release+press pairs.
+    void setPairKeyReleases(bool on) { pairReleases_ = on; }
     bool isMuted() const;
 
     // Seams for the windows that come later; each is called from one place only.
@@ -169,6 +174,7 @@ private:
 
     // Computer keyboard.
     bool handleKeyEvent(QKeyEvent *event);
+    void keyReleased(const QKeyEvent &event, int code);
     void releaseKeyboardKeys();
 
     // Mouse on the keys and on the background.
@@ -237,6 +243,10 @@ private:
     int meterRandom_ = 0;
     std::optional<int> rememberedVolume_;
     bool useScanCodes_ = false;
+    // Set where the X server still sends a held key as release+press pairs.
+    bool pairReleases_ = false;
+    ReleasePairing releasePairing_;
+    QTimer releaseWait_{this};
     bool keyDragActive_ = false;
     std::set<int> keyboardKeys_; // sounded from the computer keyboard
     std::set<int> mouseKeys_; // sounded with the pointer

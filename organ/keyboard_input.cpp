@@ -42,15 +42,35 @@ bool keyboard::handleKeyEvent(QKeyEvent *event)
     const OrganKeyStroke stroke = translateKey(*event, useScanCodes_);
     const int code = strokeCode(stroke, *event);
     if (event->type() == QEvent::KeyPress) {
+        if (pairReleases_ && releasePairing_.holding()) {
+            releaseWait_.stop();
+            const auto press = releasePairing_.press(event->nativeScanCode(), event->timestamp());
+            if (press.releaseFirst)
+                Form_KeyUp(press.releaseFirst->keyCode);
+        }
         // Auto-repeated presses count as key-downs; the filter in Form_KeyDown sorts them.
         Form_KeyDown(code);
         if (!stroke.character.isNull())
             Form_KeyPress(stroke.character);
-    } else if (!event->isAutoRepeat()) {
-        // X11 repeats a held key as release+press pairs; only the real release counts.
-        Form_KeyUp(code);
+    } else {
+        keyReleased(*event, code);
     }
     return true;
+}
+
+void keyboard::keyReleased(const QKeyEvent &event, int code)
+{
+    // The release of a held key's repeat, when Qt saw the repeat's press already queued.
+    if (event.isAutoRepeat())
+        return;
+    if (!pairReleases_) {
+        Form_KeyUp(code);
+        return;
+    }
+    if (const auto earlier =
+                    releasePairing_.release({event.nativeScanCode(), event.timestamp(), code}))
+        Form_KeyUp(earlier->keyCode);
+    releaseWait_.start();
 }
 
 void keyboard::Form_KeyDown(int keyCode)
@@ -114,6 +134,8 @@ void keyboard::Form_KeyUp(int keyCode)
 void keyboard::releaseKeyboardKeys()
 {
     // A key held while the window lost the keyboard never gets its key-up.
+    releaseWait_.stop();
+    releasePairing_.expire();
     for (const int index : keyboardKeys_)
         organ_.ReleaseKey(index);
     keyboardKeys_.clear();
@@ -218,7 +240,11 @@ void keyboard::releaseMouseKeys()
 
 void keyboard::mousePressEvent(QMouseEvent *event)
 {
-    backgroundPointerDown(event->position().toPoint());
+    // A press a control let through is still that control's: its release goes back to it,
+    // so a drag started here would never end.
+    const QPoint pos = event->position().toPoint();
+    if (!childAt(pos))
+        backgroundPointerDown(pos);
 }
 
 void keyboard::mouseMoveEvent(QMouseEvent *event)

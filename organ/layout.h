@@ -59,6 +59,12 @@ constexpr int presetTop(int i)
     return i < 8 ? 1080 : 1320;
 }
 
+// Each preset's number, in the seven pixel rows just above its button.
+constexpr QRect presetNumber(int i)
+{
+    return twipsRect(presetLeft(i) - 45, presetTop(i) - 105, 225, 105);
+}
+
 } // namespace kalidon::layout
 
 namespace kalidon::layout {
@@ -106,9 +112,10 @@ constexpr QRect percussionRect(int i)
 }
 
 // The skin selector on the right cheek: labels "4", "*", "1", "2", "3" over the strip.
-inline constexpr std::array<QRect, 5> skinLabel{twipsRect(10440, 2220, 105, 240), // "*"
-        twipsRect(10440, 2520, 90, 195), twipsRect(10440, 2880, 90, 195),
-        twipsRect(10440, 3240, 90, 195), twipsRect(10440, 1680, 90, 195)};
+// "*", "1", "2" and "3" sit centred on their swatches, right of the strip's caption.
+inline constexpr std::array<QRect, 5> skinLabel{twipsRect(10455, 2220, 105, 240), // "*"
+        twipsRect(10455, 2520, 105, 195), twipsRect(10455, 2880, 105, 195),
+        twipsRect(10455, 3240, 105, 195), twipsRect(10440, 1680, 90, 195)};
 inline constexpr QRect skinStrip = twipsRect(10330, 2160, 270, 1410);
 
 inline constexpr QRect focusButton = twipsRect(0, 0, 15, 15);

@@ -68,6 +68,12 @@ void MuteIcon::paintEvent(QPaintEvent *)
     p.drawArc(QRectF(w * 0.4, h * 0.18, w * 0.5, h * 0.64), -50 * 16, 100 * 16);
 }
 
+void MuteIcon::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so the click is the icon's and the window does not start a drag.
+    event->accept();
+}
+
 void MuteIcon::mouseReleaseEvent(QMouseEvent *event)
 {
     if (rect().contains(event->position().toPoint()))
@@ -91,6 +97,65 @@ void StrikeLine::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(255, 40, 40), 2.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(2, height() - 2), QPointF(width() - 2, 2));
+}
+
+namespace {
+// Three by five digits, '#' inked.
+const char *const digitRows[10][5] = {
+        {"###", "#.#", "#.#", "#.#", "###"},
+        {".#.", "##.", ".#.", ".#.", "###"},
+        {"###", "..#", "###", "#..", "###"},
+        {"###", "..#", "###", "..#", "###"},
+        {"#.#", "#.#", "###", "..#", "..#"},
+        {"###", "#..", "###", "..#", "###"},
+        {"###", "#..", "###", "#.#", "###"},
+        {"###", "..#", ".#.", ".#.", ".#."},
+        {"###", "#.#", "###", "#.#", "###"},
+        {"###", "#.#", "###", "..#", "###"},
+};
+const QColor numberInk(246, 231, 176);
+const QColor numberRim(12, 4, 6, 170);
+} // namespace
+
+PresetNumber::PresetNumber(int number, QWidget *parent) : QLabel(QString::number(number), parent)
+{
+    // Part of the panel: a press here is a press on the background.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PresetNumber::paintEvent(QPaintEvent *)
+{
+    const QString digits = text();
+    const int inkWidth = static_cast<int>(digits.size()) * 4 - 1;
+    const int left = width() / 2 - inkWidth / 2;
+    const int top = (height() - 5) / 2;
+    QImage ink(size(), QImage::Format_Alpha8);
+    ink.fill(0);
+    int x = left;
+    for (const QChar d : digits) {
+        const auto &glyph = digitRows[d.digitValue()];
+        for (int row = 0; row < 5; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                if (glyph[row][col] == '#' && ink.valid(x + col, top + row))
+                    ink.scanLine(top + row)[x + col] = 255;
+            }
+        }
+        x += 4;
+    }
+    QPainter p(this);
+    for (int y = 0; y < height(); ++y) {
+        for (int x = 0; x < width(); ++x) {
+            bool inked = false, near = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (ink.valid(x + dx, y + dy) && ink.constScanLine(y + dy)[x + dx])
+                        (dx == 0 && dy == 0 ? inked : near) = true;
+                }
+            }
+            if (inked || near)
+                p.fillRect(x, y, 1, 1, inked ? numberInk : numberRim);
+        }
+    }
 }
 
 Lamp::Lamp(QWidget *parent) : QWidget(parent), colour_(Qt::black) { }

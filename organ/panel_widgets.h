@@ -37,6 +37,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 };
@@ -48,6 +49,19 @@ class StrikeLine : public QWidget
 
 public:
     explicit StrikeLine(QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A preset's number over its button, drawn pixel by pixel: at five pixels high a smoothed
+// face turns to mist. A dark rim keeps it readable on whatever skin lies beneath.
+class PresetNumber : public QLabel
+{
+    Q_OBJECT
+
+public:
+    PresetNumber(int number, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -26,6 +26,9 @@ private slots:
     void userSkinFromTheProgramFolder_data();
     void userSkinFromTheProgramFolder();
     void selectorHoverColours();
+    void presetNumbersOverEverySkin_data();
+    void presetNumbersOverEverySkin();
+    void skinsCaptionKeepsClearOfTheSelector();
     void closingReleasesHeldKeys();
     void unloadWithNothingOpen();
 };
@@ -241,6 +244,93 @@ void TestKeyboard::selectorHoverColours()
     hover("Image3");
     QCOMPARE(colour("Label27"), QColor(255, 192, 255));
     QCOMPARE(colour("lbl1(3)"), QColor(192, 192, 255));
+}
+
+void TestKeyboard::presetNumbersOverEverySkin_data()
+{
+    QTest::addColumn<QColor>("userSkin");
+    QTest::newRow("light skin of the user's own") << QColor(250, 250, 250);
+    QTest::newRow("dark skin of the user's own") << QColor(0, 0, 0);
+}
+
+// The numbers are drawn by the window, in the same pixels over every skin, built-in or not.
+void TestKeyboard::presetNumbersOverEverySkin()
+{
+    QFETCH(QColor, userSkin);
+    QTemporaryDir folder;
+    QImage own(719, 249, QImage::Format_RGB32);
+    own.fill(userSkin);
+    QVERIFY(own.save(folder.filePath("skinu.gif"), "PNG")); // read by its content
+    ManualClock clock;
+    RecordingMidiPorts ports;
+    midi::MIDI_OUT out(ports);
+    keyboard w(out, clock, Folders{folder.path(), {}});
+
+    const QRgb ink = qRgb(246, 231, 176);
+    auto inked = [&](const QImage &shot, const QRect &r) {
+        QString pixels;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                pixels += shot.pixel(x, y) == ink ? QLatin1Char('#') : QLatin1Char('.');
+        return pixels;
+    };
+    QStringList first;
+    for (const int skin : {0, 1, 2, 3, 4}) {
+        w.SelectSkin(skin);
+        const QImage shot = shown(w);
+        for (int i = 0; i < 16; ++i) {
+            const auto *number = w.findChild<QLabel *>(QStringLiteral("Label4(%1)").arg(i));
+            QVERIFY(number);
+            QCOMPARE(number->text(), QString::number(i + 1));
+            const QRect button =
+                    w.findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i))->geometry();
+            QCOMPARE(number->geometry().bottom() + 1, button.top());
+            QVERIFY(qAbs(number->geometry().center().x() - button.center().x()) <= 1);
+            const QString pixels = inked(shot, number->geometry());
+            if (skin == 0) {
+                first << pixels;
+                // Crisp: every stroke pixel in the ink itself, none smoothed into the ground.
+                QVERIFY(pixels.count(QLatin1Char('#')) >= 7); // "7" has the fewest
+                if (i == 0)
+                    QCOMPARE(pixels.count(QLatin1Char('#')), 8);
+            } else {
+                QCOMPARE(pixels, first.at(i));
+            }
+        }
+    }
+    QCOMPARE(w.currentSkin, 4);
+}
+
+// The word "SKINS" up the strip stands on the bare rail: no swatch, label or number touches it.
+void TestKeyboard::skinsCaptionKeepsClearOfTheSelector()
+{
+    ManualClock clock;
+    RecordingMidiPorts ports;
+    midi::MIDI_OUT out(ports);
+    keyboard w(out, clock);
+    const QRect strip = w.findChild<QLabel *>("Image3")->geometry();
+    for (const int skin : {0, 1, 2, 3}) {
+        w.SelectSkin(skin);
+        const QImage shot = shown(w).copy(strip);
+        const QRgb caption = qRgb(214, 216, 244);
+        QRect word;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) == caption)
+                    word |= QRect(x, y, 1, 1);
+        QVERIFY(word.height() >= 15);
+        // Around the word, each column is the rail's own colour, as the rail shades only
+        // across. Left of the word lies the rail's rim, over whatever the skin shows.
+        const QRect around = word.adjusted(0, -1, 1, 1);
+        for (int x = around.left(); x <= around.right(); ++x) {
+            QSet<QRgb> ground;
+            for (int y = around.top(); y <= around.bottom(); ++y)
+                if (shot.pixel(x, y) != caption)
+                    ground << shot.pixel(x, y);
+            QVERIFY2(ground.size() == 1,
+                    qPrintable(QStringLiteral("skin %1, column %2 of the strip").arg(skin).arg(x)));
+        }
+    }
 }
 
 void TestKeyboard::closingReleasesHeldKeys()

@@ -103,6 +103,8 @@ private slots:
     void heldDrums_data();
     void heldDrums();
     void releaseOfOneKeyLetsAnotherRepeatThrough();
+    void repeatsNotMarkedAsSuch_data();
+    void repeatsNotMarkedAsSuch();
     void drumKeyReturnsToThePreset();
     void typedCharactersPlayTheTopKeys();
     void spaceOpensTheNotesBoard();
@@ -116,6 +118,8 @@ private slots:
     void pointerUpAnywhereStopsWhatThePointerSounded();
     void rightButtonOnBackground();
     void windowDragsByItsBackground();
+    void pressOnAControlNeverDragsTheWindow_data();
+    void pressOnAControlNeverDragsTheWindow();
     void percussionPad();
 
     void muteRemembersTheVolume();
@@ -189,6 +193,46 @@ void TestPlaying::releaseOfOneKeyLetsAnotherRepeatThrough()
     QCOMPARE(r.w.lastKeyCode, int('X'));
     QVERIFY(r.take().isEmpty());
     QVERIFY(r.w.key(26)->isDown());
+}
+
+void TestPlaying::repeatsNotMarkedAsSuch_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<QStringList>("strike");
+    QTest::addColumn<int>("strikes");
+    QTest::newRow("Z") << int(Qt::Key_Z) << pianoZ << 1;
+    QTest::newRow("F5") << int(Qt::Key_F5)
+                        << QStringList{"B0 00 00", "C0 09 00", "99 2D 64", "89 2D 00"} << 3;
+}
+
+// X11 sends a held key as release+press with one time stamp, and Qt does not always mark the
+// release as a repeat.
+void TestPlaying::repeatsNotMarkedAsSuch()
+{
+    QFETCH(int, qtKey);
+    QFETCH(QStringList, strike);
+    QFETCH(int, strikes);
+    Rig r;
+    r.w.setPairKeyReleases(true);
+    const QString text = qtKey == Qt::Key_Z ? QStringLiteral("z") : QString();
+    auto send = [&](QEvent::Type type, quint64 time) {
+        QKeyEvent e(type, qtKey, Qt::NoModifier, 52, 0, 0, text);
+        e.setTimestamp(time);
+        QApplication::sendEvent(&r.w, &e);
+    };
+    send(QEvent::KeyPress, 100);
+    for (const quint64 time : {760, 800}) {
+        send(QEvent::KeyRelease, time);
+        send(QEvent::KeyPress, time);
+    }
+    QStringList expected;
+    for (int i = 0; i < strikes; ++i)
+        expected << strike;
+    QCOMPARE(r.take(), expected);
+    send(QEvent::KeyRelease, 990);
+    // Let go once no press pairs with it.
+    QTRY_COMPARE(r.w.lastKeyCode, 0);
+    QCOMPARE(r.take(), qtKey == Qt::Key_Z ? QStringList{"80 2C 00"} : QStringList{});
 }
 
 void TestPlaying::drumKeyReturnsToThePreset()
@@ -396,6 +440,39 @@ void TestPlaying::windowDragsByItsBackground()
     QVERIFY(moves > 0);
     r.mouse(&r.w, QEvent::MouseButtonRelease, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton,
             Qt::NoButton);
+    QVERIFY(!r.w.windowDragging);
+}
+
+void TestPlaying::pressOnAControlNeverDragsTheWindow_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char *name : {"Imvol", "Command1(3)", "Command17", "vol", "lbl1(2)", "Command3"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestPlaying::pressOnAControlNeverDragsTheWindow()
+{
+    QFETCH(QString, control);
+    Rig r;
+    r.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.w));
+    auto *target = r.w.findChild<QWidget *>(control);
+    QVERIFY(target);
+    const QPoint start = r.w.pos();
+    QTest::mousePress(target, Qt::LeftButton);
+    QVERIFY(!r.w.windowDragging);
+    QTest::mouseRelease(target, Qt::LeftButton);
+    QCOMPARE(r.w.pos(), start);
+    QCOMPARE(r.w.isMuted(), control == QLatin1String("Imvol"));
+
+    // The next drag on the background moves the window by exactly the drag.
+    // The pointer travels on the screen; the window moves under it.
+    const QPoint grab = r.w.mapToGlobal(QPoint(250, 120));
+    QTest::mousePress(&r.w, Qt::LeftButton, {}, r.w.mapFromGlobal(grab));
+    QTest::mouseMove(&r.w, r.w.mapFromGlobal(grab + QPoint(40, 0)));
+    QTest::mouseMove(&r.w, r.w.mapFromGlobal(grab + QPoint(40, 25)));
+    QTest::mouseRelease(&r.w, Qt::LeftButton, {}, r.w.mapFromGlobal(grab + QPoint(40, 25)));
+    QCOMPARE(r.w.pos(), start + QPoint(40, 25));
     QVERIFY(!r.w.windowDragging);
 }
 

@@ -24,10 +24,6 @@ const QRectF nameArea(360, 12, 180, 40);
 const QRectF grille(374, 54, 152, 40);
 const QRectF buttonRail(366, 100, 168, 32);
 const QRectF presetPlate(545, 55, 137, 51);
-const int presetLeft = 552;
-const int presetPitch = 16;
-const int presetRows[] = {72, 88};
-const int presetSize = 9;
 const QRectF rightCheek(686, 100, 29, 146);
 const QRectF leftCheek(6, 144, 94, 102);
 const QRectF keyBed(104, 144, 580, 105);
@@ -242,17 +238,8 @@ void PaintButtonRail(QPainter &p, const Skin &skin)
 
 void PaintPresetPlate(QPainter &p, const Skin &skin)
 {
+    // The numbers over the buttons are the window's own labels, so they show on every skin.
     Recess(p, skin, presetPlate, 5, skin.inset.darker(115), true);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    for (int row = 0; row < 2; ++row) {
-        for (int i = 0; i < 8; ++i) {
-            const int x = presetLeft + presetPitch * i;
-            const int y = presetRows[row];
-            // The number sits in the five rows between one button row and the next.
-            PaintPixelNumber(p, row * 8 + i + 1, x + presetSize / 2, y - 6, skin.engraving);
-        }
-    }
-    p.setRenderHint(QPainter::Antialiasing, true);
 }
 
 void PaintRightCheek(QPainter &p, const Skin &skin)

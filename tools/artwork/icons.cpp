@@ -164,11 +164,12 @@ QImage PaintStrip(const std::array<Skin, 4> &skins)
     p.drawRoundedRect(QRectF(0.5, 0.5, 17, 93), 4, 4);
 
     // The selector labels lie over the right part of the strip; each sits on a swatch
-    // of its skin: "*", "1", "2", "3" from the top.
+    // of its skin: "*", "1", "2", "3" from the top. The swatches keep clear of the word's
+    // column, with a pixel of rail between.
     const double centres[] = {12, 30.5, 54.5, 78.5};
     for (int i = 0; i < 4; ++i) {
         const Skin &skin = skins[static_cast<std::size_t>(i)];
-        const QRectF swatch(6, centres[i] - 7, 9.5, 14);
+        const QRectF swatch(7.5, centres[i] - 7, 8, 14);
         QLinearGradient fill(0, swatch.top(), 0, swatch.bottom());
         fill.setColorAt(0, skin.lacquerLight.darker(skin.finish == Finish::Candy ? 170 : 110));
         fill.setColorAt(1, skin.lacquerDark.darker(skin.finish == Finish::Candy ? 130 : 100));

@@ -284,39 +284,4 @@ QPainterPath CentredText(const QString &text, const QFont &font, const QPointF &
     return path;
 }
 
-namespace {
-
-const char *const digitRows[10][5] = {
-        {"###", "#.#", "#.#", "#.#", "###"},
-        {".#.", "##.", ".#.", ".#.", "###"},
-        {"###", "..#", "###", "#..", "###"},
-        {"###", "..#", "###", "..#", "###"},
-        {"#.#", "#.#", "###", "..#", "..#"},
-        {"###", "#..", "###", "..#", "###"},
-        {"###", "#..", "###", "#.#", "###"},
-        {"###", "..#", ".#.", ".#.", ".#."},
-        {"###", "#.#", "###", "#.#", "###"},
-        {"###", "#.#", "###", "..#", "###"},
-};
-
-} // namespace
-
-void PaintPixelNumber(QPainter &p, int number, int centreX, int top, const QColor &ink)
-{
-    const QString digits = QString::number(number);
-    const int width = static_cast<int>(digits.size()) * 4 - 1;
-    int x = centreX - width / 2;
-    p.setPen(Qt::NoPen);
-    for (const QChar d : digits) {
-        const auto &glyph = digitRows[d.digitValue()];
-        for (int row = 0; row < 5; ++row) {
-            for (int col = 0; col < 3; ++col) {
-                if (glyph[row][col] == '#')
-                    p.fillRect(x + col, top + row, 1, 1, ink);
-            }
-        }
-        x += 4;
-    }
-}
-
 } // namespace kalidon::artwork

@@ -41,7 +41,6 @@ struct Skin
     QColor glassLight; // display window
     QColor glassDark;
     Metal trim;
-    QColor engraving; // preset numbers painted on their plate
     QColor scale; // marks beside the slider wells
     // Highlights and shadows were tuned in the burgundy cabinet's warm light; a valid
     // cast moves them into this finish's own light, keeping brightness and alpha.
@@ -81,6 +80,5 @@ QFont NameFont(int pixelSize);
 QPainterPath CentredText(const QString &text, const QFont &font, const QPointF &centre);
 
 // Digits three pixels wide and five tall, crisp at 100%.
-void PaintPixelNumber(QPainter &p, int number, int centreX, int top, const QColor &ink);
 
 } // namespace kalidon::artwork
