@@ -41,10 +41,11 @@ QByteArray FileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// A board over a scratch working directory, with dialogs that answer what the test says.
+// A board over a scratch program folder (cwd), with dialogs that answer what the test says.
 struct Rig
 {
     QTemporaryDir cwd;
+    QTemporaryDir elsewhere;
     QString oldCwd = QDir::currentPath();
     QStringList answer; // what the next dialog chooses; empty: cancelled
     QList<DialogRequest> requests;
@@ -59,7 +60,8 @@ struct Rig
 
     explicit Rig(const QByteArray *defaultNotes = nullptr)
     {
-        QDir::setCurrent(cwd.path());
+        // The working folder is elsewhere: the board must find its files by the program folder.
+        QDir::setCurrent(elsewhere.path());
         if (defaultNotes)
             WriteBytes(path("dvash.tav"), *defaultNotes);
     }
@@ -75,7 +77,7 @@ struct Rig
     {
         BoardServices s;
         s.dialogs = &dialogs;
-        s.programFolder = QStringLiteral("/program");
+        s.programFolder = cwd.path();
         s.focusFirstKey = [this] {
             ++firstKeyFocus;
         };
@@ -286,7 +288,7 @@ void TestNotesBoard::loadCommand()
     QCOMPARE(request.owner, &board);
     QCOMPARE(request.title, QStringLiteral("בחר קובץ תוים לפתיחה"));
     QCOMPARE(request.filter, QStringLiteral("קובץ תוים - קלידון (*.tav)"));
-    QCOMPARE(request.folder, QStringLiteral("/program/"));
+    QCOMPARE(request.folder, rig.cwd.path() + u'/');
 }
 
 void TestNotesBoard::saveCommand_data()
@@ -623,9 +625,11 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     QVERIFY(rig.chartButton->isHidden());
     rig.notes->Command23_Click();
 
-    // Reading from another working directory finds no default notes.
-    QTemporaryDir elsewhere;
-    QDir::setCurrent(elsewhere.path());
+    // A default notes file in the working folder is not the program's.
+    QDir::setCurrent(rig.cwd.path());
+    QVERIFY(QFile::remove(rig.path("dvash.tav")));
+    WriteBytes(QDir(rig.elsewhere.path()).filePath(QStringLiteral("dvash.tav")), bytes);
+    QDir::setCurrent(rig.elsewhere.path());
     rig.notes->Command23_Click();
     rig.notes->Command23_Click();
     QCOMPARE(rig.notes->board()->notesText(), QString());
