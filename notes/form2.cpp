@@ -1,5 +1,6 @@
 #include "notes/form2.h"
 
+#include "common/shown_path.h"
 #include "common/twips.h"
 #include "notes/board_pictures.h"
 #include "notes/icon_button.h"
@@ -320,7 +321,7 @@ void Form2::Command4_Click()
         services_.showMessage(this,
                 QStringLiteral("לא ניתן לשמור את קובץ התוים (ייתכן שהדיסק מלא או שאין הרשאת "
                                "כתיבה):\n%1\n%2")
-                        .arg(QDir::toNativeSeparators(path), written.error));
+                        .arg(shownPath(path), written.error));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "notes/notes_file.h"
 
 #include "common/folders.h"
+#include "common/shown_path.h"
 #include "shell/regular_file.h"
 
 #include <QDir>
@@ -172,7 +173,7 @@ NotesRead ReadNotesFile(const QString &path)
 
 QString NotesReadProblem(const NotesRead &read, const QString &path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = shownPath(path);
     switch (read.status) {
     case NotesRead::Status::Missing:
         return {};

@@ -1,5 +1,7 @@
 #include "recording/module5.h"
 
+#include "common/shown_path.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -39,7 +41,7 @@ void keepPatternsInOrder(QFileDialog &dialog)
 bool confirmReplace(QWidget *owner, const QString &path)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("קלידון"),
-            QStringLiteral("הקובץ %1 כבר קיים.\nלהחליף אותו?").arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("הקובץ %1 כבר קיים.\nלהחליף אותו?").arg(shownPath(path)),
             QMessageBox::NoButton, owner);
     box.setObjectName(QStringLiteral("ReplaceQuestion"));
     box.setLayoutDirection(Qt::RightToLeft);

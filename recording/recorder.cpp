@@ -1,5 +1,6 @@
 #include "recording/recorder.h"
 
+#include "common/shown_path.h"
 #include "recording/recording_file.h"
 
 #include <QDir>
@@ -120,7 +121,7 @@ bool Recorder::writeWorkingFile()
         mirrorFailing_ = true;
         report(QStringLiteral("לא ניתן לכתוב את ההקלטה לקובץ %1: %2.\n"
                               "ההקלטה שמורה בזיכרון, ואפשר לשמור אותה בכפתור \"שמור\".")
-                        .arg(QDir::toNativeSeparators(workingFile_), reason));
+                        .arg(shownPath(workingFile_), reason));
     }
     return false;
 }

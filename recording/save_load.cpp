@@ -1,5 +1,6 @@
 #include "recording/save_load.h"
 
+#include "common/shown_path.h"
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
 
@@ -90,7 +91,7 @@ SaveResult saveRecording(
     }
     if (!result.written) {
         recorder.report(QStringLiteral("השמירה נכשלה: לא ניתן לכתוב את הקובץ %1: %2.")
-                                .arg(QDir::toNativeSeparators(result.target), reason));
+                                .arg(shownPath(result.target), reason));
     }
     return result;
 }
