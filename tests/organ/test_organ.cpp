@@ -1,4 +1,5 @@
 #include "midi/recording_ports.h"
+#include "organ/keyboard.h"
 #include "organ/organ.h"
 
 #include <QtTest>
@@ -35,7 +36,7 @@ private slots:
     void heldKeyIsNotSoundedTwice();
     void meterFollowsThePressedKey();
     void keysOutsideTheOrgan();
-    void noteFromKey();
+    void everyRowOfTheKeyMap();
     void noteTimerTimesGapsBetweenFreshPresses();
     void presetReopensOnFirstListedDevice();
 };
@@ -170,44 +171,113 @@ void TestOrgan::keysOutsideTheOrgan()
         QVERIFY(!r.organ.isPressed(i));
 }
 
-void TestOrgan::noteFromKey()
+namespace {
+// The key map as printed for the player: key code or typed character, the organ key it plays
+// (-1: none), the caption on that key and its light while held.
+struct KeyMapRow
 {
-    Rig r;
-    for (const KeyMapEntry &e : keyMap) {
-        r.organ.restoreLights();
-        r.organ.currentChannel = 9;
-        r.organ.savedChannel = 4;
-        QCOMPARE(r.organ.NoteFromKey(e.keyCode), e.index);
-        QCOMPARE(r.organ.currentChannel, 4);
-        QCOMPARE(isBlackKey(e.index), e.lit == KeyLight::Rest);
-        for (int i = 0; i < keyCount; ++i)
-            QCOMPARE(r.organ.light(i), i == e.index ? e.lit : KeyLight::Rest);
-    }
-    // Spot checks against the printed key map.
-    const QList<std::tuple<int, int, KeyLight>> spots{{'Z', 24, KeyLight::Blue},
-            {'Q', 41, KeyLight::Blue}, {vk::Period, 38, KeyLight::Cyan},
-            {vk::Slash, 40, KeyLight::Cyan}, {'L', 37, KeyLight::Rest},
-            {vk::Semicolon, 39, KeyLight::Rest}, {'P', 57, KeyLight::Cyan},
-            {'0', 56, KeyLight::Rest}};
-    for (const auto &[code, index, lit] : spots) {
-        r.organ.restoreLights();
-        QCOMPARE(r.organ.NoteFromKey(code), index);
-        QCOMPARE(r.organ.light(index), lit);
-    }
+    int keyCode;
+    char16_t typed;
+    int index;
+    char16_t caption;
+    KeyLight lit;
+};
 
-    r.organ.restoreLights();
-    r.organ.currentChannel = 9;
-    QCOMPARE(r.organ.NoteFromKey('A'), -1);
-    QCOMPARE(r.organ.currentChannel, 4);
-    for (int i = 0; i < keyCount; ++i)
-        QCOMPARE(r.organ.light(i), KeyLight::Rest);
-    QCOMPARE(r.organ.NoteFromKey(vk::Minus), -1); // "-" comes as a typed character instead
+const KeyMapRow printedKeyMap[]{
+        {90, 0, 24, u'Z', KeyLight::Blue},
+        {83, 0, 25, u'S', KeyLight::Rest},
+        {88, 0, 26, u'X', KeyLight::Cyan},
+        {68, 0, 27, u'D', KeyLight::Rest},
+        {67, 0, 28, u'C', KeyLight::Cyan},
+        {86, 0, 29, u'V', KeyLight::Cyan},
+        {71, 0, 30, u'G', KeyLight::Rest},
+        {66, 0, 31, u'B', KeyLight::Cyan},
+        {72, 0, 32, u'H', KeyLight::Rest},
+        {78, 0, 33, u'N', KeyLight::Cyan},
+        {74, 0, 34, u'J', KeyLight::Rest},
+        {77, 0, 35, u'M', KeyLight::Cyan},
+        {188, 0, 36, u',', KeyLight::Cyan},
+        {76, 0, 37, u';', KeyLight::Rest},
+        {190, 0, 38, u'.', KeyLight::Cyan},
+        {186, 0, 39, u'\'', KeyLight::Rest},
+        {191, 0, 40, u'/', KeyLight::Cyan},
+        {81, 0, 41, u'Q', KeyLight::Blue},
+        {50, 0, 42, u'2', KeyLight::Rest},
+        {87, 0, 43, u'W', KeyLight::Cyan},
+        {51, 0, 44, u'3', KeyLight::Rest},
+        {69, 0, 45, u'E', KeyLight::Cyan},
+        {52, 0, 46, u'4', KeyLight::Rest},
+        {82, 0, 47, u'R', KeyLight::Cyan},
+        {84, 0, 48, u'T', KeyLight::Cyan},
+        {54, 0, 49, u'6', KeyLight::Rest},
+        {89, 0, 50, u'Y', KeyLight::Cyan},
+        {55, 0, 51, u'7', KeyLight::Rest},
+        {85, 0, 52, u'U', KeyLight::Cyan},
+        {73, 0, 53, u'I', KeyLight::Cyan},
+        {57, 0, 54, u'9', KeyLight::Rest},
+        {79, 0, 55, u'O', KeyLight::Cyan},
+        {48, 0, 56, u'0', KeyLight::Rest},
+        {80, 0, 57, u'P', KeyLight::Cyan},
+        {0, u'-', 58, u'.', KeyLight::Rest},
+        {0, u'[', 59, u'[', KeyLight::Cyan},
+        {0, u']', 60, u']', KeyLight::Cyan},
+        // Keys the organ leaves alone; "-", "[" and "]" only count as typed characters.
+        {65, 0, -1, 0, KeyLight::Rest},
+        {75, 0, -1, 0, KeyLight::Rest},
+        {49, 0, -1, 0, KeyLight::Rest},
+        {53, 0, -1, 0, KeyLight::Rest},
+        {56, 0, -1, 0, KeyLight::Rest},
+        {187, 0, -1, 0, KeyLight::Rest},
+        {189, 0, -1, 0, KeyLight::Rest},
+        {219, 0, -1, 0, KeyLight::Rest},
+        {221, 0, -1, 0, KeyLight::Rest},
+        {222, 0, -1, 0, KeyLight::Rest},
+        {0, u'=', -1, 0, KeyLight::Rest},
+        {0, u'z', -1, 0, KeyLight::Rest},
+};
+} // namespace
 
-    QCOMPARE(keyCaption(24), QStringLiteral("Z"));
-    QCOMPARE(keyCaption(37), QStringLiteral(";"));
-    QCOMPARE(keyCaption(58), QStringLiteral("."));
-    QCOMPARE(keyCaption(60), QStringLiteral("]"));
-    QVERIFY(keyCaption(23).isEmpty());
+void TestOrgan::everyRowOfTheKeyMap()
+{
+    ManualClock clock;
+    RecordingMidiPorts ports;
+    midi::MIDI_OUT out(ports);
+    keyboard w(out, clock);
+    Organ &o = w.organ();
+    for (const KeyMapRow &row : printedKeyMap) {
+        const QByteArray name = row.typed ? "typed " + QString(QChar(row.typed)).toUtf8()
+                                          : "key code " + QByteArray::number(row.keyCode);
+        o.restoreLights();
+        o.currentChannel = 9;
+        o.savedChannel = 4;
+        int index = -1;
+        if (row.typed) {
+            w.Form_KeyPress(QChar(row.typed));
+            QList<int> pressed;
+            for (int i = 0; i < keyCount; ++i) {
+                if (o.isPressed(i))
+                    pressed << i;
+            }
+            QVERIFY2(pressed.size() <= 1, name.constData());
+            index = pressed.value(0, -1);
+        } else {
+            index = o.NoteFromKey(row.keyCode);
+            QVERIFY2(o.currentChannel == 4, name.constData()); // back to the preset, mapped or not
+        }
+        QVERIFY2(index == row.index,
+                (name + " plays " + QByteArray::number(index) + ", not "
+                        + QByteArray::number(row.index))
+                        .constData());
+        for (int i = 0; i < keyCount; ++i) {
+            QVERIFY2(o.light(i) == (i == row.index ? row.lit : KeyLight::Rest),
+                    (name + ": light of key " + QByteArray::number(i)).constData());
+        }
+        if (row.index >= 0)
+            QCOMPARE(keyCaption(row.index), QString(QChar(row.caption)));
+        w.Form_KeyUp(0);
+    }
+    for (int i = 0; i < 24; ++i) // played with the mouse only
+        QVERIFY(keyCaption(i).isEmpty());
 }
 
 void TestOrgan::noteTimerTimesGapsBetweenFreshPresses()
