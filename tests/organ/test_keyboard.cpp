@@ -1,3 +1,4 @@
+#include "common/twips.h"
 #include "midi/recording_ports.h"
 #include "notes/form2.h"
 #include "notes/notes_controller.h"
@@ -84,24 +85,96 @@ void TestKeyboard::loadState()
     QVERIFY(w.mask().contains(QPoint(300, 100)));
 }
 
+namespace {
+// Every key's place in twips as the layout sheet prints it, and its kind: 'w'hite or 'b'lack.
+struct KeyPlace
+{
+    int left, top, width, height;
+    char kind;
+};
+
+const KeyPlace keyPlaces[]{
+        {1560, 2160, 255, 1575, 'w'}, // 0
+        {1680, 2160, 200, 975, 'b'}, // 1
+        {1815, 2160, 230, 1575, 'w'}, // 2
+        {2025, 2160, 200, 975, 'b'}, // 3
+        {2040, 2160, 250, 1575, 'w'}, // 4
+        {2295, 2160, 240, 1575, 'w'}, // 5
+        {2415, 2160, 200, 975, 'b'}, // 6
+        {2520, 2160, 240, 1575, 'w'}, // 7
+        {2715, 2160, 200, 975, 'b'}, // 8
+        {2760, 2160, 240, 1575, 'w'}, // 9
+        {2985, 2160, 200, 975, 'b'}, // 10
+        {3000, 2160, 240, 1575, 'w'}, // 11
+        {3240, 2160, 250, 1575, 'w'}, // 12
+        {3390, 2160, 200, 975, 'b'}, // 13
+        {3495, 2160, 240, 1575, 'w'}, // 14
+        {3705, 2160, 200, 975, 'b'}, // 15
+        {3735, 2160, 240, 1575, 'w'}, // 16
+        {3960, 2160, 240, 1575, 'w'}, // 17
+        {4125, 2160, 200, 975, 'b'}, // 18
+        {4200, 2160, 250, 1575, 'w'}, // 19
+        {4395, 2160, 200, 975, 'b'}, // 20
+        {4455, 2160, 240, 1575, 'w'}, // 21
+        {4680, 2160, 200, 975, 'b'}, // 22
+        {4695, 2160, 240, 1575, 'w'}, // 23
+        {4935, 2160, 240, 1575, 'w'}, // 24
+        {5100, 2160, 200, 975, 'b'}, // 25
+        {5170, 2160, 240, 1575, 'w'}, // 26
+        {5400, 2160, 200, 975, 'b'}, // 27
+        {5415, 2160, 240, 1575, 'w'}, // 28
+        {5655, 2160, 240, 1575, 'w'}, // 29
+        {5805, 2160, 200, 975, 'b'}, // 30
+        {5900, 2160, 240, 1575, 'w'}, // 31
+        {6090, 2160, 200, 975, 'b'}, // 32
+        {6135, 2160, 240, 1575, 'w'}, // 33
+        {6360, 2160, 200, 975, 'b'}, // 34
+        {6375, 2160, 240, 1575, 'w'}, // 35
+        {6610, 2160, 240, 1575, 'w'}, // 36
+        {6795, 2160, 200, 975, 'b'}, // 37
+        {6855, 2160, 240, 1575, 'w'}, // 38
+        {7080, 2160, 200, 975, 'b'}, // 39
+        {7095, 2160, 240, 1575, 'w'}, // 40
+        {7330, 2160, 240, 1575, 'w'}, // 41
+        {7500, 2160, 200, 975, 'b'}, // 42
+        {7570, 2160, 240, 1575, 'w'}, // 43
+        {7755, 2160, 200, 975, 'b'}, // 44
+        {7815, 2160, 240, 1575, 'w'}, // 45
+        {8040, 2160, 200, 975, 'b'}, // 46
+        {8055, 2160, 240, 1575, 'w'}, // 47
+        {8280, 2160, 270, 1575, 'w'}, // 48
+        {8490, 2160, 200, 975, 'b'}, // 49
+        {8550, 2160, 240, 1575, 'w'}, // 50
+        {8760, 2160, 200, 975, 'b'}, // 51
+        {8760, 2160, 270, 1575, 'w'}, // 52
+        {9030, 2160, 240, 1575, 'w'}, // 53
+        {9180, 2160, 200, 975, 'b'}, // 54
+        {9240, 2160, 270, 1575, 'w'}, // 55
+        {9450, 2160, 200, 975, 'b'}, // 56
+        {9510, 2160, 240, 1575, 'w'}, // 57
+        {9720, 2160, 200, 975, 'b'}, // 58
+        {9750, 2160, 260, 1575, 'w'}, // 59
+        {10005, 2160, 260, 1575, 'w'}, // 60
+};
+} // namespace
+
 void TestKeyboard::keysSitWhereTheLayoutSays()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
     keyboard w(out, clock);
-    QCOMPARE(w.key(0)->geometry(), QRect(104, 144, 17, 105));
-    QCOMPARE(w.key(60)->geometry().right() + 1, 684);
-    QCOMPARE(w.key(1)->geometry(), QRect(112, 144, 13, 65));
-    int white = 0;
+    QCOMPARE(std::size(keyPlaces), std::size_t(keyCount));
+    QCOMPARE(w.key(0)->geometry(), QRect(104, 144, 17, 105)); // twips to pixels, once by hand
     for (int i = 0; i < keyCount; ++i) {
+        const KeyPlace &k = keyPlaces[i];
         QCOMPARE(w.key(i)->objectName(), QStringLiteral("key(%1)").arg(i));
-        white += w.key(i)->isBlack() ? 0 : 1;
+        QCOMPARE(w.key(i)->geometry(), twipsRect(k.left, k.top, k.width, k.height));
+        QCOMPARE(w.key(i)->isBlack(), k.kind == 'b');
         // A black key is drawn over the white keys it straddles.
         if (w.key(i)->isBlack())
             QCOMPARE(w.childAt(w.key(i)->geometry().center()), static_cast<QWidget *>(w.key(i)));
     }
-    QCOMPARE(white, 36);
 }
 
 void TestKeyboard::mousePlaysAKey()
