@@ -216,6 +216,39 @@ QImage shown(keyboard &w)
 {
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+QImage skinPicture(const char *name)
+{
+    return QImage(QStringLiteral(":/kalidon/skins/%1.png").arg(QLatin1String(name)))
+            .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage boardPicture(keyboard &w)
+{
+    return w.notes().board()->backgroundPicture().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where the organ window shows something other than this picture behind its controls; empty
+// when it shows just this picture there.
+QString differsFrom(keyboard &w, const QImage &picture)
+{
+    const QImage shot = shown(w);
+    QRegion background = w.mask();
+    for (const QWidget *child : w.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(&w))
+            background -= child->geometry();
+    }
+    qint64 seen = 0;
+    for (const QRect &r : background) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x, ++seen) {
+                if (!picture.valid(x, y) || shot.pixel(x, y) != picture.pixel(x, y))
+                    return QStringLiteral("pixel (%1, %2)").arg(x).arg(y);
+            }
+        }
+    }
+    return seen > shot.width() * shot.height() / 4 ? QString() : QStringLiteral("hardly any");
+}
 } // namespace
 
 void TestKeyboard::skinsChangeThePictureNotTheOutline()
@@ -226,20 +259,34 @@ void TestKeyboard::skinsChangeThePictureNotTheOutline()
     keyboard w(out, clock);
     QCOMPARE(w.currentSkin, 0);
     const QRegion outline = w.mask();
-    const QImage design = shown(w);
-    QList<QImage> pictures{design};
-    for (int n : {1, 2, 3}) {
-        QTest::mouseClick(w.findChild<QLabel *>(QStringLiteral("lbl1(%1)").arg(n)), Qt::LeftButton);
-        QCOMPARE(w.currentSkin, n);
+
+    // The selector clicked (none: as loaded), and the organ and board pictures it shows.
+    const struct
+    {
+        const char *selector;
+        int skin;
+        const char *organ;
+        const char *board;
+    } choices[]{
+            {nullptr, 0, "organ0", "board0"},
+            {"lbl1(1)", 1, "organ1", "board1"},
+            {"lbl1(2)", 2, "organ2", "board2"},
+            {"lbl1(3)", 3, "organ3", "board3"},
+            {"Label27", 0, "organ0", "board0"},
+    };
+
+    for (const auto &c : choices) {
+        if (c.selector)
+            QTest::mouseClick(w.findChild<QLabel *>(QLatin1String(c.selector)), Qt::LeftButton);
+        QCOMPARE(w.currentSkin, c.skin);
         QCOMPARE(w.mask(), outline);
-        pictures << shown(w);
-        QVERIFY2(pictures.last() != pictures.at(pictures.size() - 2),
-                "each skin shows its own picture");
+        const QString differs = differsFrom(w, skinPicture(c.organ));
+        QVERIFY2(differs.isEmpty(),
+                qPrintable(QStringLiteral("skin %1 is not %2 at %3")
+                                   .arg(c.skin)
+                                   .arg(c.organ, differs)));
+        QCOMPARE(boardPicture(w), skinPicture(c.board));
     }
-    QTest::mouseClick(w.findChild<QLabel *>("Label27"), Qt::LeftButton);
-    QCOMPARE(w.currentSkin, 0);
-    QCOMPARE(shown(w), design);
-    QCOMPARE(w.mask(), outline);
 }
 
 void TestKeyboard::userSkinFromTheProgramFolder_data()
@@ -247,11 +294,13 @@ void TestKeyboard::userSkinFromTheProgramFolder_data()
     QTest::addColumn<QByteArray>(
             "organFile"); // "": missing, "junk": not a picture, "png": a picture
     QTest::addColumn<QByteArray>("boardFile");
-    QTest::addColumn<bool>("organChanges");
-    QTest::addColumn<bool>("boardChanges");
+    // Which picture each window shows after skin 2, then skin 4: the user's, or still skin 2's.
+    QTest::addColumn<bool>("organIsUsers");
+    QTest::addColumn<bool>("boardIsUsers");
     QTest::newRow("neither file") << QByteArray() << QByteArray() << false << false;
     QTest::newRow("broken organ picture")
             << QByteArray("junk") << QByteArray("png") << false << true;
+    QTest::newRow("no board picture") << QByteArray("png") << QByteArray() << true << false;
     QTest::newRow("both pictures") << QByteArray("png") << QByteArray("png") << true << true;
 }
 
@@ -259,35 +308,36 @@ void TestKeyboard::userSkinFromTheProgramFolder()
 {
     QFETCH(QByteArray, organFile);
     QFETCH(QByteArray, boardFile);
-    QFETCH(bool, organChanges);
-    QFETCH(bool, boardChanges);
+    QFETCH(bool, organIsUsers);
+    QFETCH(bool, boardIsUsers);
     QTemporaryDir folder;
-    auto place = [&](const QByteArray &kind, const char *name, QSize size) {
+    QImage organ(719, 249, QImage::Format_RGB32);
+    organ.fill(QColor(10, 120, 40));
+    QImage board(283, 142, QImage::Format_RGB32);
+    board.fill(QColor(200, 60, 140));
+    auto place = [&](const QByteArray &kind, const char *name, const QImage &picture) {
         const QString path = folder.filePath(QString::fromLatin1(name));
         if (kind == "junk") {
             QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("GIF89a but not really");
-        } else if (kind == "png") {
-            QImage picture(size, QImage::Format_RGB32);
-            picture.fill(QColor(10, 120, 40));
-            QVERIFY(picture.save(path, "PNG")); // read by its content, whatever the name says
+            return f.open(QIODevice::WriteOnly) && f.write("GIF89a but not really") > 0;
         }
+        // Read by its content, whatever the name says.
+        return kind != "png" || picture.save(path, "PNG");
     };
-    place(organFile, "skinu.gif", QSize(719, 249));
-    place(boardFile, "skind.gif", QSize(283, 142));
+    QVERIFY(place(organFile, "skinu.gif", organ));
+    QVERIFY(place(boardFile, "skind.gif", board));
 
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
     keyboard w(out, clock, Folders{folder.path(), {}});
     QVERIFY(w.notes().board()); // made, hidden, when skin 0 was chosen at load
-    const QImage boardBefore = w.notes().board()->backgroundPicture().toImage();
-    const QImage before = shown(w);
+    w.SelectSkin(2);
     w.SelectSkin(4);
     QCOMPARE(w.currentSkin, 4);
-    QCOMPARE(shown(w) != before, organChanges);
-    QCOMPARE(w.notes().board()->backgroundPicture().toImage() != boardBefore, boardChanges);
+    const QString differs = differsFrom(w, organIsUsers ? organ : skinPicture("organ2"));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    QCOMPARE(boardPicture(w), boardIsUsers ? board : skinPicture("board2"));
 }
 
 void TestKeyboard::selectorHoverColours()
