@@ -263,22 +263,30 @@ void TestRecordingSaveLoad::realDialogIsOwnedByTheWindow()
     owner.setGeometry(300, 200, 640, 480);
     DialogRequest request{DialogRequest::Kind::Save, &owner, QStringLiteral("שמירת ניגון כקובץ"),
             recordingFilter, dir.path(), QString(), QStringLiteral("rec")};
-    QFileDialog *seen = nullptr;
-    QString seenFolder;
+    // Only looks and closes: a check failing in here would leave the dialog open for good.
+    bool seen = false;
+    QString seenFolder, seenTitle, seenSuffix;
+    QFileDialog::AcceptMode seenMode = QFileDialog::AcceptOpen;
+    bool seenModal = false;
     QTimer::singleShot(0, [&] {
-        seen = owner.findChild<QFileDialog *>();
-        if (seen) {
-            seenFolder = seen->directory().absolutePath();
-            QCOMPARE(seen->acceptMode(), QFileDialog::AcceptSave);
-            QCOMPARE(seen->windowTitle(), request.title);
-            QCOMPARE(seen->defaultSuffix(), QString("rec"));
-            QVERIFY(seen->isModal());
-            seen->reject();
+        if (auto *dialog = owner.findChild<QFileDialog *>()) {
+            seen = true;
+            seenFolder = dialog->directory().absolutePath();
+            seenMode = dialog->acceptMode();
+            seenTitle = dialog->windowTitle();
+            seenSuffix = dialog->defaultSuffix();
+            seenModal = dialog->isModal();
         }
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
     });
     QVERIFY(runFileDialog(request).isEmpty());
     QVERIFY2(seen, "the dialog is not a child of its owner, so it is not centred over it");
     QCOMPARE(seenFolder, QDir(dir.path()).absolutePath());
+    QCOMPARE(seenMode, QFileDialog::AcceptSave);
+    QCOMPARE(seenTitle, request.title);
+    QCOMPARE(seenSuffix, QString("rec"));
+    QVERIFY(seenModal);
 }
 
 void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten_data()
@@ -346,7 +354,10 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
                 return;
             }
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
+            if (!name) { // nowhere to type: give up, and typedIn tells below
+                dialog->reject();
+                return;
+            }
             name->setText(typed);
             typedIn = true;
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
@@ -413,11 +424,12 @@ void TestRecordingSaveLoad::repeatCountDialog()
 
     int numofloop = 0;
     int shownAt = 0;
+    QStringList labelShown;
     auto ask = [&] {
         QTimer::singleShot(0, [&] {
             shownAt = bar->value();
             bar->setValue(3);
-            QCOMPARE(label->text(), QString("3"));
+            labelShown << label->text();
             ok->click();
         });
         return dialog.ask();
@@ -425,6 +437,7 @@ void TestRecordingSaveLoad::repeatCountDialog()
     // Unticked: the dialog opens on the last count (1 the first time), then the box ticks.
     QVERIFY(Check1_MouseDown(false, ask, numofloop));
     QCOMPARE(shownAt, 1);
+    QCOMPARE(labelShown, QStringList{"3"});
     QCOMPARE(numofloop, 3);
     QVERIFY(!dialog.isVisible());
     QVERIFY(Check1_MouseDown(false, ask, numofloop));
