@@ -93,10 +93,16 @@ void TestQtHebrew::filePatternsReadInOrder()
     QFont shownFont;
     QStringList filtering;
     QString cancelText;
+    // Only looks and answers: whatever it finds, the dialog closes, and the checks come after.
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
+        auto *name =
+                dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
             return;
+        }
         if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
             shown = types->currentText();
             shownFont = types->font();
@@ -105,9 +111,10 @@ void TestQtHebrew::filePatternsReadInOrder()
             filtering = model->nameFilters();
         if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
             cancelText = buttons->button(QDialogButtonBox::Cancel)->text();
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         name->setText(QStringLiteral("take"));
         QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible()) // the name was not taken
+            dialog->reject();
     });
     const QStringList chosen = runFileDialog(request);
 
