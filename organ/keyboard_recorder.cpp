@@ -26,7 +26,7 @@ void keyboard::buildRecorder(Scheduler *scheduler)
     loopf_ = new loopf(this);
 
     organ_.onFreshPress = [this](int index) {
-        recorder_.PressStep(organ_.noteTimer().Elapsed(), organ_.currentChannel, index);
+        recorder_.PressStep(organ_.noteTimer().elapsedMs(), organ_.currentChannel, index);
     };
     // A failed write is told over the organ, after the press or click that caused it is over.
     recorder_.setReporter([this](const QString &message) {
