@@ -32,7 +32,7 @@ namespace kalidon {
 
 class NotesController;
 class OrganKey;
-class loopf;
+class RepeatCountDialog;
 class MeterBar;
 class MuteIcon;
 class Lamp;
@@ -234,7 +234,7 @@ private:
     std::unique_ptr<Scheduler> ownScheduler_;
     std::unique_ptr<Player> player_;
     Module5 dialogs_;
-    loopf *loopf_ = nullptr;
+    RepeatCountDialog *repeatCountDialog_ = nullptr;
     NotesController *notes_ = nullptr;
     QTimer Timer6_{this};
     QTimer Timer1_{this};

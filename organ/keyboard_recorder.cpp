@@ -2,7 +2,7 @@
 #include "notes/message.h"
 #include "notes/notes_controller.h"
 #include "organ/keyboard.h"
-#include "recording/loopf.h"
+#include "organ/repeat_count_dialog.h"
 #include "recording/save_load.h"
 #include "recording/timer_scheduler.h"
 
@@ -23,7 +23,7 @@ void keyboard::buildRecorder(Scheduler *scheduler)
     PlaybackTarget &target = *this;
     player_ = std::make_unique<Player>(target, recorder_, *scheduler);
     connect(player_.get(), &Player::playingChanged, this, &keyboard::playingChanged);
-    loopf_ = new loopf(this);
+    repeatCountDialog_ = new RepeatCountDialog(this);
 
     organ_.onFreshPress = [this](int index) {
         recorder_.PressStep(organ_.noteTimer().elapsedMs(), organ_.currentChannel, index);
@@ -122,10 +122,10 @@ void keyboard::Command31_Click()
 bool keyboard::Check1_MouseDown()
 {
     // Ticking the box first asks how many times to play; the answer ticks it.
-    if (kalidon::Check1_MouseDown(
+    if (kalidon::repeatBoxPressed(
                 Check1_->isChecked(),
                 [this] {
-                    return loopf_->ask();
+                    return repeatCountDialog_->ask();
                 },
                 organ_.numofloop)) {
         Check1_->setChecked(true);

@@ -1,6 +1,6 @@
 // Saving and loading recordings through the dialog module, the dialogs themselves, and the
 // repeat-count dialog.
-#include "recording/loopf.h"
+#include "organ/repeat_count_dialog.h"
 #include "recording/save_load.h"
 #include "rig.h"
 
@@ -401,7 +401,7 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
 void TestRecordingSaveLoad::repeatCountDialog()
 {
     QWidget owner;
-    loopf dialog(&owner);
+    RepeatCountDialog dialog(&owner);
     auto *bar = dialog.findChild<QScrollBar *>("HScroll1");
     auto *label = dialog.findChild<QLabel *>("Label1");
     auto *ok = dialog.findChild<QPushButton *>("Command1");
@@ -423,15 +423,15 @@ void TestRecordingSaveLoad::repeatCountDialog()
         return dialog.ask();
     };
     // Unticked: the dialog opens on the last count (1 the first time), then the box ticks.
-    QVERIFY(Check1_MouseDown(false, ask, numofloop));
+    QVERIFY(repeatBoxPressed(false, ask, numofloop));
     QCOMPARE(shownAt, 1);
     QCOMPARE(numofloop, 3);
     QVERIFY(!dialog.isVisible());
-    QVERIFY(Check1_MouseDown(false, ask, numofloop));
+    QVERIFY(repeatBoxPressed(false, ask, numofloop));
     QCOMPARE(shownAt, 3);
     // Ticked: no dialog; the box's own click unticks it and the count stays.
     shownAt = 0;
-    QVERIFY(!Check1_MouseDown(true, ask, numofloop));
+    QVERIFY(!repeatBoxPressed(true, ask, numofloop));
     QCOMPARE(shownAt, 0);
     QCOMPARE(numofloop, 3);
 }
