@@ -1,10 +1,10 @@
 // The organ window's recorder: record, play back, save and load, and the notes board.
-#include "notes/message.h"
 #include "notes/notes_controller.h"
 #include "organ/keyboard.h"
+#include "organ/recording_files.h"
 #include "organ/repeat_count_dialog.h"
-#include "recording/save_load.h"
 #include "recording/timer_scheduler.h"
+#include "shell/message_box.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
