@@ -34,7 +34,7 @@ struct DialogSettings
     QString defaultSuffix;
 };
 
-// One dialog to show, as the dialog module hands it to whatever shows it.
+// One dialog to show, as FileDialogs hands it to whatever shows it.
 struct DialogRequest
 {
     enum class Kind { Open, Save };

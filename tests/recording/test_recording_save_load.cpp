@@ -1,4 +1,4 @@
-// Saving and loading recordings through the dialog module, the dialogs themselves, and the
+// Saving and loading recordings through the file dialogs, the dialogs themselves, and the
 // repeat-count dialog.
 #include "organ/recording_files.h"
 #include "organ/repeat_count_dialog.h"
