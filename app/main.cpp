@@ -4,10 +4,11 @@
 #include "midi/builtin_synth.h"
 #include "midi/midi_out.h"
 #include "midi/system_ports.h"
+#include "midi/tune_commands.h"
+#include "midi/tune_player.h"
 #include "notes/notes_file.h"
 #include "options.h"
 #include "organ/keyboard.h"
-#include "recording/sequencer.h"
 #include "shell/qt_hebrew.h"
 
 #include <QApplication>
@@ -104,10 +105,11 @@ int main(int argc, char **argv)
     kalidon::midi::SystemMidiPorts ports(synth.get());
     kalidon::midi::MIDI_OUT out(ports);
     kalidon::SteadyClock clock;
-    kalidon::Sequencer sequencer(*synth, clock);
+    kalidon::midi::TunePlayer tunePlayer(*synth, clock);
+    kalidon::midi::TuneCommands tuneCommands(tunePlayer);
     kalidon::keyboard organWindow(out, clock, folders);
-    organWindow.mciSendString = [&sequencer](const QString &command) {
-        return sequencer.mciSendString(command);
+    organWindow.mciSendString = [&tuneCommands](const QString &command) {
+        return tuneCommands.send(command);
     };
     organWindow.show();
     const int result = app.exec();

@@ -1,7 +1,7 @@
 #include "bench.h"
 #include "notes/form2.h"
 #include "notes/notes_file.h"
-#include "recording/module5.h"
+#include "shell/file_dialogs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -76,7 +76,7 @@ std::vector<Figure> NotesFiles()
 // From the load button to the shown board painted with the file's start.
 double OpenInBoardMs(const QString &path, bool *loaded)
 {
-    Module5 dialogs([&](const DialogRequest &) {
+    FileDialogs dialogs([&](const DialogRequest &) {
         return QStringList{path};
     });
     BoardServices services;

@@ -4,7 +4,8 @@
 #include "common/clock.h"
 #include "common/folders.h"
 #include "midi/builtin_synth.h"
-#include "recording/sequencer.h"
+#include "midi/tune_commands.h"
+#include "midi/tune_player.h"
 
 #include <array>
 #include <chrono>
@@ -74,20 +75,21 @@ std::vector<Figure> tuneClickToNote()
         return {};
     }
     SteadyClock clock;
-    Sequencer sequencer(*synth, clock);
+    midi::TunePlayer player(*synth, clock);
+    midi::TuneCommands sequencer(player);
     const QString open = QStringLiteral("open sequencer!%1 alias midi").arg(tune);
     std::vector<double> ms;
     for (int run = 0; run < 21; ++run) {
         const double took = clickToFirstSoundMs(*synth, [&] {
-            sequencer.mciSendString(QStringLiteral("stop midi"));
-            sequencer.mciSendString(QStringLiteral("close midi"));
-            sequencer.mciSendString(open);
-            sequencer.mciSendString(QStringLiteral("play midi"));
+            sequencer.send(QStringLiteral("stop midi"));
+            sequencer.send(QStringLiteral("close midi"));
+            sequencer.send(open);
+            sequencer.send(QStringLiteral("play midi"));
         });
         if (took < 0)
             return {};
         ms.push_back(took);
-        sequencer.mciSendString(QStringLiteral("close midi"));
+        sequencer.send(QStringLiteral("close midi"));
         renderUntilQuiet(*synth);
     }
     return {{QStringLiteral("tune_click_to_note_ms"), percentile(ms, 50), QStringLiteral("ms")}};

@@ -6,7 +6,7 @@
 #include "notes/icon_button.h"
 #include "notes/long_lines.h"
 #include "notes/notes_file.h"
-#include "recording/module5.h"
+#include "shell/file_dialogs.h"
 #include "shell/region.h"
 
 #include <QDesktopServices>
@@ -279,7 +279,7 @@ void Form2::Command1_Click()
     Text1_->setFocus();
     const DialogSettings settings = dialogSettings(QStringLiteral("בחר קובץ תוים לפתיחה"));
     const Selection selection =
-            services_.dialogs ? services_.dialogs->ShowOpen(this, settings) : Selection();
+            services_.dialogs ? services_.dialogs->chooseFileToOpen(this, settings) : Selection();
     QString problem;
     if (!selection.cancelled) {
         const QString path = ChosenPath(selection);
@@ -306,7 +306,7 @@ void Form2::Command4_Click()
     // the file that is really written.
     settings.defaultSuffix = QStringLiteral("tav");
     const Selection selection =
-            services_.dialogs ? services_.dialogs->ShowSave(this, settings) : Selection();
+            services_.dialogs ? services_.dialogs->chooseFileToSave(this, settings) : Selection();
     if (selection.cancelled)
         return;
     const QString path = NotesSavePath(ChosenPath(selection));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notes/message.h"
+#include "shell/message_box.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -19,7 +19,7 @@ namespace kalidon {
 class IconButton;
 class NotesTextBox;
 struct NotesText;
-class Module5;
+class FileDialogs;
 struct DialogSettings;
 
 // Where the board sends people for more notes files.
@@ -29,7 +29,7 @@ inline constexpr char notesPageUrl[] = "https://www.kalidon.co.il/tavim";
 struct BoardServices
 {
     // The centred open and save dialogs, shared with the recording commands.
-    Module5 *dialogs = nullptr;
+    FileDialogs *dialogs = nullptr;
     // Where the dialogs start.
     QString programFolder;
     // Hands the keyboard focus to the organ's first key, so typing plays again.

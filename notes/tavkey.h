@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notes/message.h"
+#include "shell/message_box.h"
 
 #include <QPoint>
 #include <QWidget>

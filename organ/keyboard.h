@@ -6,11 +6,11 @@
 #include "organ/key_codes.h"
 #include "organ/key_repeat.h"
 #include "organ/organ.h"
-#include "recording/module5.h"
 #include "recording/playback_target.h"
 #include "recording/player.h"
 #include "recording/recorder.h"
 #include "recording/scheduler.h"
+#include "shell/file_dialogs.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -32,7 +32,7 @@ namespace kalidon {
 
 class NotesController;
 class OrganKey;
-class loopf;
+class RepeatCountDialog;
 class MeterBar;
 class MuteIcon;
 class Lamp;
@@ -78,7 +78,7 @@ public:
     Player &player() { return *player_; }
 
     // The centred file dialogs, shared by the recorder and the notes board.
-    Module5 &dialogs() { return dialogs_; }
+    FileDialogs &dialogs() { return dialogs_; }
 
     NotesController &notes() { return *notes_; }
 
@@ -233,8 +233,8 @@ private:
     Recorder recorder_;
     std::unique_ptr<Scheduler> ownScheduler_;
     std::unique_ptr<Player> player_;
-    Module5 dialogs_;
-    loopf *loopf_ = nullptr;
+    FileDialogs dialogs_;
+    RepeatCountDialog *repeatCountDialog_ = nullptr;
     NotesController *notes_ = nullptr;
     QTimer Timer6_{this};
     QTimer Timer1_{this};

@@ -1,10 +1,10 @@
 // The organ window's recorder: record, play back, save and load, and the notes board.
-#include "notes/message.h"
 #include "notes/notes_controller.h"
 #include "organ/keyboard.h"
-#include "recording/loopf.h"
-#include "recording/save_load.h"
+#include "organ/recording_files.h"
+#include "organ/repeat_count_dialog.h"
 #include "recording/timer_scheduler.h"
+#include "shell/message_box.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -23,10 +23,10 @@ void keyboard::buildRecorder(Scheduler *scheduler)
     PlaybackTarget &target = *this;
     player_ = std::make_unique<Player>(target, recorder_, *scheduler);
     connect(player_.get(), &Player::playingChanged, this, &keyboard::playingChanged);
-    loopf_ = new loopf(this);
+    repeatCountDialog_ = new RepeatCountDialog(this);
 
     organ_.onFreshPress = [this](int index) {
-        recorder_.PressStep(organ_.noteTimer().Elapsed(), organ_.currentChannel, index);
+        recorder_.PressStep(organ_.noteTimer().elapsedMs(), organ_.currentChannel, index);
     };
     // A failed write is told over the organ, after the press or click that caused it is over.
     recorder_.setReporter([this](const QString &message) {
@@ -122,10 +122,10 @@ void keyboard::Command31_Click()
 bool keyboard::Check1_MouseDown()
 {
     // Ticking the box first asks how many times to play; the answer ticks it.
-    if (kalidon::Check1_MouseDown(
+    if (kalidon::repeatBoxPressed(
                 Check1_->isChecked(),
                 [this] {
-                    return loopf_->ask();
+                    return repeatCountDialog_->ask();
                 },
                 organ_.numofloop)) {
         Check1_->setChecked(true);

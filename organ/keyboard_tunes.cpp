@@ -27,7 +27,7 @@ constexpr std::array<Tune, 3> tunes{{
 void keyboard::TuneButton_Click(int tune)
 {
     Timer6_.start();
-    organ_.noteTimer().StartTimer();
+    organ_.noteTimer().start();
     focusBack();
     for (int i = 0; i < 3; ++i)
         Command26_[static_cast<std::size_t>(i)]->setStyleSheet(
@@ -62,7 +62,7 @@ bool keyboard::isTunePlaying() const
 
 void keyboard::Timer6_Timer()
 {
-    organ_.noteTimer().StopTimer();
+    organ_.noteTimer().stop();
     const int playing = playingTune();
     if (playing < 0) {
         Timer6_.stop();
@@ -70,7 +70,7 @@ void keyboard::Timer6_Timer()
     }
     // Any tick at or past the start of the end window ends the tune, so a late tick can't
     // leave it running.
-    if (organ_.noteTimer().Elapsed() < tunes[static_cast<std::size_t>(playing)].endsAfterMs)
+    if (organ_.noteTimer().elapsedMs() < tunes[static_cast<std::size_t>(playing)].endsAfterMs)
         return;
     resetTuneButtons();
     if (mciSendString)

@@ -85,7 +85,7 @@ int Organ::NoteFromKey(int keyCode)
 
 void Organ::PressKey(int index)
 {
-    noteTimer_.StopTimer();
+    noteTimer_.stop();
     if (index > 0)
         setMeterTwips(index * 12.5);
     if (index < 0 || index >= keyCount || pressed_[index])
@@ -103,7 +103,7 @@ void Organ::PressKey(int index)
     cmd_.MidiNoteOn(channel, note, volume);
     // The release must find this exact note again, whatever changes before it comes.
     sounding_[index] = {cmd_.out().moduleOut(), channel, note};
-    noteTimer_.StartTimer();
+    noteTimer_.start();
 }
 
 void Organ::ReleaseKey(int index)

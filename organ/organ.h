@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/clock.h"
+#include "common/stopwatch.h"
 #include "midi/midi_cmd.h"
-#include "recording/cls_timer.h"
 
 #include <QObject>
 
@@ -87,7 +87,7 @@ public:
 
     void setMeterTwips(double twips);
 
-    clsTimer &noteTimer() { return noteTimer_; }
+    Stopwatch &noteTimer() { return noteTimer_; }
 
     midi::MIDI_CMD &cmd() { return cmd_; }
 
@@ -109,7 +109,7 @@ private:
     void showPressed(int index, bool pressed);
 
     midi::MIDI_CMD cmd_;
-    clsTimer noteTimer_;
+    Stopwatch noteTimer_;
     midi::DeviceList deviceList_;
     std::array<bool, keyCount> pressed_{};
     std::array<KeyLight, keyCount> light_{};

@@ -1,5 +1,6 @@
 #include "recording/save_load.h"
 
+#include "common/save_path.h"
 #include "common/shown_path.h"
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
@@ -13,24 +14,9 @@
 
 namespace kalidon {
 
-namespace {
-DialogSettings saveSettings(const QString &programFolder)
+QString recordingSaveTarget(const QString &chosenPath)
 {
-    return {recordingFilter, programFolder, QStringLiteral("שמירת ניגון כקובץ"),
-            QStringLiteral("rec")};
-}
-
-DialogSettings openSettings(const QString &programFolder)
-{
-    return {recordingFilter, programFolder, QStringLiteral("בחר קובץ ניגון לפתיחה"), QString()};
-}
-} // namespace
-
-QString recordingSaveTarget(const Selection &selection)
-{
-    if (selection.cancelled || selection.names.isEmpty())
-        return {};
-    return savePathWithSuffix(selection.folder + selection.names.front(), recordingSuffix.mid(1));
+    return savePathWithSuffix(chosenPath, recordingSuffix.mid(1));
 }
 
 bool copyRecording(
@@ -70,12 +56,10 @@ bool copyRecording(
     return true;
 }
 
-SaveResult saveRecording(
-        Module5 &dialogs, QWidget *owner, Recorder &recorder, const QString &programFolder)
+SaveResult saveRecordingTo(Recorder &recorder, const QString &target)
 {
     SaveResult result;
-    const Selection chosen = dialogs.ShowSave(owner, saveSettings(programFolder));
-    result.target = recordingSaveTarget(chosen);
+    result.target = target;
     if (result.target.isEmpty())
         return result;
     result.cancelled = false;
@@ -96,13 +80,9 @@ SaveResult saveRecording(
     return result;
 }
 
-bool loadRecording(
-        Module5 &dialogs, QWidget *owner, Recorder &recorder, const QString &programFolder)
+bool loadRecordingFrom(Recorder &recorder, const QString &path)
 {
-    const Selection chosen = dialogs.ShowOpen(owner, openSettings(programFolder));
-    if (chosen.cancelled || chosen.count != 1)
-        return false;
-    const QFileInfo file(chosen.folder + chosen.names.front());
+    const QFileInfo file(path);
     if (!file.isFile())
         return false;
     recorder.setCurrentPlaybackFile(file.absoluteFilePath());

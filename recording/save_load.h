@@ -1,10 +1,6 @@
 #pragma once
 
-#include "recording/module5.h"
-
 #include <QString>
-
-class QWidget;
 
 namespace kalidon {
 
@@ -22,20 +18,19 @@ struct SaveResult
     QString error;
 };
 
-// Writes the recording the program holds (the working file's content, then one more CR LF),
-// so a working file that could not be written loses nothing here. Before any recording in
-// this run, the working file left by an earlier run is copied. A failure is told through
-// the recorder's reporter.
-SaveResult saveRecording(
-        Module5 &dialogs, QWidget *owner, Recorder &recorder, const QString &programFolder);
+// The chosen path with ".rec" added, unless it already ends in it (in any letter case);
+// empty when nothing was chosen.
+QString recordingSaveTarget(const QString &chosenPath);
 
-// Load: one existing file the user picks becomes the current playback file (Command31).
-// Several files, a name that names no file, or a cancel leave it as it was; false then.
-bool loadRecording(
-        Module5 &dialogs, QWidget *owner, Recorder &recorder, const QString &programFolder);
+// Writes the recording the program holds (the working file's content, then one more CR LF)
+// to the target, so a working file that could not be written loses nothing here. Before any
+// recording in this run, the working file left by an earlier run is copied. A failure is
+// told through the recorder's reporter.
+SaveResult saveRecordingTo(Recorder &recorder, const QString &target);
 
-// The chosen name with ".rec" added, unless it already ends in it (in any letter case).
-QString recordingSaveTarget(const Selection &selection);
+// An existing regular file becomes the current playback file; anything else leaves it as it
+// was and answers false.
+bool loadRecordingFrom(Recorder &recorder, const QString &path);
 
 // The working file as it is, then one more CR LF; a single CR LF when it cannot be read.
 bool copyRecording(const QString &workingFile,

@@ -4,7 +4,7 @@
 #include "notes/long_lines.h"
 #include "notes/notes_controller.h"
 #include "notes/notes_file.h"
-#include "recording/module5.h"
+#include "shell/file_dialogs.h"
 #include "shell/region.h"
 
 #include <QClipboard>
@@ -49,7 +49,7 @@ struct Rig
     QString oldCwd = QDir::currentPath();
     QStringList answer; // what the next dialog chooses; empty: cancelled
     QList<DialogRequest> requests;
-    Module5 dialogs{[this](const DialogRequest &r) {
+    FileDialogs dialogs{[this](const DialogRequest &r) {
         requests.append(r);
         return answer;
     }};

@@ -134,7 +134,7 @@ void TestOrgan::heldKeyIsNotSoundedTwice()
     QCOMPARE(r.organ.meterTwips(), 375.0);
     // Stopped at the call, not restarted: elapsed stays where the second call found it.
     r.clock.advance(500);
-    QCOMPARE(r.organ.noteTimer().Elapsed(), 50);
+    QCOMPARE(r.organ.noteTimer().elapsedMs(), 50);
 }
 
 void TestOrgan::meterFollowsThePressedKey()
@@ -285,7 +285,7 @@ void TestOrgan::noteTimerTimesGapsBetweenFreshPresses()
     Rig r;
     QList<std::int64_t> gaps;
     r.organ.onFreshPress = [&](int) {
-        gaps << r.organ.noteTimer().Elapsed();
+        gaps << r.organ.noteTimer().elapsedMs();
     };
     r.organ.PressKey(24);
     r.organ.ReleaseKey(24);

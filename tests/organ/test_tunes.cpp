@@ -2,9 +2,10 @@
 #include "../synth/sound_probe.h"
 #include "midi/builtin_synth.h"
 #include "midi/recording_ports.h"
+#include "midi/tune_commands.h"
+#include "midi/tune_player.h"
 #include "organ/keyboard.h"
 #include "organ/organ_key.h"
-#include "recording/sequencer.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -169,9 +170,10 @@ void TestTunes::throughTheRealSequencer()
 {
     const auto synth = midi::offline();
     Rig r;
-    Sequencer sequencer(*synth, r.clock);
+    midi::TunePlayer sequencer(*synth, r.clock);
+    midi::TuneCommands commands(sequencer);
     r.w.mciSendString = [&](const QString &command) {
-        return sequencer.mciSendString(command);
+        return commands.send(command);
     };
     QTest::mouseClick(r.tune(0), Qt::LeftButton);
     QVERIFY(sequencer.isPlaying());

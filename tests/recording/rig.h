@@ -66,7 +66,7 @@ struct Rig
         organ.tempo = 1;
         ports.clear();
         organ.onFreshPress = [this](int index) {
-            recorder.PressStep(organ.noteTimer().Elapsed(), organ.currentChannel, index);
+            recorder.PressStep(organ.noteTimer().elapsedMs(), organ.currentChannel, index);
         };
     }
 

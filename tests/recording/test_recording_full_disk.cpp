@@ -1,9 +1,9 @@
 // Writes that fail for real: a small disk that fills up and a read-only one, mounted in a
 // mount namespace of this test alone, so nothing is left mounted whatever happens.
 #include "midi/builtin_synth.h"
+#include "organ/recording_files.h"
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
-#include "recording/save_load.h"
 
 #include <QApplication>
 #include <QDir>
@@ -169,7 +169,7 @@ void TestRecordingFullDisk::recordingOnAFullDiskIsKeptAndSavedElsewhere()
     QCOMPARE(files(program.path()), QStringList());
 
     // Saved to another disk: every note, from memory, in the file's own format.
-    Module5 dialogs(answer(QDir(elsewhere.path()).filePath(QStringLiteral("song"))));
+    FileDialogs dialogs(answer(QDir(elsewhere.path()).filePath(QStringLiteral("song"))));
     const SaveResult saved = saveRecording(dialogs, nullptr, recorder, program.path());
     QVERIFY2(saved.written, qPrintable(saved.error));
     QCOMPARE(read(QDir(elsewhere.path()).filePath(QStringLiteral("song.rec"))),
@@ -224,7 +224,7 @@ void TestRecordingFullDisk::saveOnAFullOrReadOnlyDiskIsTold()
     });
     recorder.startRecording();
     recorder.PressStep(0, 0, 24);
-    Module5 dialogs(answer(old));
+    FileDialogs dialogs(answer(old));
     const SaveResult saved = saveRecording(dialogs, nullptr, recorder, program.path());
     QVERIFY(!saved.cancelled);
     QVERIFY(!saved.written);

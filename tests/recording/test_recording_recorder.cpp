@@ -170,7 +170,7 @@ void TestRecordingRecorder::deferredRewriteComesAfterTheNote()
     });
     r.organ.onFreshPress = [&](int index) {
         // The file is not touched inside the press: the note sounds without waiting on the disk.
-        recorder->PressStep(r.organ.noteTimer().Elapsed(), r.organ.currentChannel, index);
+        recorder->PressStep(r.organ.noteTimer().elapsedMs(), r.organ.currentChannel, index);
         QCOMPARE(r.working(), QByteArray("\r\n"));
     };
     recorder->startRecording();

@@ -1,7 +1,7 @@
-// Saving and loading recordings through the dialog module, the dialogs themselves, and the
+// Saving and loading recordings through the file dialogs, the dialogs themselves, and the
 // repeat-count dialog.
-#include "recording/loopf.h"
-#include "recording/save_load.h"
+#include "organ/recording_files.h"
+#include "organ/repeat_count_dialog.h"
 #include "rig.h"
 
 #include <QDir>
@@ -65,29 +65,29 @@ private slots:
 void TestRecordingSaveLoad::selectionRecord()
 {
     FakeDialogs fake;
-    Module5 dialogs(fake.runner());
+    FileDialogs dialogs(fake.runner());
     fake.answer = {"/music/song.rec"};
-    Selection one = dialogs.ShowOpen(nullptr, {});
+    Selection one = dialogs.chooseFileToOpen(nullptr, {});
     QCOMPARE(one.count, 1);
     QCOMPARE(one.names, QStringList{"song.rec"});
     QCOMPARE(one.folder, QString("/music/"));
     QVERIFY(!one.cancelled);
 
     fake.answer = {"/music/a.rec", "/music/b.rec"};
-    Selection two = dialogs.ShowOpen(nullptr, {});
+    Selection two = dialogs.chooseFileToOpen(nullptr, {});
     QCOMPARE(two.count, 2);
     QCOMPARE(two.names, (QStringList{"a.rec", "b.rec"}));
     QCOMPARE(two.folder, QString("/music"));
 
     fake.answer = {};
-    Selection none = dialogs.ShowSave(nullptr, {});
+    Selection none = dialogs.chooseFileToSave(nullptr, {});
     QVERIFY(none.cancelled);
     QCOMPARE(none.count, 0);
     QVERIFY(none.folder.isEmpty() && none.names.isEmpty());
 
-    for (int i = 0; i <= Module5::maxNames; ++i)
+    for (int i = 0; i <= FileDialogs::maxNames; ++i)
         fake.answer << QString("/music/%1.rec").arg(i);
-    QVERIFY(dialogs.ShowOpen(nullptr, {}).cancelled);
+    QVERIFY(dialogs.chooseFileToOpen(nullptr, {}).cancelled);
 }
 
 void TestRecordingSaveLoad::dialogsStartWhereExpected()
@@ -95,7 +95,7 @@ void TestRecordingSaveLoad::dialogsStartWhereExpected()
     Rig r;
     recordTwoKeys(r);
     FakeDialogs fake;
-    Module5 dialogs(fake.runner());
+    FileDialogs dialogs(fake.runner());
     QWidget owner;
     const QString kept = r.path("kept.rec");
     fake.answer = {kept};
@@ -152,7 +152,7 @@ void TestRecordingSaveLoad::saveTarget()
     recordTwoKeys(r);
     FakeDialogs fake;
     fake.answer = {r.path(chosen)};
-    Module5 dialogs(fake.runner());
+    FileDialogs dialogs(fake.runner());
     const SaveResult result = saveRecording(dialogs, nullptr, r.recorder, r.dir.path());
     QVERIFY(result.written);
     QCOMPARE(result.target, r.path(written));
@@ -168,7 +168,7 @@ void TestRecordingSaveLoad::saveCopiesTheWorkingRecording()
     Rig r;
     recordTwoKeys(r);
     FakeDialogs fake;
-    Module5 dialogs(fake.runner());
+    FileDialogs dialogs(fake.runner());
     // After a load, it is still the working recording that is saved.
     fake.answer = {r.path("other.rec")};
     QVERIFY(Rig::write(r.path("other.rec"), "0\r\n0\r\n40\r\n\r\n"));
@@ -181,7 +181,7 @@ void TestRecordingSaveLoad::saveCopiesTheWorkingRecording()
     Rig fresh;
     FakeDialogs fake2;
     fake2.answer = {fresh.path("empty")};
-    Module5 dialogs2(fake2.runner());
+    FileDialogs dialogs2(fake2.runner());
     QVERIFY(saveRecording(dialogs2, nullptr, fresh.recorder, fresh.dir.path()).written);
     QCOMPARE(Rig::read(fresh.path("empty.rec")), QByteArray("\r\n"));
 }
@@ -191,7 +191,7 @@ void TestRecordingSaveLoad::cancelledOrFailedSaveWritesNothing()
     Rig r;
     recordTwoKeys(r);
     FakeDialogs fake;
-    Module5 dialogs(fake.runner());
+    FileDialogs dialogs(fake.runner());
     SaveResult cancelled = saveRecording(dialogs, nullptr, r.recorder, r.dir.path());
     QVERIFY(cancelled.cancelled && !cancelled.written);
     QCOMPARE(QDir(r.dir.path()).entryList(QDir::Files), QStringList{"midi.rec"});
@@ -227,7 +227,7 @@ void TestRecordingSaveLoad::loadTakesExactlyOneExistingFile()
     FakeDialogs fake;
     for (const QString &name : chosen)
         fake.answer << r.path(name);
-    Module5 dialogs(fake.runner());
+    FileDialogs dialogs(fake.runner());
     QCOMPARE(loadRecording(dialogs, nullptr, r.recorder, r.dir.path()), loaded);
     QCOMPARE(r.recorder.currentPlaybackFile(), loaded ? r.path("a.rec") : before);
     QVERIFY(!QFile::exists(r.path("new.rec")));
@@ -238,7 +238,7 @@ void TestRecordingSaveLoad::saveAndLoadRoundTrip()
     Rig r;
     recordTwoKeys(r);
     FakeDialogs fake;
-    Module5 dialogs(fake.runner());
+    FileDialogs dialogs(fake.runner());
     fake.answer = {r.path("duet")};
     QVERIFY(saveRecording(dialogs, nullptr, r.recorder, r.dir.path()).written);
 
@@ -376,7 +376,7 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
     });
     user.start(20);
 
-    Module5 dialogs; // the real dialogs
+    FileDialogs dialogs; // the real dialogs
     QString chosen;
     if (suffix == "rec") {
         const SaveResult result = saveRecording(dialogs, &owner, r.recorder, r.dir.path());
@@ -385,7 +385,7 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
     } else {
         DialogSettings settings{QStringLiteral("קובץ תוים - קלידון (*.tav)"), r.dir.path(),
                 QStringLiteral("שמירת ערכת תוים כקובץ TAV"), QStringLiteral("tav")};
-        const Selection selection = dialogs.ShowSave(&owner, settings);
+        const Selection selection = dialogs.chooseFileToSave(&owner, settings);
         if (!selection.cancelled)
             chosen = selection.names.value(0);
     }
@@ -412,7 +412,7 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
 void TestRecordingSaveLoad::repeatCountDialog()
 {
     QWidget owner;
-    loopf dialog(&owner);
+    RepeatCountDialog dialog(&owner);
     auto *bar = dialog.findChild<QScrollBar *>("HScroll1");
     auto *label = dialog.findChild<QLabel *>("Label1");
     auto *ok = dialog.findChild<QPushButton *>("Command1");
@@ -435,16 +435,16 @@ void TestRecordingSaveLoad::repeatCountDialog()
         return dialog.ask();
     };
     // Unticked: the dialog opens on the last count (1 the first time), then the box ticks.
-    QVERIFY(Check1_MouseDown(false, ask, numofloop));
+    QVERIFY(repeatBoxPressed(false, ask, numofloop));
     QCOMPARE(shownAt, 1);
     QCOMPARE(labelShown, QStringList{"3"});
     QCOMPARE(numofloop, 3);
     QVERIFY(!dialog.isVisible());
-    QVERIFY(Check1_MouseDown(false, ask, numofloop));
+    QVERIFY(repeatBoxPressed(false, ask, numofloop));
     QCOMPARE(shownAt, 3);
     // Ticked: no dialog; the box's own click unticks it and the count stays.
     shownAt = 0;
-    QVERIFY(!Check1_MouseDown(true, ask, numofloop));
+    QVERIFY(!repeatBoxPressed(true, ask, numofloop));
     QCOMPARE(shownAt, 0);
     QCOMPARE(numofloop, 3);
 }

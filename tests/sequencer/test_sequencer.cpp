@@ -1,7 +1,8 @@
 #include "../synth/sound_probe.h"
 #include "common/clock.h"
 #include "midi/builtin_synth.h"
-#include "recording/sequencer.h"
+#include "midi/tune_commands.h"
+#include "midi/tune_player.h"
 #include "smf.h"
 
 #include <QDir>
@@ -19,9 +20,13 @@
 
 using namespace kalidon;
 using midi::BuiltInSynth;
+using midi::inspectMidiFile;
 using midi::isSilent;
+using midi::MidiFileFacts;
 using midi::reverbTail;
 using midi::testSynthOptions;
+using midi::TuneCommands;
+using midi::TunePlayer;
 using smf::ev;
 
 namespace {
@@ -179,7 +184,7 @@ private slots:
         QTest::addColumn<QStringList>("commands");
         QTest::addColumn<QList<int>>("results");
         const QString open = openCommand(QStringLiteral("%1"));
-        using S = Sequencer;
+        using S = TunePlayer;
         QTest::newRow("nothing open") << QStringList{"play midi", "stop midi", "close midi"}
                                       << QList<int>{S::NotOpen, S::NotOpen, S::NotOpen};
         QTest::newRow("whole cycle, twice")
@@ -189,11 +194,12 @@ private slots:
                            S::NoError, S::NoError, S::NotOpen, S::NoError, S::NoError, S::NoError};
         QTest::newRow("second open keeps the first") << QStringList{
                 open, open, "play midi"} << QList<int>{S::NoError, S::AlreadyOpen, S::NoError};
-        QTest::newRow("near misses") << QStringList{"", "PLAY MIDI", "play midi ", " play midi",
-                "play  midi", "play other", "stop", "close all", "open sequencer! alias midi",
-                "open sequencer!%1 alias other", "open waveaudio!%1 alias midi",
-                "open sequencer!%1 alias midi wait", "open sequencer!%1", "play midi"}
-                                     << QList<int>(13, S::UnknownCommand) + QList<int>{S::NotOpen};
+        QTest::newRow("near misses")
+                << QStringList{"", "PLAY MIDI", "play midi ", " play midi", "play  midi",
+                           "play other", "stop", "close all", "open sequencer! alias midi",
+                           "open sequencer!%1 alias other", "open waveaudio!%1 alias midi",
+                           "open sequencer!%1 alias midi wait", "open sequencer!%1", "play midi"}
+                << QList<int>(13, TuneCommands::UnknownCommand) + QList<int>{S::NotOpen};
         QTest::newRow("missing file")
                 << QStringList{"open sequencer!/no/such/folder/1mid.mid alias midi", "play midi"}
                 << QList<int>{S::FileNotFound, S::NotOpen};
@@ -217,13 +223,14 @@ private slots:
         QFETCH(QList<int>, results);
         auto synth = offlineSynth();
         ManualClock clock;
-        Sequencer seq(*synth, clock);
+        TunePlayer seq(*synth, clock);
+        TuneCommands mci(seq);
         QList<int> got;
         for (QString c : commands) {
             c.replace(QStringLiteral("%text"), text).replace(QStringLiteral("%looping"), looping);
-            got.append(seq.mciSendString(c.replace(QStringLiteral("%1"), chord)));
-            if (got.last() != Sequencer::NoError)
-                QVERIFY2(!seq.lastError().isEmpty(), qPrintable(c));
+            got.append(mci.send(c.replace(QStringLiteral("%1"), chord)));
+            if (got.last() != TunePlayer::NoError)
+                QVERIFY2(!mci.lastError().isEmpty(), qPrintable(c));
         }
         QCOMPARE(got, results);
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/kalidon-pwned")));
@@ -237,19 +244,20 @@ private slots:
         QVERIFY(synth->canSound());
         fluid_synth_t *fs = synth->fluidSynth();
         ManualClock clock;
-        Sequencer seq(*synth, clock);
-        QCOMPARE(seq.mciSendString(openCommand(chord)), 0);
+        TunePlayer seq(*synth, clock);
+        TuneCommands mci(seq);
+        QCOMPARE(mci.send(openCommand(chord)), 0);
         QVERIFY(isSilent(rmsOf(*synth, 0.3))); // open alone plays nothing
 
         for (const char *ender : {"stop midi", "close midi"}) {
-            QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
+            QCOMPARE(mci.send(QStringLiteral("play midi")), 0);
             QVERIFY(seq.isPlaying());
             const double playing = rmsOf(*synth, 0.5);
             QVERIFY2(playing > audible, qPrintable(QString::number(playing)));
             QCOMPARE(programOf(fs, 0), 40);
             QCOMPARE(ccOf(fs, 1, 7), 60);
 
-            QCOMPARE(seq.mciSendString(QString::fromLatin1(ender)), 0);
+            QCOMPARE(mci.send(QString::fromLatin1(ender)), 0);
             QVERIFY(!seq.isPlaying());
             rmsOf(*synth, reverbTail);
             const double after = rmsOf(*synth, 0.3);
@@ -263,10 +271,10 @@ private slots:
             fluid_synth_get_pitch_bend(fs, 1, &bend);
             QCOMPARE(bend, 8192);
             if (QByteArray(ender) == "stop midi") {
-                QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0); // from the start
+                QCOMPARE(mci.send(QStringLiteral("play midi")), 0); // from the start
                 QVERIFY(rmsOf(*synth, 0.3) > audible);
                 QCOMPARE(programOf(fs, 0), 40);
-                QCOMPARE(seq.mciSendString(QStringLiteral("stop midi")), 0);
+                QCOMPARE(mci.send(QStringLiteral("stop midi")), 0);
             }
         }
         QVERIFY(!seq.isOpen());
@@ -278,12 +286,13 @@ private slots:
     {
         auto synth = offlineSynth();
         ManualClock clock;
-        Sequencer seq(*synth, clock);
-        QCOMPARE(seq.mciSendString(openCommand(chord)), 0);
-        QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
+        TunePlayer seq(*synth, clock);
+        TuneCommands mci(seq);
+        QCOMPARE(mci.send(openCommand(chord)), 0);
+        QCOMPARE(mci.send(QStringLiteral("play midi")), 0);
         rmsOf(*synth, 0.3);
-        QCOMPARE(seq.mciSendString(QStringLiteral("stop midi")), 0);
-        QCOMPARE(seq.mciSendString(QStringLiteral("close midi")), 0);
+        QCOMPARE(mci.send(QStringLiteral("stop midi")), 0);
+        QCOMPARE(mci.send(QStringLiteral("close midi")), 0);
         synth->send(0x00B0);
         synth->send(0x13C0);
         synth->send(0x6E3C90);
@@ -295,11 +304,12 @@ private slots:
     {
         auto synth = offlineSynth();
         ManualClock clock;
-        Sequencer seq(*synth, clock);
-        QCOMPARE(seq.mciSendString(openCommand(dir.filePath(QStringLiteral("gone.mid")))),
-                int(Sequencer::FileNotFound));
+        TunePlayer seq(*synth, clock);
+        TuneCommands mci(seq);
+        QCOMPARE(mci.send(openCommand(dir.filePath(QStringLiteral("gone.mid")))),
+                int(TunePlayer::FileNotFound));
         QVERIFY(seq.lastError().contains(QStringLiteral("gone.mid")));
-        QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), int(Sequencer::NotOpen));
+        QCOMPARE(mci.send(QStringLiteral("play midi")), int(TunePlayer::NotOpen));
         QVERIFY(!seq.isPlaying());
         QVERIFY(isSilent(rmsOf(*synth, 0.5)));
     }
@@ -314,11 +324,12 @@ private slots:
         auto synth = BuiltInSynth::create(o);
         QVERIFY(!synth->canSound());
         ManualClock clock;
-        Sequencer seq(*synth, clock);
+        TunePlayer seq(*synth, clock);
+        TuneCommands mci(seq);
         for (const QString &c :
                 {openCommand(chord), QStringLiteral("play midi"), QStringLiteral("stop midi"),
                         QStringLiteral("play midi"), QStringLiteral("close midi")})
-            QVERIFY2(seq.mciSendString(c) == 0, qPrintable(c + u' ' + seq.lastError()));
+            QVERIFY2(mci.send(c) == 0, qPrintable(c + u' ' + mci.lastError()));
     }
 
     // The endless file plays on past its own end until the cap, then ends silent, once.
@@ -326,12 +337,13 @@ private slots:
     {
         auto synth = offlineSynth();
         ManualClock clock(0);
-        Sequencer seq(*synth, clock);
-        QSignalSpy ended(&seq, &Sequencer::ended);
-        QCOMPARE(seq.mciSendString(openCommand(hanging)), 0);
+        TunePlayer seq(*synth, clock);
+        TuneCommands mci(seq);
+        QSignalSpy ended(&seq, &TunePlayer::ended);
+        QCOMPARE(mci.send(openCommand(hanging)), 0);
         QCOMPARE(seq.lengthMs(), 500);
         QCOMPARE(seq.capMs(), 2500);
-        QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
+        QCOMPARE(mci.send(QStringLiteral("play midi")), 0);
         QCOMPARE(seq.endsAtMs(), 2500);
 
         const double held = rmsOf(*synth, 4.0);
@@ -351,7 +363,7 @@ private slots:
         seq.poll();
         QCOMPARE(ended.count(), 1);
         QVERIFY(seq.isOpen()); // ended, not closed: "play midi" starts it again
-        QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
+        QCOMPARE(mci.send(QStringLiteral("play midi")), 0);
         QCOMPARE(seq.endsAtMs(), 5000);
     }
 
@@ -360,12 +372,13 @@ private slots:
     {
         auto synth = offlineSynth();
         SteadyClock clock;
-        Sequencer::Options o;
+        TunePlayer::Options o;
         o.marginMs = 0;
-        Sequencer seq(*synth, clock, o);
-        QSignalSpy ended(&seq, &Sequencer::ended);
-        QCOMPARE(seq.mciSendString(openCommand(hanging)), 0);
-        QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
+        TunePlayer seq(*synth, clock, o);
+        TuneCommands mci(seq);
+        QSignalSpy ended(&seq, &TunePlayer::ended);
+        QCOMPARE(mci.send(openCommand(hanging)), 0);
+        QCOMPARE(mci.send(QStringLiteral("play midi")), 0);
         QVERIFY(ended.wait(5000));
         QVERIFY(!seq.isPlaying());
         QVERIFY(clock.nowMs() >= seq.endsAtMs());
@@ -414,11 +427,12 @@ private slots:
         QTemporaryDir here;
         auto synth = offlineSynth();
         ManualClock clock;
-        Sequencer::Options o;
+        TunePlayer::Options o;
         o.marginMs = 300;
         o.ceilingMs = 1900;
-        Sequencer seq(*synth, clock, o);
-        QCOMPARE(seq.mciSendString(openCommand(write(here, QStringLiteral("t.mid"), bytes))), 0);
+        TunePlayer seq(*synth, clock, o);
+        TuneCommands mci(seq);
+        QCOMPARE(mci.send(openCommand(write(here, QStringLiteral("t.mid"), bytes))), 0);
         QCOMPARE(seq.capMs(), std::min<qint64>(ms + 300, 1900));
     }
 
@@ -514,13 +528,14 @@ private slots:
 
         auto synth = offlineSynth();
         ManualClock clock;
-        Sequencer seq(*synth, clock);
-        QCOMPARE(seq.mciSendString(openCommand(path)), 0);
+        TunePlayer seq(*synth, clock);
+        TuneCommands mci(seq);
+        QCOMPARE(mci.send(openCommand(path)), 0);
         QVERIFY(seq.capMs() < windowStartMs);
-        QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
+        QCOMPARE(mci.send(QStringLiteral("play midi")), 0);
         QVERIFY(rmsOf(*synth, 0.5) > audible / 2);
         QVERIFY(rmsOf(*synth, 2.0) > audible / 2);
-        QCOMPARE(seq.mciSendString(QStringLiteral("close midi")), 0);
+        QCOMPARE(mci.send(QStringLiteral("close midi")), 0);
     }
 
     // On a synthesizer rendering on its own thread, the stopped tune's player goes on running
@@ -540,11 +555,12 @@ private slots:
         SteadyClock clock;
         qint64 stoppedAt = 0;
         {
-            Sequencer seq(*synth, clock);
-            QCOMPARE(seq.mciSendString(openCommand(pulses)), 0);
-            QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
+            TunePlayer seq(*synth, clock);
+            TuneCommands mci(seq);
+            QCOMPARE(mci.send(openCommand(pulses)), 0);
+            QCOMPARE(mci.send(QStringLiteral("play midi")), 0);
             QTest::qWait(600);
-            QCOMPARE(seq.mciSendString(QStringLiteral("stop midi")), 0);
+            QCOMPARE(mci.send(QStringLiteral("stop midi")), 0);
             stoppedAt = sinceStart.elapsed();
             QTest::qWait(900);
         }
@@ -565,17 +581,18 @@ private slots:
         auto synth = BuiltInSynth::create(o);
         QVERIFY2(synth->canSound(), qPrintable(synth->problem()));
         SteadyClock clock;
-        Sequencer seq(*synth, clock);
-        QCOMPARE(seq.mciSendString(openCommand(chord)), 0);
+        TunePlayer seq(*synth, clock);
+        TuneCommands mci(seq);
+        QCOMPARE(mci.send(openCommand(chord)), 0);
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
+            QCOMPARE(mci.send(QStringLiteral("play midi")), 0);
             QTest::qWait(30);
-            QCOMPARE(seq.mciSendString(QStringLiteral("stop midi")), 0);
+            QCOMPARE(mci.send(QStringLiteral("stop midi")), 0);
         }
         QVERIFY(seq.retiredPlayers() >= 1);
-        QCOMPARE(seq.mciSendString(QStringLiteral("play midi")), 0);
+        QCOMPARE(mci.send(QStringLiteral("play midi")), 0);
         QTRY_COMPARE_WITH_TIMEOUT(seq.retiredPlayers(), 0, 3000);
-        QCOMPARE(seq.mciSendString(QStringLiteral("close midi")), 0);
+        QCOMPARE(mci.send(QStringLiteral("close midi")), 0);
     }
 };
 

@@ -1,6 +1,6 @@
 // Qt's own texts in Hebrew, and file patterns that read in their order in right-to-left
 // dialogs.
-#include "recording/module5.h"
+#include "shell/file_dialogs.h"
 #include "shell/qt_hebrew.h"
 
 #include <QComboBox>

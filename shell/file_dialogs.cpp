@@ -1,4 +1,4 @@
-#include "recording/module5.h"
+#include "shell/file_dialogs.h"
 
 #include "common/shown_path.h"
 
@@ -11,14 +11,6 @@
 #include <QRegularExpression>
 
 namespace kalidon {
-
-QString savePathWithSuffix(const QString &path, const QString &suffix)
-{
-    if (suffix.isEmpty() || path.isEmpty())
-        return path;
-    const QString ending = QLatin1Char('.') + suffix;
-    return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
-}
 
 namespace {
 
@@ -86,13 +78,13 @@ QStringList runFileDialog(const DialogRequest &request)
     return chosen;
 }
 
-Selection Module5::ShowOpen(QWidget *owner, const DialogSettings &settings)
+Selection FileDialogs::chooseFileToOpen(QWidget *owner, const DialogSettings &settings)
 {
     return choose({DialogRequest::Kind::Open, owner, settings.title, settings.filter,
             settings.initialFolder, lastPath_, QString()});
 }
 
-Selection Module5::ShowSave(QWidget *owner, const DialogSettings &settings)
+Selection FileDialogs::chooseFileToSave(QWidget *owner, const DialogSettings &settings)
 {
     Selection s = choose({DialogRequest::Kind::Save, owner, settings.title, settings.filter,
             settings.initialFolder, QString(), settings.defaultSuffix});
@@ -103,7 +95,7 @@ Selection Module5::ShowSave(QWidget *owner, const DialogSettings &settings)
     return s;
 }
 
-Selection Module5::choose(const DialogRequest &request)
+Selection FileDialogs::choose(const DialogRequest &request)
 {
     const QStringList paths = runner_(request);
     Selection s;

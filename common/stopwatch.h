@@ -9,16 +9,15 @@ namespace kalidon {
 
 // Elapsed time between two moments, read off the injected clock. Times the gaps between
 // key presses for the recorder and the length of a demonstration tune.
-class clsTimer
+class Stopwatch
 {
 public:
-    explicit clsTimer(const Clock &clock) : clock_(&clock) { }
+    explicit Stopwatch(const Clock &clock) : clock_(&clock) { }
 
-    void StopTimer();
-    void StartTimer();
-    void DebugTrace() const;
+    void start();
+    void stop();
     // Running: now minus start; stopped: stop minus start. An unset start counts as 0.
-    std::int64_t Elapsed() const;
+    std::int64_t elapsedMs() const;
 
     const Clock &clock() const { return *clock_; }
 

@@ -11,10 +11,8 @@
 #include <memory>
 
 namespace kalidon::midi {
-class BuiltInSynth;
-}
 
-namespace kalidon {
+class BuiltInSynth;
 
 // What a standard MIDI file holds, read before FluidSynth ever sees it. FluidSynth's own
 // reader can spin forever on some broken chunk headers, so only files that pass here are
@@ -33,16 +31,12 @@ struct MidiFileFacts
 
 MidiFileFacts inspectMidiFile(const QByteArray &bytes);
 
-// The one MIDI-file sequencer device of the organ, spoken to in command strings:
-//   "open sequencer!PATH alias midi"  PATH is everything between "!" and " alias midi",
-//                                      taken as a file path as it stands (never run, never
-//                                      split at blanks)
-//   "play midi"   starts the open file from its beginning; while playing, does nothing
-//   "stop midi"   silences the tune at once; the file stays open, "play midi" starts it over
-//   "close midi"  silences the tune and closes the file
-// Every call returns 0 on success, otherwise an Error. Any other string is UnknownCommand.
-// Open refuses while a file is open (AlreadyOpen, the open file is kept); play and stop need
-// an open file (NotOpen); close with nothing open is NotOpen too.
+// The organ's one MIDI-file player for the demonstration tunes. Opening refuses while a file
+// is open (AlreadyOpen, the open file is kept); play and stop need an open file (NotOpen);
+// close with nothing open is NotOpen too. Play starts the open file from its beginning, and
+// does nothing while it plays; stop silences the tune at once and keeps the file open; close
+// silences it and closes the file. Every call returns NoError on success, otherwise a
+// Result, and lastError() says why in a line a user can act on.
 //
 // The tune plays through FluidSynth's file player on the built-in synthesizer, in time with
 // the synthesizer's own sample clock (with Output::Offline, a render() call moves the tune
@@ -52,15 +46,14 @@ MidiFileFacts inspectMidiFile(const QByteArray &bytes);
 // programs and controllers those channels had before the tune.
 //
 // Call it from one thread only. The synthesizer must outlive it.
-class Sequencer : public QObject
+class TunePlayer : public QObject
 {
     Q_OBJECT
 
 public:
-    enum Error : int {
+    enum Result : int {
         NoError = 0,
-        UnknownCommand, // not one of the four command strings
-        FileNotFound, // no regular file at PATH
+        FileNotFound, // no regular file at the path
         FileUnreadable, // exists, but could not be read, or is larger than any tune should be
         NotMidiFile, // no standard MIDI file header
         CorruptMidiFile, // a header, but tracks that cannot be read safely
@@ -80,14 +73,18 @@ public:
         qint64 maxFileBytes = 8 * 1024 * 1024;
     };
 
-    Sequencer(midi::BuiltInSynth &synth, const Clock &clock, QObject *parent = nullptr);
-    Sequencer(midi::BuiltInSynth &synth,
+    TunePlayer(BuiltInSynth &synth, const Clock &clock, QObject *parent = nullptr);
+    TunePlayer(BuiltInSynth &synth,
             const Clock &clock,
             const Options &options,
             QObject *parent = nullptr);
-    ~Sequencer() override;
+    ~TunePlayer() override;
 
-    int mciSendString(const QString &command);
+    // The file is taken as a path as it stands: never run, never split at blanks.
+    int open(const QString &path);
+    int play();
+    int stop();
+    int close();
 
     bool isOpen() const;
     bool isPlaying() const;
@@ -98,27 +95,23 @@ public:
     std::int64_t capMs() const;
     // Clock time at which the current play ends by itself; 0 when not playing.
     std::int64_t endsAtMs() const;
-    // A line a user can act on for the last failed command.
+    // A line a user can act on for the last failed call.
     QString lastError() const;
     static QString errorText(int code);
 
-    // Ends the play when the clock has reached its end. The sequencer's own timer calls it;
+    // Ends the play when the clock has reached its end. The player's own timer calls it;
     // tests driving a ManualClock call it after moving the clock.
     void poll();
 
-    // Players waiting to be freed by the audio thread (see sequencer.cpp); for tests.
+    // Players waiting to be freed by the audio thread (see tune_player.cpp); for tests.
     int retiredPlayers() const;
 
 signals:
-    // A play reached its end on the clock and was silenced ("stop midi" and "close midi" do not
-    // emit it).
+    // A play reached its end on the clock and was silenced (stop() and close() do not emit
+    // it).
     void ended();
 
 private:
-    int open(const QString &path);
-    int play();
-    int stop();
-    int close();
     int fail(int code, const QString &detail = {});
 
     struct Impl;
@@ -126,4 +119,4 @@ private:
     QTimer endTimer_;
 };
 
-} // namespace kalidon
+} // namespace kalidon::midi

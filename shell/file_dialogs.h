@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/save_path.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,11 +34,7 @@ struct DialogSettings
     QString defaultSuffix;
 };
 
-// The file a save really writes: the path, then "." and the suffix unless it already ends
-// in them (in any letter case).
-QString savePathWithSuffix(const QString &path, const QString &suffix);
-
-// One dialog to show, as the dialog module hands it to whatever shows it.
+// One dialog to show, as FileDialogs hands it to whatever shows it.
 struct DialogRequest
 {
     enum class Kind { Open, Save };
@@ -63,13 +61,13 @@ QStringList runFileDialog(const DialogRequest &request);
 
 // The centred open and save dialogs shared by the recording and the notes commands. Keeps
 // the last chosen path between calls.
-class Module5
+class FileDialogs
 {
 public:
-    explicit Module5(DialogRunner runner = runFileDialog) : runner_(std::move(runner)) { }
+    explicit FileDialogs(DialogRunner runner = runFileDialog) : runner_(std::move(runner)) { }
 
-    Selection ShowOpen(QWidget *owner, const DialogSettings &settings);
-    Selection ShowSave(QWidget *owner, const DialogSettings &settings);
+    Selection chooseFileToOpen(QWidget *owner, const DialogSettings &settings);
+    Selection chooseFileToSave(QWidget *owner, const DialogSettings &settings);
 
     const QString &lastPath() const { return lastPath_; }
 

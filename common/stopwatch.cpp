@@ -1,26 +1,23 @@
-#include "recording/cls_timer.h"
+#include "common/stopwatch.h"
 
 namespace kalidon {
 
-void clsTimer::StopTimer()
+void Stopwatch::stop()
 {
     stop_ = clock_->nowMs();
     running_ = false;
 }
 
-void clsTimer::StartTimer()
+void Stopwatch::start()
 {
     start_ = clock_->nowMs();
     running_ = true;
 }
 
-void clsTimer::DebugTrace() const
+std::int64_t Stopwatch::elapsedMs() const
 {
-    (void)Elapsed();
-}
-
-std::int64_t clsTimer::Elapsed() const
-{
+    // Both ends are 64-bit milliseconds, so the difference never wraps, however long the
+    // program has run.
     const std::int64_t start = start_.value_or(0);
     if (running_ || !stop_)
         return clock_->nowMs() - start;

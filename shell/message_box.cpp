@@ -1,4 +1,4 @@
-#include "notes/message.h"
+#include "shell/message_box.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "recording/sequencer.h"
+#include "midi/tune_player.h"
 
 #include "midi/builtin_synth.h"
 
@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-namespace kalidon {
+namespace kalidon::midi {
 
 namespace {
 
@@ -283,9 +283,9 @@ MidiFileFacts inspectMidiFile(const QByteArray &bytes)
     return f;
 }
 
-struct Sequencer::Impl
+struct TunePlayer::Impl
 {
-    Impl(midi::BuiltInSynth &s, const Clock &c, const Options &o)
+    Impl(BuiltInSynth &s, const Clock &c, const Options &o)
         : synth(s),
           fluid(s.fluidSynth()),
           clock(c),
@@ -297,7 +297,7 @@ struct Sequencer::Impl
         rendersHere = synth.render(&l, &r, 0) || !synth.canSound();
     }
 
-    midi::BuiltInSynth &synth;
+    BuiltInSynth &synth;
     fluid_synth_t *fluid;
     const Clock &clock;
     Options options;
@@ -395,18 +395,18 @@ struct Sequencer::Impl
     }
 };
 
-Sequencer::Sequencer(midi::BuiltInSynth &synth, const Clock &clock, QObject *parent)
-    : Sequencer(synth, clock, Options{}, parent)
+TunePlayer::TunePlayer(BuiltInSynth &synth, const Clock &clock, QObject *parent)
+    : TunePlayer(synth, clock, Options{}, parent)
 { }
 
-Sequencer::Sequencer(
-        midi::BuiltInSynth &synth, const Clock &clock, const Options &options, QObject *parent)
+TunePlayer::TunePlayer(
+        BuiltInSynth &synth, const Clock &clock, const Options &options, QObject *parent)
     : QObject(parent),
       d(std::make_unique<Impl>(synth, clock, options))
 {
     endTimer_.setSingleShot(true);
     endTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&endTimer_, &QTimer::timeout, this, &Sequencer::poll);
+    connect(&endTimer_, &QTimer::timeout, this, &TunePlayer::poll);
     // At a file's end FluidSynth's player would otherwise reset the whole synthesizer, the
     // organ's channel and a tune playing after it included. And the players must run on the
     // synthesizer's sample clock: render() moves them on, and freeing them relies on it.
@@ -418,7 +418,7 @@ Sequencer::Sequencer(
         d->setupProblem = QStringLiteral("FluidSynth refused the file player's settings");
 }
 
-Sequencer::~Sequencer()
+TunePlayer::~TunePlayer()
 {
     d->endPlay();
     if (d->rendersHere) {
@@ -433,26 +433,9 @@ Sequencer::~Sequencer()
     d->graveyard = nullptr;
 }
 
-int Sequencer::mciSendString(const QString &command)
+int TunePlayer::open(const QString &path)
 {
     d->lastError.clear();
-    static const QString openPrefix = QStringLiteral("open sequencer!");
-    static const QString openSuffix = QStringLiteral(" alias midi");
-    if (command == u"play midi")
-        return play();
-    if (command == u"stop midi")
-        return stop();
-    if (command == u"close midi")
-        return close();
-    if (command.size() > openPrefix.size() + openSuffix.size() && command.startsWith(openPrefix)
-            && command.endsWith(openSuffix))
-        return open(command.mid(
-                openPrefix.size(), command.size() - openPrefix.size() - openSuffix.size()));
-    return fail(UnknownCommand, QStringLiteral("\"%1\"").arg(command));
-}
-
-int Sequencer::open(const QString &path)
-{
     if (d->isOpen)
         return fail(AlreadyOpen, d->path);
     if (!d->fluid)
@@ -482,8 +465,9 @@ int Sequencer::open(const QString &path)
     return NoError;
 }
 
-int Sequencer::play()
+int TunePlayer::play()
 {
+    d->lastError.clear();
     if (!d->isOpen)
         return fail(NotOpen);
     if (d->playing)
@@ -528,16 +512,18 @@ int Sequencer::play()
     return remembered ? NoError : fail(SynthRefused, QStringLiteral("channel state unreadable"));
 }
 
-int Sequencer::stop()
+int TunePlayer::stop()
 {
+    d->lastError.clear();
     if (!d->isOpen)
         return fail(NotOpen);
     endTimer_.stop();
     return d->endPlay() ? NoError : fail(SynthRefused, QStringLiteral("while silencing"));
 }
 
-int Sequencer::close()
+int TunePlayer::close()
 {
+    d->lastError.clear();
     if (!d->isOpen)
         return fail(NotOpen);
     endTimer_.stop();
@@ -549,7 +535,7 @@ int Sequencer::close()
     return ok ? NoError : fail(SynthRefused, QStringLiteral("while silencing"));
 }
 
-void Sequencer::poll()
+void TunePlayer::poll()
 {
     if (!d->playing)
         return;
@@ -565,53 +551,53 @@ void Sequencer::poll()
     emit ended();
 }
 
-int Sequencer::fail(int code, const QString &detail)
+int TunePlayer::fail(int code, const QString &detail)
 {
     d->lastError = detail.isEmpty() ? errorText(code)
                                     : QStringLiteral("%1: %2").arg(errorText(code), detail);
     return code;
 }
 
-bool Sequencer::isOpen() const
+bool TunePlayer::isOpen() const
 {
     return d->isOpen;
 }
 
-bool Sequencer::isPlaying() const
+bool TunePlayer::isPlaying() const
 {
     return d->playing;
 }
 
-QString Sequencer::path() const
+QString TunePlayer::path() const
 {
     return d->path;
 }
 
-std::int64_t Sequencer::lengthMs() const
+std::int64_t TunePlayer::lengthMs() const
 {
     return d->isOpen ? d->facts.lengthMs : 0;
 }
 
-std::int64_t Sequencer::capMs() const
+std::int64_t TunePlayer::capMs() const
 {
     if (!d->isOpen)
         return 0;
     return std::min(d->facts.lengthMs + d->options.marginMs, d->options.ceilingMs);
 }
 
-std::int64_t Sequencer::endsAtMs() const
+std::int64_t TunePlayer::endsAtMs() const
 {
     return d->endsAt;
 }
 
-QString Sequencer::lastError() const
+QString TunePlayer::lastError() const
 {
     if (d->lastError.isEmpty())
         return d->setupProblem;
     return d->lastError;
 }
 
-int Sequencer::retiredPlayers() const
+int TunePlayer::retiredPlayers() const
 {
     if (d->rendersHere || !d->graveyard)
         return 0;
@@ -619,13 +605,11 @@ int Sequencer::retiredPlayers() const
     return static_cast<int>(d->graveyard->retired.size());
 }
 
-QString Sequencer::errorText(int code)
+QString TunePlayer::errorText(int code)
 {
     switch (code) {
     case NoError:
         return QStringLiteral("no error");
-    case UnknownCommand:
-        return QStringLiteral("unknown sequencer command");
     case FileNotFound:
         return QStringLiteral("tune file not found");
     case FileUnreadable:
@@ -647,4 +631,4 @@ QString Sequencer::errorText(int code)
     }
 }
 
-} // namespace kalidon
+} // namespace kalidon::midi
