@@ -1,5 +1,5 @@
 #include "bench.h"
-#include "notes/form2.h"
+#include "notes/notes_board.h"
 #include "notes/notes_file.h"
 #include "shell/file_dialogs.h"
 
@@ -90,12 +90,12 @@ double OpenInBoardMs(const QString &path, bool *loaded)
     services.showNotice = services.showMessage;
     std::vector<double> ms;
     for (int run = 0; run < 5; ++run) {
-        Form2 board(services);
+        NotesBoard board(services);
         board.show();
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        board.Command1_Click();
+        board.onLoadClicked();
         board.repaint();
         QCoreApplication::processEvents();
         ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);

@@ -28,10 +28,10 @@ NotesController::~NotesController()
     delete board_;
 }
 
-Form2 &NotesController::ensureBoard()
+NotesBoard &NotesController::ensureBoard()
 {
     if (!board_) {
-        board_ = new Form2(host_.board, organ_);
+        board_ = new NotesBoard(host_.board, organ_);
         board_->installEventFilter(this);
     }
     return *board_;

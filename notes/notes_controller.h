@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notes/form2.h"
+#include "notes/notes_board.h"
 #include "notes/tavkey.h"
 
 #include <QObject>
@@ -43,7 +43,7 @@ public:
     // 1 while the board is open through the notes button, 0 otherwise.
     int notesBoardOpen() const { return notesBoardOpen_; }
 
-    Form2 *board() const { return board_; }
+    NotesBoard *board() const { return board_; }
 
     tavkey *chart() const { return chart_; }
 
@@ -62,12 +62,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Form2 &ensureBoard();
+    NotesBoard &ensureBoard();
 
     NotesHost host_;
     // The organ may go first at shut-down; its board and chart go with it.
     QPointer<QWidget> organ_;
-    QPointer<Form2> board_;
+    QPointer<NotesBoard> board_;
     QPointer<tavkey> chart_;
     int notesBoardOpen_ = 0;
 };

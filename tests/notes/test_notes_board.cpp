@@ -1,7 +1,8 @@
 #include "common/twips.h"
 #include "notes/board_pictures.h"
-#include "notes/form2.h"
 #include "notes/long_lines.h"
+#include "notes/notes_board.h"
+#include "notes/notes_board_names.h"
 #include "notes/notes_controller.h"
 #include "notes/notes_file.h"
 #include "shell/file_dialogs.h"
@@ -95,14 +96,14 @@ struct Rig
     }
 };
 
-QPlainTextEdit *Text1(QWidget &board)
+QPlainTextEdit *BoardText(QWidget &board)
 {
-    return board.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    return board.findChild<QPlainTextEdit *>(QLatin1String(notes_board_names::text));
 }
 
-QString Label1(QWidget &board)
+QString FileNameShown(QWidget &board)
 {
-    return board.findChild<QLabel *>(QStringLiteral("Label1"))->text();
+    return board.findChild<QLabel *>(QLatin1String(notes_board_names::fileNameLabel))->text();
 }
 
 QWidget *Child(QWidget &board, const char *name)
@@ -114,15 +115,15 @@ QWidget *Child(QWidget &board, const char *name)
 struct LockLook
 {
     bool readOnly;
-    bool lockIconShown; // Image2
-    bool unlockIconShown; // Image3
+    bool lockIconShown;
+    bool unlockIconShown;
     bool operator==(const LockLook &) const = default;
 };
 
 LockLook Look(QWidget &board)
 {
-    return {Text1(board)->isReadOnly(), !Child(board, "Image2")->isHidden(),
-            !Child(board, "Image3")->isHidden()};
+    return {BoardText(board)->isReadOnly(), !Child(board, notes_board_names::lockIcon)->isHidden(),
+            !Child(board, notes_board_names::unlockIcon)->isHidden()};
 }
 
 const LockLook loadLook{false, false, true};
@@ -135,7 +136,7 @@ namespace QTest {
 template <>
 char *toString(const LockLook &l)
 {
-    return qstrdup(qPrintable(QStringLiteral("readOnly %1, Image2 %2, Image3 %3")
+    return qstrdup(qPrintable(QStringLiteral("readOnly %1, lock icon %2, unlock icon %3")
                                       .arg(l.readOnly)
                                       .arg(l.lockIconShown)
                                       .arg(l.unlockIconShown)));
@@ -187,12 +188,12 @@ void TestNotesBoard::loadReadsDefaultNotes()
     QFETCH(QString, label);
     const QByteArray bytes("\xeb\xe5\xeb\xe1\r\nZ Z B B\r\n");
     Rig rig(present ? &bytes : nullptr);
-    Form2 board(rig.services());
+    NotesBoard board(rig.services());
     QCOMPARE(board.notesText(), text);
-    QCOMPARE(Label1(board), label);
+    QCOMPARE(FileNameShown(board), label);
     QCOMPARE(Look(board), loadLook);
     QCOMPARE(board.size(), QSize(285, 144));
-    QCOMPARE(Child(board, "Text1")->geometry(), twipsRect(930, 330, 2350, 990));
+    QCOMPARE(Child(board, notes_board_names::text)->geometry(), twipsRect(930, 330, 2350, 990));
 }
 
 // The outline comes from the design picture at load; a skin picture later changes only
@@ -200,7 +201,7 @@ void TestNotesBoard::loadReadsDefaultNotes()
 void TestNotesBoard::shapedFromDesignPictureOnce()
 {
     Rig rig;
-    Form2 board(rig.services());
+    NotesBoard board(rig.services());
     const QRegion design = RegionFromPicture(BoardDesignPicture(), boardKeyColour);
     QVERIFY(!design.isEmpty());
     QVERIFY(design != QRegion(QRect(QPoint(), boardPictureSize)));
@@ -218,27 +219,27 @@ void TestNotesBoard::lockUnlockAndClear()
 {
     const QByteArray bytes("Z X C\r\n");
     Rig rig(&bytes);
-    Form2 board(rig.services());
+    NotesBoard board(rig.services());
     board.show();
 
     // Right after loading the icons look locked, the text takes typing, and clear does nothing.
-    QTest::mouseClick(Child(board, "Image4"), Qt::LeftButton);
+    QTest::mouseClick(Child(board, notes_board_names::clearIcon), Qt::LeftButton);
     QCOMPARE(board.notesText(), QStringLiteral("Z X C"));
 
-    QTest::mouseClick(Child(board, "Image3"), Qt::LeftButton);
+    QTest::mouseClick(Child(board, notes_board_names::unlockIcon), Qt::LeftButton);
     QCOMPARE(Look(board), unlocked);
     QCOMPARE(rig.firstKeyFocus, 0);
-    QTest::mouseClick(Child(board, "Image4"), Qt::LeftButton);
+    QTest::mouseClick(Child(board, notes_board_names::clearIcon), Qt::LeftButton);
     QCOMPARE(board.notesText(), QString());
 
     // Ctrl+Z brings back what a clear by mistake took.
-    Text1(board)->undo();
+    BoardText(board)->undo();
     QCOMPARE(board.notesText(), QStringLiteral("Z X C"));
 
-    QTest::mouseClick(Child(board, "Image2"), Qt::LeftButton);
+    QTest::mouseClick(Child(board, notes_board_names::lockIcon), Qt::LeftButton);
     QCOMPARE(Look(board), locked);
     QCOMPARE(rig.firstKeyFocus, 1);
-    QTest::mouseClick(Child(board, "Image4"), Qt::LeftButton);
+    QTest::mouseClick(Child(board, notes_board_names::clearIcon), Qt::LeftButton);
     QCOMPARE(board.notesText(), QStringLiteral("Z X C"));
 }
 
@@ -274,11 +275,11 @@ void TestNotesBoard::loadCommand()
     WriteBytes(rig.path("empty.tav"), QByteArray());
     for (const QString &name : chosen)
         rig.answer.append(rig.path(name.toUtf8().constData()));
-    Form2 board(rig.services());
+    NotesBoard board(rig.services());
 
-    board.Command1_Click();
+    board.onLoadClicked();
     QCOMPARE(board.notesText(), text);
-    QCOMPARE(Label1(board), label);
+    QCOMPARE(FileNameShown(board), label);
     QCOMPARE(Look(board), locked);
     QCOMPARE(rig.firstKeyFocus, 1);
 
@@ -310,10 +311,10 @@ void TestNotesBoard::saveCommand()
     WriteBytes(rig.path("old.tav"), "old\r\n");
     if (!chosen.isEmpty())
         rig.answer = QStringList{rig.path(chosen.toUtf8().constData())};
-    Form2 board(rig.services());
+    NotesBoard board(rig.services());
     const LockLook lookBefore = Look(board);
 
-    board.Command4_Click();
+    board.onSaveClicked();
     QStringList expectedFiles{QStringLiteral("dvash.tav"), QStringLiteral("old.tav")};
     if (!written.isEmpty()) {
         QCOMPARE(FileBytes(rig.path(written.toUtf8().constData())),
@@ -323,7 +324,7 @@ void TestNotesBoard::saveCommand()
     }
     expectedFiles.sort();
     QCOMPARE(QDir(rig.cwd.path()).entryList(QDir::Files), expectedFiles);
-    QCOMPARE(Label1(board), QStringLiteral("Dvash.tav"));
+    QCOMPARE(FileNameShown(board), QStringLiteral("Dvash.tav"));
     QCOMPARE(Look(board), lookBefore);
     QVERIFY(rig.messages.isEmpty());
 
@@ -339,10 +340,10 @@ void TestNotesBoard::saveRefusesCharactersTheFileCannotHold()
     Rig rig;
     WriteBytes(rig.path("old.tav"), "old\r\n");
     rig.answer = QStringList{rig.path("old.tav")};
-    Form2 board(rig.services());
-    Text1(board)->setPlainText(QStringLiteral("Z X\nЖ"));
+    NotesBoard board(rig.services());
+    BoardText(board)->setPlainText(QStringLiteral("Z X\nЖ"));
 
-    board.Command4_Click();
+    board.onSaveClicked();
     QCOMPARE(FileBytes(rig.path("old.tav")), QByteArray("old\r\n"));
     QCOMPARE(rig.messages.size(), 1);
     QVERIFY(rig.messages.front().contains(QStringLiteral("Ж")));
@@ -369,20 +370,20 @@ void TestNotesBoard::savesWhatItLoaded()
     QFETCH(QByteArray, bytes);
     Rig rig(&bytes);
     WriteBytes(rig.path("song.tav"), bytes);
-    Form2 board(rig.services());
-    Form2 loader(rig.services());
+    NotesBoard board(rig.services());
+    NotesBoard loader(rig.services());
     rig.answer = QStringList{rig.path("song.tav")};
-    loader.Command1_Click();
+    loader.onLoadClicked();
     QCOMPARE(loader.notesText(), board.notesText());
 
     for (const char *name : {"first.tav", "second.tav"}) {
         rig.answer = QStringList{rig.path(name)};
-        board.Command4_Click();
+        board.onSaveClicked();
         QCOMPARE(FileBytes(rig.path(name)), bytes);
-        board.Command1_Click();
+        board.onLoadClicked();
     }
     rig.answer = QStringList{rig.path("loaded.tav")};
-    loader.Command4_Click();
+    loader.onSaveClicked();
     QCOMPARE(FileBytes(rig.path("loaded.tav")), bytes);
     QVERIFY(rig.messages.isEmpty());
 }
@@ -416,9 +417,9 @@ void TestNotesBoard::refusesWhatIsNoNotesFile()
     {
         Rig rig;
         makeBad(rig.path("dvash.tav"));
-        Form2 board(rig.services());
+        NotesBoard board(rig.services());
         QCOMPARE(board.notesText(), QString());
-        QCOMPARE(Label1(board), noNotes);
+        QCOMPARE(FileNameShown(board), noNotes);
         QCOMPARE(rig.notices.size(), 0);
         board.show();
         QTRY_COMPARE(rig.notices.size(), 1);
@@ -435,10 +436,10 @@ void TestNotesBoard::refusesWhatIsNoNotesFile()
     Rig rig(&bytes);
     makeBad(rig.path("bad.tav"));
     rig.answer = QStringList{rig.path("bad.tav")};
-    Form2 board(rig.services());
-    board.Command1_Click();
+    NotesBoard board(rig.services());
+    board.onLoadClicked();
     QCOMPARE(board.notesText(), QStringLiteral("before"));
-    QCOMPARE(Label1(board), QStringLiteral("Dvash.tav"));
+    QCOMPARE(FileNameShown(board), QStringLiteral("Dvash.tav"));
     QCOMPARE(Look(board), locked);
     QCOMPARE(rig.messages.size(), 1);
     QVERIFY2(rig.messages.front().contains(said), qPrintable(rig.messages.front()));
@@ -476,7 +477,7 @@ void TestNotesBoard::loadsEncodings()
     QFETCH(QByteArray, saved);
     Rig rig(&bytes);
     WriteBytes(rig.path("song.tav"), bytes);
-    Form2 board(rig.services());
+    NotesBoard board(rig.services());
     QCOMPARE(board.notesText(), text);
     board.show();
     if (said.isEmpty()) {
@@ -488,16 +489,16 @@ void TestNotesBoard::loadsEncodings()
     }
 
     rig.answer = QStringList{rig.path("song.tav")};
-    board.Command1_Click();
+    board.onLoadClicked();
     QCOMPARE(board.notesText(), text);
-    QCOMPARE(Label1(board), QStringLiteral("song.tav"));
+    QCOMPARE(FileNameShown(board), QStringLiteral("song.tav"));
     QCOMPARE(rig.messages.size(), said.isEmpty() ? 0 : 1);
     if (!said.isEmpty())
         QVERIFY2(rig.messages.front().contains(said), qPrintable(rig.messages.front()));
 
     // Saved as every notes file is, in Windows-1255; refused while a stand-in is in it.
     rig.answer = QStringList{rig.path("saved.tav")};
-    board.Command4_Click();
+    board.onSaveClicked();
     QCOMPARE(FileBytes(rig.path("saved.tav")), saved);
 }
 
@@ -513,20 +514,20 @@ void TestNotesBoard::oneHugeLineIsShownInPieces()
     Rig rig;
     WriteBytes(rig.path("long.tav"), bytes);
     rig.answer = QStringList{rig.path("long.tav")};
-    Form2 board(rig.services());
-    board.Command1_Click();
+    NotesBoard board(rig.services());
+    board.onLoadClicked();
     const QString text = DecodeNotes(bytes).text;
     QCOMPARE(board.notesText(), text);
 
-    QTextDocument *document = Text1(board)->document();
+    QTextDocument *document = BoardText(board)->document();
     QVERIFY(document->blockCount() > 1000);
     int longest = 0;
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
         longest = std::max(longest, b.length());
     QVERIFY2(longest <= longestShownLine + 2, qPrintable(QString::number(longest)));
 
-    Text1(board)->selectAll();
-    Text1(board)->copy();
+    BoardText(board)->selectAll();
+    BoardText(board)->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
 
     // An edit inside keeps the rest of the line whole.
@@ -541,16 +542,16 @@ void TestNotesBoard::oneHugeLineIsShownInPieces()
     QCOMPARE(edited.remove(at, 1), text);
 
     rig.answer = QStringList{rig.path("saved.tav")};
-    Text1(board)->undo();
-    board.Command4_Click();
+    BoardText(board)->undo();
+    board.onSaveClicked();
     QCOMPARE(FileBytes(rig.path("saved.tav")), bytes);
 }
 
 void TestNotesBoard::webButtonOpensNotesPage()
 {
     Rig rig;
-    Form2 board(rig.services());
-    QTest::mouseClick(Child(board, "Command3"), Qt::LeftButton);
+    NotesBoard board(rig.services());
+    QTest::mouseClick(Child(board, notes_board_names::webButton), Qt::LeftButton);
     QCOMPARE(rig.opened.size(), 1);
     QCOMPARE(rig.opened.front(), QUrl(QString::fromLatin1(notesPageUrl)));
     QCOMPARE(rig.opened.front().scheme(), QStringLiteral("https"));
@@ -597,7 +598,7 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     QVERIFY(rig.chartButton->isHidden());
 
     rig.notes->Command23_Click();
-    QPointer<Form2> board = rig.notes->board();
+    QPointer<NotesBoard> board = rig.notes->board();
     QVERIFY(board);
     QCOMPARE(rig.notes->notesBoardOpen(), 1);
     QCOMPARE(rig.notesButton->text(), QStringLiteral("סגירת תוים"));
@@ -606,7 +607,7 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     QCOMPARE(rig.command25Focus, 1);
 
     // Closing discards the text; the next opening reads the default notes file again.
-    Text1(*board)->setPlainText(QStringLiteral("unsaved"));
+    BoardText(*board)->setPlainText(QStringLiteral("unsaved"));
     rig.notes->Command23_Click();
     QVERIFY(!board);
     QCOMPARE(rig.notes->notesBoardOpen(), 0);
@@ -633,7 +634,7 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     rig.notes->Command23_Click();
     rig.notes->Command23_Click();
     QCOMPARE(rig.notes->board()->notesText(), QString());
-    QCOMPARE(Label1(*rig.notes->board()), noNotes);
+    QCOMPARE(FileNameShown(*rig.notes->board()), noNotes);
 }
 
 // 2000 twips above and 3200 twips right of the organ's corner, wherever the organ goes,
@@ -644,7 +645,7 @@ void TestNotesBoard::boardFollowsTheOrgan()
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
     rig.notes->Command23_Click();
-    Form2 *board = rig.notes->board();
+    NotesBoard *board = rig.notes->board();
     const QPoint offset(px(3200), px(-2000));
     QCOMPARE(offset, QPoint(213, -133));
     QCOMPARE(board->pos(), rig.organ.pos() + offset);

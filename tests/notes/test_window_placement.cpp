@@ -1,6 +1,6 @@
 // Windows Kalidon places itself land inside the available area of the organ's screen.
 #include "common/twips.h"
-#include "notes/form2.h"
+#include "notes/notes_board.h"
 #include "notes/notes_controller.h"
 #include "shell/screen_place.h"
 
@@ -81,7 +81,7 @@ void TestWindowPlacement::boardStaysOnScreenWhereverTheOrganIs()
     host.organ = &organ;
     NotesController notes(std::move(host));
     notes.Command23_Click();
-    Form2 *board = notes.board();
+    NotesBoard *board = notes.board();
     QVERIFY(board && board->isVisible());
     // A negative column counts from the right edge.
     const QPoint expected(

@@ -1,6 +1,6 @@
 #include "common/twips.h"
 #include "midi/recording_ports.h"
-#include "notes/form2.h"
+#include "notes/notes_board.h"
 #include "notes/notes_controller.h"
 #include "organ/keyboard.h"
 #include "organ/organ_key.h"

@@ -1,10 +1,11 @@
-#include "notes/form2.h"
+#include "notes/notes_board.h"
 
 #include "common/shown_path.h"
 #include "common/twips.h"
 #include "notes/board_pictures.h"
 #include "notes/icon_button.h"
 #include "notes/long_lines.h"
+#include "notes/notes_board_names.h"
 #include "notes/notes_file.h"
 #include "shell/file_dialogs.h"
 #include "shell/region.h"
@@ -124,11 +125,11 @@ QString ChosenPath(const Selection &selection)
 
 } // namespace
 
-Form2::Form2(BoardServices services, QWidget *parent)
+NotesBoard::NotesBoard(BoardServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       services_(std::move(services))
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QLatin1String(notes_board_names::window));
     // A helper window of the organ: closing the organ ends the program, whatever this one says.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("תוים - קלידון"));
@@ -153,22 +154,22 @@ Form2::Form2(BoardServices services, QWidget *parent)
     loadDefaultNotes();
 }
 
-void Form2::buildControls()
+void NotesBoard::buildControls()
 {
-    Text1_ = new NotesTextBox(this);
-    Text1_->setObjectName(QStringLiteral("Text1"));
-    Text1_->setGeometry(twipsRect(930, 330, 2350, 990));
-    Text1_->setFont(BoardFont(11));
-    Text1_->setLayoutDirection(Qt::RightToLeft);
-    Text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_ = new NotesTextBox(this);
+    text_->setObjectName(QLatin1String(notes_board_names::text));
+    text_->setGeometry(twipsRect(930, 330, 2350, 990));
+    text_->setFont(BoardFont(11));
+    text_->setLayoutDirection(Qt::RightToLeft);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Lines sit at the right like Hebrew text, but each line takes its direction from its
     // first letter: a line of notes such as "T Y U ]" must not be reordered or mirrored.
-    QTextOption option = Text1_->document()->defaultTextOption();
+    QTextOption option = text_->document()->defaultTextOption();
     option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    Text1_->document()->setDefaultTextOption(option);
-    Text1_->setStyleSheet(QStringLiteral(
+    text_->document()->setDefaultTextOption(option);
+    text_->setStyleSheet(QStringLiteral(
             "QPlainTextEdit { background: rgb(192,192,255); color: rgb(0,0,192);"
             " border: 1px solid rgb(0,0,96); selection-background-color: rgb(0,0,192);"
             " selection-color: rgb(255,255,255); }"
@@ -178,56 +179,56 @@ void Form2::buildControls()
             "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
             "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
 
-    Label1_ = new FileNameLabel(QStringLiteral("Dvash.tav"), this);
-    Label1_->setObjectName(QStringLiteral("Label1"));
-    Label1_->setGeometry(twipsRect(1680, 120, 855, 225));
-    Label1_->setFont(BoardFont(9));
+    fileNameLabel_ = new FileNameLabel(QStringLiteral("Dvash.tav"), this);
+    fileNameLabel_->setObjectName(QLatin1String(notes_board_names::fileNameLabel));
+    fileNameLabel_->setGeometry(twipsRect(1680, 120, 855, 225));
+    fileNameLabel_->setFont(BoardFont(9));
     // A style sheet, so that one set on the organ window cannot reach the label.
-    Label1_->setStyleSheet(
+    fileNameLabel_->setStyleSheet(
             QStringLiteral("QLabel { background: rgb(192,192,255); color: rgb(0,0,192); }"));
 
-    Command1_ = MakeButton(this, "Command1", QStringLiteral("טען"),
+    loadButton_ = MakeButton(this, notes_board_names::loadButton, QStringLiteral("טען"),
             QStringLiteral("טעינת קובץ תוים מהמחשב"), twipsRect(2600, 1380, 615, 255),
             "rgb(192,192,255)");
-    Command4_ = MakeButton(this, "Command4", QStringLiteral("שמור"),
+    saveButton_ = MakeButton(this, notes_board_names::saveButton, QStringLiteral("שמור"),
             QStringLiteral("שמירת קובץ תוים במחשב"), twipsRect(1080, 1380, 615, 255),
             "rgb(192,192,255)");
-    Command3_ = MakeButton(this, "Command3", QStringLiteral("אינטרנט"),
+    webButton_ = MakeButton(this, notes_board_names::webButton, QStringLiteral("אינטרנט"),
             QStringLiteral("הורד עוד קבצי תוים מאתר האינטרנט של קלידון"),
             twipsRect(1770, 1380, 750, 255), "rgb(255,192,255)");
-    connect(Command1_, &QPushButton::clicked, this, &Form2::Command1_Click);
-    connect(Command4_, &QPushButton::clicked, this, &Form2::Command4_Click);
-    connect(Command3_, &QPushButton::clicked, this, &Form2::Command3_Click);
+    connect(loadButton_, &QPushButton::clicked, this, &NotesBoard::onLoadClicked);
+    connect(saveButton_, &QPushButton::clicked, this, &NotesBoard::onSaveClicked);
+    connect(webButton_, &QPushButton::clicked, this, &NotesBoard::onWebClicked);
 
     const QString lockTip = QStringLiteral("נעילת תווים");
-    Image3_ = new IconButton(BoardIcon("unlock"), QStringLiteral("פתח"), this);
-    Image3_->setObjectName(QStringLiteral("Image3"));
-    Image3_->setGeometry(twipsRect(510, 360, 465, 510));
-    Image3_->setToolTip(lockTip);
-    Image2_ = new IconButton(BoardIcon("lock"), QStringLiteral("נעל"), this);
-    Image2_->setObjectName(QStringLiteral("Image2"));
-    Image2_->setGeometry(twipsRect(480, 360, 480, 480));
-    Image2_->setToolTip(lockTip);
-    Image4_ = new IconButton(BoardIcon("clear"), QStringLiteral("מחק"), this);
-    Image4_->setObjectName(QStringLiteral("Image4"));
-    Image4_->setGeometry(twipsRect(3360, 240, 480, 480));
-    Image4_->setToolTip(QStringLiteral("מחיקת תווים בלוח"));
-    connect(Image2_, &IconButton::clicked, this, &Form2::Image2_Click);
-    connect(Image3_, &IconButton::clicked, this, &Form2::Image3_Click);
-    connect(Image4_, &IconButton::clicked, this, &Form2::Image4_Click);
+    unlockIcon_ = new IconButton(BoardIcon("unlock"), QStringLiteral("פתח"), this);
+    unlockIcon_->setObjectName(QLatin1String(notes_board_names::unlockIcon));
+    unlockIcon_->setGeometry(twipsRect(510, 360, 465, 510));
+    unlockIcon_->setToolTip(lockTip);
+    lockIcon_ = new IconButton(BoardIcon("lock"), QStringLiteral("נעל"), this);
+    lockIcon_->setObjectName(QLatin1String(notes_board_names::lockIcon));
+    lockIcon_->setGeometry(twipsRect(480, 360, 480, 480));
+    lockIcon_->setToolTip(lockTip);
+    clearIcon_ = new IconButton(BoardIcon("clear"), QStringLiteral("מחק"), this);
+    clearIcon_->setObjectName(QLatin1String(notes_board_names::clearIcon));
+    clearIcon_->setGeometry(twipsRect(3360, 240, 480, 480));
+    clearIcon_->setToolTip(QStringLiteral("מחיקת תווים בלוח"));
+    connect(lockIcon_, &IconButton::clicked, this, &NotesBoard::onLockClicked);
+    connect(unlockIcon_, &IconButton::clicked, this, &NotesBoard::onUnlockClicked);
+    connect(clearIcon_, &IconButton::clicked, this, &NotesBoard::onClearClicked);
 
     // The board opens showing the unlock icon while its text can still be typed in.
-    Image2_->hide();
-    Image3_->show();
+    lockIcon_->hide();
+    unlockIcon_->show();
 
-    setTabOrder(Text1_, Command1_);
-    setTabOrder(Command1_, Command3_);
-    setTabOrder(Command3_, Command4_);
+    setTabOrder(text_, loadButton_);
+    setTabOrder(loadButton_, webButton_);
+    setTabOrder(webButton_, saveButton_);
 }
 
-void Form2::loadDefaultNotes()
+void NotesBoard::loadDefaultNotes()
 {
-    Text1_->clear();
+    text_->clear();
     const QString name = QString::fromLatin1(defaultNotesName);
     const QString path = services_.programFolder.isEmpty()
             ? name
@@ -236,11 +237,11 @@ void Form2::loadDefaultNotes()
     if (read.ok())
         setNotes(read.notes);
     else
-        Label1_->setText(noNotes);
+        fileNameLabel_->setText(noNotes);
     pendingNotice_ = NotesReadProblem(read, path);
 }
 
-void Form2::setBackgroundPicture(const QPixmap &picture)
+void NotesBoard::setBackgroundPicture(const QPixmap &picture)
 {
     if (picture.isNull())
         return;
@@ -248,23 +249,23 @@ void Form2::setBackgroundPicture(const QPixmap &picture)
     update();
 }
 
-QString Form2::notesText() const
+QString NotesBoard::notesText() const
 {
-    return Text1_->notesText();
+    return text_->notesText();
 }
 
-void Form2::setNotes(const NotesText &notes)
+void NotesBoard::setNotes(const NotesText &notes)
 {
-    Text1_->setNotesText(notes.text);
+    text_->setNotesText(notes.text);
     finalLineEnd_ = notes.finalLineEnd;
 }
 
-bool Form2::isLocked() const
+bool NotesBoard::isLocked() const
 {
-    return Text1_->isReadOnly();
+    return text_->isReadOnly();
 }
 
-DialogSettings Form2::dialogSettings(const QString &title) const
+DialogSettings NotesBoard::dialogSettings(const QString &title) const
 {
     DialogSettings settings;
     settings.filter = notesFilter;
@@ -274,9 +275,9 @@ DialogSettings Form2::dialogSettings(const QString &title) const
     return settings;
 }
 
-void Form2::Command1_Click()
+void NotesBoard::onLoadClicked()
 {
-    Text1_->setFocus();
+    text_->setFocus();
     const DialogSettings settings = dialogSettings(QStringLiteral("בחר קובץ תוים לפתיחה"));
     const Selection selection =
             services_.dialogs ? services_.dialogs->chooseFileToOpen(this, settings) : Selection();
@@ -288,7 +289,7 @@ void Form2::Command1_Click()
             // An empty file leaves the board as it was but still becomes the current file.
             if (!read.notes.text.isEmpty() || read.notes.finalLineEnd)
                 setNotes(read.notes);
-            Label1_->setText(QFileInfo(path).fileName());
+            fileNameLabel_->setText(QFileInfo(path).fileName());
         }
         problem = NotesReadProblem(read, path);
     }
@@ -298,9 +299,9 @@ void Form2::Command1_Click()
         services_.showMessage(this, problem);
 }
 
-void Form2::Command4_Click()
+void NotesBoard::onSaveClicked()
 {
-    Text1_->setFocus();
+    text_->setFocus();
     DialogSettings settings = dialogSettings(QStringLiteral("שמירת ערכת תוים כקובץ TAV"));
     // The dialog adds the suffix to a bare name itself, so its overwrite question is about
     // the file that is really written.
@@ -325,55 +326,55 @@ void Form2::Command4_Click()
     }
 }
 
-void Form2::Command3_Click()
+void NotesBoard::onWebClicked()
 {
     // Nothing to tell when no browser opens: the board goes on as before.
     services_.openUrl(QUrl(QString::fromLatin1(notesPageUrl)));
 }
 
-void Form2::Image2_Click()
+void NotesBoard::onLockClicked()
 {
     focusFirstKey();
     lock();
 }
 
-void Form2::Image3_Click()
+void NotesBoard::onUnlockClicked()
 {
-    Text1_->setReadOnly(false);
-    Image2_->show();
-    Image3_->hide();
+    text_->setReadOnly(false);
+    lockIcon_->show();
+    unlockIcon_->hide();
 }
 
-void Form2::Image4_Click()
+void NotesBoard::onClearClicked()
 {
-    if (Image2_->isHidden())
+    if (lockIcon_->isHidden())
         return;
     // Through the cursor, so a clear by mistake is undone with Ctrl+Z.
-    QTextCursor all(Text1_->document());
+    QTextCursor all(text_->document());
     all.select(QTextCursor::Document);
     all.removeSelectedText();
 }
 
-void Form2::lock()
+void NotesBoard::lock()
 {
-    Text1_->setReadOnly(true);
-    Image2_->hide();
-    Image3_->show();
+    text_->setReadOnly(true);
+    lockIcon_->hide();
+    unlockIcon_->show();
 }
 
-void Form2::focusFirstKey()
+void NotesBoard::focusFirstKey()
 {
     if (services_.focusFirstKey)
         services_.focusFirstKey();
 }
 
-void Form2::paintEvent(QPaintEvent *)
+void NotesBoard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, background_);
 }
 
-void Form2::showEvent(QShowEvent *event)
+void NotesBoard::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (pendingNotice_.isEmpty())

@@ -44,14 +44,14 @@ struct BoardServices
 
 // The notes board: a free text of melodies written in the organ's key letters, read from
 // and saved to notes files, locked against typing while the user plays.
-class Form2 : public QWidget
+class NotesBoard : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Builds the board and reads the default notes file from the working directory, as its
-    // load step does. Unset openUrl, showMessage and showNotice get the real ones.
-    explicit Form2(BoardServices services, QWidget *parent = nullptr);
+    // Builds the board and reads the default notes file from the program folder, as the load
+    // button would. Unset openUrl, showMessage and showNotice get the real ones.
+    explicit NotesBoard(BoardServices services, QWidget *parent = nullptr);
 
     // The skin's board picture; the outline taken at load stays.
     void setBackgroundPicture(const QPixmap &picture);
@@ -65,12 +65,12 @@ public:
     QString notesText() const;
     bool isLocked() const;
 
-    void Command1_Click(); // load a notes file
-    void Command4_Click(); // save the board as a notes file
-    void Command3_Click(); // the notes page on the web
-    void Image2_Click(); // lock
-    void Image3_Click(); // unlock
-    void Image4_Click(); // clear
+    void onLoadClicked(); // load a notes file
+    void onSaveClicked(); // save the board as a notes file
+    void onWebClicked(); // the notes page on the web
+    void onLockClicked();
+    void onUnlockClicked();
+    void onClearClicked(); // only while unlocked
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -93,14 +93,14 @@ private:
     bool finalLineEnd_ = true;
     // What was wrong with the default notes file, until the board shows and tells it.
     QString pendingNotice_;
-    NotesTextBox *Text1_ = nullptr;
-    QLabel *Label1_ = nullptr;
-    QPushButton *Command1_ = nullptr;
-    QPushButton *Command4_ = nullptr;
-    QPushButton *Command3_ = nullptr;
-    IconButton *Image2_ = nullptr;
-    IconButton *Image3_ = nullptr;
-    IconButton *Image4_ = nullptr;
+    NotesTextBox *text_ = nullptr;
+    QLabel *fileNameLabel_ = nullptr;
+    QPushButton *loadButton_ = nullptr;
+    QPushButton *saveButton_ = nullptr;
+    QPushButton *webButton_ = nullptr;
+    IconButton *lockIcon_ = nullptr;
+    IconButton *unlockIcon_ = nullptr;
+    IconButton *clearIcon_ = nullptr;
 };
 
 } // namespace kalidon
