@@ -74,7 +74,7 @@ void NotesController::Command29_Click()
         chart_->activateWindow();
         return;
     }
-    chart_ = new tavkey(host_.chart, organ_);
+    chart_ = new KeyChartWindow(host_.chart, organ_);
     // Centred on the organ's screen.
     const QScreen *screen = organ_ && organ_->screen() ? organ_->screen() : chart_->screen();
     if (screen) {

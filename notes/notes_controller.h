@@ -1,7 +1,7 @@
 #pragma once
 
+#include "notes/key_chart_window.h"
 #include "notes/notes_board.h"
-#include "notes/tavkey.h"
 
 #include <QObject>
 #include <QPixmap>
@@ -45,7 +45,7 @@ public:
 
     NotesBoard *board() const { return board_; }
 
-    tavkey *chart() const { return chart_; }
+    KeyChartWindow *chart() const { return chart_; }
 
     void Command23_Click(); // the notes button: open or close the board
     void Command29_Click(); // the chart button: open the chart or bring it forward
@@ -68,7 +68,7 @@ private:
     // The organ may go first at shut-down; its board and chart go with it.
     QPointer<QWidget> organ_;
     QPointer<NotesBoard> board_;
-    QPointer<tavkey> chart_;
+    QPointer<KeyChartWindow> chart_;
     int notesBoardOpen_ = 0;
 };
 

@@ -1,6 +1,7 @@
+#include "notes/key_chart_names.h"
+#include "notes/key_chart_window.h"
 #include "notes/notes_controller.h"
 #include "notes/print_window.h"
-#include "notes/tavkey.h"
 
 #include <QFileInfo>
 #include <QPrinter>
@@ -37,10 +38,10 @@ void TestNotesChart::failedPrintShowsMessage()
     services.showMessage = [&](QWidget *, const QString &text) {
         messages.append(text);
     };
-    tavkey chart(services);
+    KeyChartWindow chart(services);
     chart.show();
 
-    auto *print = chart.findChild<QPushButton *>(QStringLiteral("Command1"));
+    auto *print = chart.findChild<QPushButton *>(QLatin1String(key_chart_names::printButton));
     QCOMPARE(print->text(), QStringLiteral("הדפס"));
     QTest::mouseClick(print, Qt::LeftButton);
     QTest::mouseClick(print, Qt::LeftButton);
@@ -58,7 +59,7 @@ void TestNotesChart::failedPrintShowsMessage()
 void TestNotesChart::printsTheWindowSharply()
 {
     QTemporaryDir dir;
-    tavkey chart(ChartServices{});
+    KeyChartWindow chart(ChartServices{});
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
@@ -87,7 +88,7 @@ void TestNotesChart::chartButtonOpensOneChart()
     NotesController notes(std::move(host));
 
     notes.Command29_Click();
-    QPointer<tavkey> chart = notes.chart();
+    QPointer<KeyChartWindow> chart = notes.chart();
     QVERIFY(chart && chart->isVisible());
     QCOMPARE(chart->size(), QSize(399, 119));
     const QRect screen = chart->screen()->availableGeometry();
@@ -103,7 +104,8 @@ void TestNotesChart::chartButtonOpensOneChart()
     notes.Command23_Click();
     notes.Command23_Click();
     QVERIFY(chart);
-    QTest::mouseClick(chart->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    QTest::mouseClick(chart->findChild<QPushButton *>(QLatin1String(key_chart_names::closeButton)),
+            Qt::LeftButton);
     QTRY_VERIFY(!chart);
     notes.Command29_Click();
     QVERIFY(notes.chart());
@@ -111,13 +113,13 @@ void TestNotesChart::chartButtonOpensOneChart()
 
 void TestNotesChart::dragsByTheBackgroundOnly()
 {
-    tavkey chart(ChartServices{});
+    KeyChartWindow chart(ChartServices{});
     chart.move(100, 100);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
     const QPoint start = chart.pos();
 
-    auto *close = chart.findChild<QPushButton *>(QStringLiteral("Command2"));
+    auto *close = chart.findChild<QPushButton *>(QLatin1String(key_chart_names::closeButton));
     QTest::mousePress(close, Qt::LeftButton);
     QVERIFY(!chart.isDragging());
     QTest::mouseRelease(close, Qt::LeftButton, {}, QPoint(-50, -50));

@@ -1,7 +1,8 @@
-#include "notes/tavkey.h"
+#include "notes/key_chart_window.h"
 
 #include "common/twips.h"
 #include "notes/chart_picture.h"
+#include "notes/key_chart_names.h"
 #include "notes/print_window.h"
 
 #include <QMouseEvent>
@@ -37,11 +38,11 @@ QPushButton *MakeButton(QWidget *parent,
 
 } // namespace
 
-tavkey::tavkey(ChartServices services, QWidget *parent)
+KeyChartWindow::KeyChartWindow(ChartServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       services_(std::move(services))
 {
-    setObjectName(QStringLiteral("tavkey"));
+    setObjectName(QLatin1String(key_chart_names::window));
     // A helper window of the organ: closing the organ ends the program, whatever this one says.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("תרשים תוים - קלידון"));
@@ -54,40 +55,40 @@ tavkey::tavkey(ChartServices services, QWidget *parent)
         services_.showMessage = &ShowMessageBox;
 
     // Takes the focus when the chart opens; it lies below the visible part on purpose.
-    Command3_ = new QPushButton(QStringLiteral("Command3"), this);
-    Command3_->setObjectName(QStringLiteral("Command3"));
-    Command3_->setGeometry(twipsRect(600, 2400, 255, 255));
-    Command1_ = MakeButton(this, "Command1", QStringLiteral("הדפס"),
+    focusHolder_ = new QPushButton(QLatin1String(key_chart_names::focusHolder), this);
+    focusHolder_->setObjectName(QLatin1String(key_chart_names::focusHolder));
+    focusHolder_->setGeometry(twipsRect(600, 2400, 255, 255));
+    printButton_ = MakeButton(this, key_chart_names::printButton, QStringLiteral("הדפס"),
             QStringLiteral("הדפסת התרשים - לשימוש נוח יותר"), twipsRect(3240, 1520, 975, 220));
-    Command2_ = MakeButton(this, "Command2", QStringLiteral("סגור"), QStringLiteral("חזרה לקלידון"),
-            twipsRect(1920, 1520, 975, 220));
-    setTabOrder(Command3_, Command1_);
-    setTabOrder(Command1_, Command2_);
-    connect(Command1_, &QPushButton::clicked, this, &tavkey::Command1_Click);
-    connect(Command2_, &QPushButton::clicked, this, &tavkey::Command2_Click);
-    Command3_->setFocus();
+    closeButton_ = MakeButton(this, key_chart_names::closeButton, QStringLiteral("סגור"),
+            QStringLiteral("חזרה לקלידון"), twipsRect(1920, 1520, 975, 220));
+    setTabOrder(focusHolder_, printButton_);
+    setTabOrder(printButton_, closeButton_);
+    connect(printButton_, &QPushButton::clicked, this, &KeyChartWindow::onPrintClicked);
+    connect(closeButton_, &QPushButton::clicked, this, &KeyChartWindow::onCloseClicked);
+    focusHolder_->setFocus();
 }
 
-void tavkey::Command1_Click()
+void KeyChartWindow::onPrintClicked()
 {
     if (!services_.print(*this))
         services_.showMessage(
                 this, QStringLiteral("תיתכן בעייה בהדפסה - נסה שוב או בדוק את המדפסת"));
 }
 
-void tavkey::Command2_Click()
+void KeyChartWindow::onCloseClicked()
 {
     close();
 }
 
-void tavkey::paintEvent(QPaintEvent *)
+void KeyChartWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     PaintChart(p);
 }
 
 // The buttons take their own presses, so a drag only starts on the background.
-void tavkey::mousePressEvent(QMouseEvent *event)
+void KeyChartWindow::mousePressEvent(QMouseEvent *event)
 {
     if (!dragging_) {
         dragStart_ = event->position().toPoint();
@@ -97,14 +98,14 @@ void tavkey::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
-void tavkey::mouseMoveEvent(QMouseEvent *event)
+void KeyChartWindow::mouseMoveEvent(QMouseEvent *event)
 {
     if (dragging_)
         move(pos() + event->position().toPoint() - dragStart_);
     event->accept();
 }
 
-void tavkey::mouseReleaseEvent(QMouseEvent *event)
+void KeyChartWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     dragging_ = false;
     unsetCursor();

@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace kalidon {
 
-// What the notes chart needs to print and to report.
+// What the key chart needs to print and to report.
 struct ChartServices
 {
     // Prints the window; false when there is no printer or printing failed. Unset: the
@@ -20,19 +20,19 @@ struct ChartServices
     ShowMessage showMessage;
 };
 
-// The notes chart: which computer key plays which organ key, to keep beside the board or
-// to print. Frameless, dragged by its background.
-class tavkey : public QWidget
+// The key chart: which computer key plays which organ key, to keep beside the notes board
+// or to print. Frameless, dragged by its background.
+class KeyChartWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit tavkey(ChartServices services, QWidget *parent = nullptr);
+    explicit KeyChartWindow(ChartServices services, QWidget *parent = nullptr);
 
     bool isDragging() const { return dragging_; }
 
-    void Command1_Click(); // print
-    void Command2_Click(); // close
+    void onPrintClicked();
+    void onCloseClicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -42,9 +42,9 @@ protected:
 
 private:
     ChartServices services_;
-    QPushButton *Command1_ = nullptr;
-    QPushButton *Command2_ = nullptr;
-    QPushButton *Command3_ = nullptr;
+    QPushButton *printButton_ = nullptr;
+    QPushButton *closeButton_ = nullptr;
+    QPushButton *focusHolder_ = nullptr;
     bool dragging_ = false;
     QPoint dragStart_;
 };
