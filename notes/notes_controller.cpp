@@ -42,11 +42,11 @@ void NotesController::setBoardPicture(const QPixmap &picture)
     ensureBoard().setBackgroundPicture(picture);
 }
 
-void NotesController::Command23_Click()
+void NotesController::onNotesButtonClicked()
 {
     setBoardPicture(host_.boardPicture ? host_.boardPicture() : QPixmap());
-    if (notesBoardOpen_ == 0) {
-        notesBoardOpen_ = 1;
+    if (!boardOpen_) {
+        boardOpen_ = true;
         if (host_.notesButton)
             host_.notesButton->setText(QStringLiteral("סגירת תוים"));
         if (host_.chartButton)
@@ -56,17 +56,17 @@ void NotesController::Command23_Click()
     } else {
         // Unsaved text goes with the window; the next opening reads the default file again.
         delete board_;
-        notesBoardOpen_ = 0;
+        boardOpen_ = false;
         if (host_.notesButton)
             host_.notesButton->setText(QStringLiteral("תוים"));
         if (host_.chartButton)
             host_.chartButton->hide();
     }
-    if (host_.focusCommand25)
-        host_.focusCommand25();
+    if (host_.focusOrgan)
+        host_.focusOrgan();
 }
 
-void NotesController::Command29_Click()
+void NotesController::onChartButtonClicked()
 {
     if (chart_) {
         chart_->show();
@@ -98,18 +98,18 @@ bool NotesController::eventFilter(QObject *watched, QEvent *event)
 {
     // Closed from the window manager (Alt+F4): the same as the notes button, so its caption
     // and the chart button stay true. Not from inside the board's own close event, though.
-    if (watched == board_ && event->type() == QEvent::Close && notesBoardOpen_ == 1) {
+    if (watched == board_ && event->type() == QEvent::Close && boardOpen_) {
         event->ignore();
         QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (notesBoardOpen_ == 1)
-                        Command23_Click();
+                    if (boardOpen_)
+                        onNotesButtonClicked();
                 },
                 Qt::QueuedConnection);
         return true;
     }
-    if (watched == organ_ && board_ && notesBoardOpen_ == 1) {
+    if (watched == organ_ && board_ && boardOpen_) {
         switch (event->type()) {
         case QEvent::Move:
             placeBoard();

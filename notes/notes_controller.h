@@ -20,18 +20,20 @@ struct NotesHost
     // The organ window: the board is placed from its position and follows it, and both
     // windows stay above it.
     QWidget *organ = nullptr;
-    QPushButton *notesButton = nullptr; // Command23
-    QPushButton *chartButton = nullptr; // Command29
+    // Opens and closes the board; its caption says which it will do.
+    QPushButton *notesButton = nullptr;
+    // Opens the key chart; shown only while the board is open.
+    QPushButton *chartButton = nullptr;
     // The board picture of the current skin; a null picture keeps the board's own.
     std::function<QPixmap()> boardPicture;
-    // Hands the keyboard focus to the organ's focus button Command25.
-    std::function<void()> focusCommand25;
+    // Hands the keyboard focus back to the organ, so typing plays again.
+    std::function<void()> focusOrgan;
     BoardServices board;
     ChartServices chart;
 };
 
 // Opens and closes the notes board from the organ's notes button, keeps it in its place
-// above the organ, and opens the notes chart.
+// above the organ, and opens the key chart.
 class NotesController : public QObject
 {
     Q_OBJECT
@@ -40,15 +42,15 @@ public:
     explicit NotesController(NotesHost host, QObject *parent = nullptr);
     ~NotesController() override;
 
-    // 1 while the board is open through the notes button, 0 otherwise.
-    int notesBoardOpen() const { return notesBoardOpen_; }
+    // While the board is open through the notes button.
+    bool isBoardOpen() const { return boardOpen_; }
 
     NotesBoard *board() const { return board_; }
 
     KeyChartWindow *chart() const { return chart_; }
 
-    void Command23_Click(); // the notes button: open or close the board
-    void Command29_Click(); // the chart button: open the chart or bring it forward
+    void onNotesButtonClicked(); // open or close the board
+    void onChartButtonClicked(); // open the chart or bring it forward
 
     // A skin change: gives the board its new picture, creating the board (hidden, with
     // the default notes read) when there is none yet.
@@ -69,7 +71,7 @@ private:
     QPointer<QWidget> organ_;
     QPointer<NotesBoard> board_;
     QPointer<KeyChartWindow> chart_;
-    int notesBoardOpen_ = 0;
+    bool boardOpen_ = false;
 };
 
 } // namespace kalidon

@@ -52,7 +52,7 @@ void keyboard::buildNotes()
     host.boardPicture = [this] {
         return QPixmap::fromImage(currentBoardPicture());
     };
-    host.focusCommand25 = [this] {
+    host.focusOrgan = [this] {
         focusBack();
     };
     host.board.dialogs = &dialogs_;
@@ -62,10 +62,10 @@ void keyboard::buildNotes()
     };
     notes_ = new NotesController(std::move(host), this);
     onNotesButton = [this] {
-        notes_->Command23_Click();
+        notes_->onNotesButtonClicked();
     };
     connect(Command29_, &QPushButton::clicked, this, [this] {
-        notes_->Command29_Click();
+        notes_->onChartButtonClicked();
     });
 }
 

@@ -566,7 +566,7 @@ struct OrganRig : Rig
     QPushButton *notesButton = new QPushButton(QStringLiteral("תוים "), &organ);
     QPushButton *chartButton = new QPushButton(QStringLiteral("?"), &organ);
     QPixmap skinPicture;
-    int command25Focus = 0;
+    int organFocus = 0;
     std::unique_ptr<NotesController> notes;
 
     explicit OrganRig(const QByteArray *defaultNotes = nullptr) : Rig(defaultNotes)
@@ -580,8 +580,8 @@ struct OrganRig : Rig
         host.boardPicture = [this] {
             return skinPicture;
         };
-        host.focusCommand25 = [this] {
-            ++command25Focus;
+        host.focusOrgan = [this] {
+            ++organFocus;
         };
         host.board = services();
         notes = std::make_unique<NotesController>(std::move(host));
@@ -597,42 +597,42 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     rig.organ.show();
     QVERIFY(rig.chartButton->isHidden());
 
-    rig.notes->Command23_Click();
+    rig.notes->onNotesButtonClicked();
     QPointer<NotesBoard> board = rig.notes->board();
     QVERIFY(board);
-    QCOMPARE(rig.notes->notesBoardOpen(), 1);
+    QVERIFY(rig.notes->isBoardOpen());
     QCOMPARE(rig.notesButton->text(), QStringLiteral("סגירת תוים"));
     QVERIFY(!rig.chartButton->isHidden());
     QVERIFY(board->isVisible());
-    QCOMPARE(rig.command25Focus, 1);
+    QCOMPARE(rig.organFocus, 1);
 
     // Closing discards the text; the next opening reads the default notes file again.
     BoardText(*board)->setPlainText(QStringLiteral("unsaved"));
-    rig.notes->Command23_Click();
+    rig.notes->onNotesButtonClicked();
     QVERIFY(!board);
-    QCOMPARE(rig.notes->notesBoardOpen(), 0);
+    QVERIFY(!rig.notes->isBoardOpen());
     QCOMPARE(rig.notesButton->text(), QStringLiteral("תוים"));
     QVERIFY(rig.chartButton->isHidden());
-    QCOMPARE(rig.command25Focus, 2);
+    QCOMPARE(rig.organFocus, 2);
 
-    rig.notes->Command23_Click();
+    rig.notes->onNotesButtonClicked();
     QCOMPARE(rig.notes->board()->notesText(), QStringLiteral("T Y U"));
 
     // Closed from the window manager, the board closes as through the notes button.
     QVERIFY(!rig.notes->board()->close());
-    QTRY_COMPARE(rig.notes->notesBoardOpen(), 0);
+    QTRY_VERIFY(!rig.notes->isBoardOpen());
     QVERIFY(!rig.notes->board());
     QCOMPARE(rig.notesButton->text(), QStringLiteral("תוים"));
     QVERIFY(rig.chartButton->isHidden());
-    rig.notes->Command23_Click();
+    rig.notes->onNotesButtonClicked();
 
     // A default notes file in the working folder is not the program's.
     QDir::setCurrent(rig.cwd.path());
     QVERIFY(QFile::remove(rig.path("dvash.tav")));
     WriteBytes(QDir(rig.elsewhere.path()).filePath(QStringLiteral("dvash.tav")), bytes);
     QDir::setCurrent(rig.elsewhere.path());
-    rig.notes->Command23_Click();
-    rig.notes->Command23_Click();
+    rig.notes->onNotesButtonClicked();
+    rig.notes->onNotesButtonClicked();
     QCOMPARE(rig.notes->board()->notesText(), QString());
     QCOMPARE(FileNameShown(*rig.notes->board()), noNotes);
 }
@@ -644,7 +644,7 @@ void TestNotesBoard::boardFollowsTheOrgan()
     OrganRig rig;
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
-    rig.notes->Command23_Click();
+    rig.notes->onNotesButtonClicked();
     NotesBoard *board = rig.notes->board();
     const QPoint offset(px(3200), px(-2000));
     QCOMPARE(offset, QPoint(213, -133));
@@ -673,11 +673,11 @@ void TestNotesBoard::skinPictureCreatesHiddenBoard()
     rig.notes->setBoardPicture(QPixmap::fromImage(skin));
     QVERIFY(rig.notes->board());
     QVERIFY(!rig.notes->board()->isVisible());
-    QCOMPARE(rig.notes->notesBoardOpen(), 0);
+    QVERIFY(!rig.notes->isBoardOpen());
 
     skin.fill(Qt::darkMagenta);
     rig.skinPicture = QPixmap::fromImage(skin);
-    rig.notes->Command23_Click();
+    rig.notes->onNotesButtonClicked();
     QCOMPARE(rig.notes->board()->backgroundPicture().toImage().pixel(20, 20),
             QColor(Qt::darkMagenta).rgb());
     QCOMPARE(rig.notes->board()->mask(), rig.notes->board()->outline());

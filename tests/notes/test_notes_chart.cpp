@@ -87,7 +87,7 @@ void TestNotesChart::chartButtonOpensOneChart()
     host.chartButton = chartButton;
     NotesController notes(std::move(host));
 
-    notes.Command29_Click();
+    notes.onChartButtonClicked();
     QPointer<KeyChartWindow> chart = notes.chart();
     QVERIFY(chart && chart->isVisible());
     QCOMPARE(chart->size(), QSize(399, 119));
@@ -96,18 +96,18 @@ void TestNotesChart::chartButtonOpensOneChart()
             QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, chart->size(), screen).center());
 
     chart->hide();
-    notes.Command29_Click();
+    notes.onChartButtonClicked();
     QCOMPARE(notes.chart(), chart.data());
     QVERIFY(chart->isVisible());
 
     // Closing the board leaves the chart open; its close button ends it.
-    notes.Command23_Click();
-    notes.Command23_Click();
+    notes.onNotesButtonClicked();
+    notes.onNotesButtonClicked();
     QVERIFY(chart);
     QTest::mouseClick(chart->findChild<QPushButton *>(QLatin1String(key_chart_names::closeButton)),
             Qt::LeftButton);
     QTRY_VERIFY(!chart);
-    notes.Command29_Click();
+    notes.onChartButtonClicked();
     QVERIFY(notes.chart());
 }
 

@@ -80,7 +80,7 @@ void TestWindowPlacement::boardStaysOnScreenWhereverTheOrganIs()
     NotesHost host;
     host.organ = &organ;
     NotesController notes(std::move(host));
-    notes.Command23_Click();
+    notes.onNotesButtonClicked();
     NotesBoard *board = notes.board();
     QVERIFY(board && board->isVisible());
     // A negative column counts from the right edge.
