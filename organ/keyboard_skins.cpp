@@ -81,8 +81,8 @@ void keyboard::SelectSkin(int n)
         return;
     currentSkin = n;
     // Only the pictures change: the outline was cut once, from the design picture.
-    const QImage organPicture =
-            n == userSkin ? skin::userOrganPicture(folders_.program) : skin::organPicture(n);
+    const QImage organPicture = n == userSkin ? SkinPictures::userOrganPicture(folders_.program)
+                                              : SkinPictures::organPicture(n);
     if (!organPicture.isNull())
         setBackgroundPicture(QPixmap::fromImage(organPicture));
     const QImage board = currentBoardPicture();
@@ -92,8 +92,8 @@ void keyboard::SelectSkin(int n)
 
 QImage keyboard::currentBoardPicture() const
 {
-    return currentSkin == userSkin ? skin::userBoardPicture(folders_.program)
-                                   : skin::boardPicture(currentSkin);
+    return currentSkin == userSkin ? SkinPictures::userBoardPicture(folders_.program)
+                                   : SkinPictures::boardPicture(currentSkin);
 }
 
 } // namespace kalidon

@@ -50,7 +50,7 @@ bool confirmReplace(QWidget *owner, const QString &path)
 QStringList runFileDialog(const DialogRequest &request)
 {
     QFileDialog dialog(request.owner, request.title, request.folder, request.filter);
-    dialog.setObjectName(QStringLiteral("Module5"));
+    dialog.setObjectName(QLatin1String(fileDialogName));
     dialog.setOption(QFileDialog::DontResolveSymlinks);
     if (request.kind == DialogRequest::Kind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -49,6 +49,10 @@ struct DialogRequest
     QString defaultSuffix;
 };
 
+// The open and save dialog keeps the name it has always had as its object name, so it is
+// found by that name.
+inline constexpr char fileDialogName[] = "Module5";
+
 // Shows a dialog and answers the chosen absolute paths, nothing when cancelled. Tests put
 // their own in its place, so no test ever waits on a real dialog.
 using DialogRunner = std::function<QStringList(const DialogRequest &)>;

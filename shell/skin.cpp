@@ -30,9 +30,9 @@ QImage readUserPicture(const QString &folder, const char *name)
         return {};
     return reader.read();
 }
-} // namespace
 
-QImage skin::Image(int number)
+// The pictures shipped with the program: 1-4 for the organ, 5-8 for the board.
+QImage StoredPicture(int number)
 {
     static const std::array<const char *, 8> files{
             "organ1", "organ2", "organ0", "organ3", "board3", "board1", "board2", "board0"};
@@ -40,27 +40,28 @@ QImage skin::Image(int number)
         return {};
     return QImage(QStringLiteral(":/kalidon/skins/%1.png").arg(QLatin1String(files[number - 1])));
 }
+} // namespace
 
-QImage skin::organPicture(int skinNumber)
+QImage SkinPictures::organPicture(int skinNumber)
 {
     if (skinNumber < 0 || skinNumber > 3)
         return {};
-    return Image(organImage[static_cast<std::size_t>(skinNumber)]);
+    return StoredPicture(organImage[static_cast<std::size_t>(skinNumber)]);
 }
 
-QImage skin::boardPicture(int skinNumber)
+QImage SkinPictures::boardPicture(int skinNumber)
 {
     if (skinNumber < 0 || skinNumber > 3)
         return {};
-    return Image(boardImage[static_cast<std::size_t>(skinNumber)]);
+    return StoredPicture(boardImage[static_cast<std::size_t>(skinNumber)]);
 }
 
-QImage skin::userOrganPicture(const QString &programFolder)
+QImage SkinPictures::userOrganPicture(const QString &programFolder)
 {
     return readUserPicture(programFolder, "skinu.gif");
 }
 
-QImage skin::userBoardPicture(const QString &programFolder)
+QImage SkinPictures::userBoardPicture(const QString &programFolder)
 {
     return readUserPicture(programFolder, "skind.gif");
 }

@@ -10,13 +10,10 @@ inline constexpr int userSkin = 4;
 // A skin picture is a few hundred kilobytes at most; a bigger file is no skin.
 inline constexpr qint64 maxSkinPictureBytes = 4 << 20;
 
-// The picture store of the skins: an organ picture and a notes-board picture per skin.
-class skin
+// The skins' pictures: an organ picture and a notes-board picture per skin.
+class SkinPictures
 {
 public:
-    // Image1..Image8 of the store: 1-4 organ pictures, 5-8 board pictures.
-    static QImage Image(int number);
-
     // The pictures of a built-in skin 0..3; null for any other number.
     static QImage organPicture(int skinNumber);
     static QImage boardPicture(int skinNumber);

@@ -93,6 +93,7 @@ void TestQtHebrew::filePatternsReadInOrder()
     QFont shownFont;
     QStringList filtering;
     QString cancelText;
+    QString dialogName;
     // Only looks and answers: whatever it finds, the dialog closes, and the checks come after.
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -103,6 +104,7 @@ void TestQtHebrew::filePatternsReadInOrder()
                 modal->reject();
             return;
         }
+        dialogName = dialog->objectName();
         if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
             shown = types->currentText();
             shownFont = types->font();
@@ -119,6 +121,7 @@ void TestQtHebrew::filePatternsReadInOrder()
     const QStringList chosen = runFileDialog(request);
 
     QCOMPARE(chosen, QStringList{QDir(folder.path()).filePath(QStringLiteral("take.rec"))});
+    QCOMPARE(dialogName, QLatin1String(fileDialogName));
     QCOMPARE(filtering, QStringList{QStringLiteral("*.rec")});
     QVERIFY2(isHebrew(cancelText.remove(QLatin1Char('&'))), qPrintable(cancelText));
     const qsizetype star = shown.indexOf(QLatin1Char('*'));

@@ -126,8 +126,8 @@ void TestUserFiles::userSkinPictures()
             Make(path, Put(put), maxSkinPictureBytes + 1);
         }
     }
-    const QImage organ = skin::userOrganPicture(program.path());
-    const QImage board = skin::userBoardPicture(program.path());
+    const QImage organ = SkinPictures::userOrganPicture(program.path());
+    const QImage board = SkinPictures::userBoardPicture(program.path());
     QCOMPARE(!organ.isNull(), shown);
     QCOMPARE(!board.isNull(), shown);
     if (shown)
