@@ -49,8 +49,8 @@ class NotesBoard : public QWidget
     Q_OBJECT
 
 public:
-    // Builds the board and reads the default notes file from the program folder, as the load
-    // button would. Unset openUrl, showMessage and showNotice get the real ones.
+    // Builds the board and reads the default notes file from the program folder. Unset
+    // openUrl, showMessage and showNotice get the real ones.
     explicit NotesBoard(BoardServices services, QWidget *parent = nullptr);
 
     // The skin's board picture; the outline taken at load stays.

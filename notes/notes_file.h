@@ -92,7 +92,7 @@ NotesWrite WriteNotesFile(const QString &path, const QString &text, bool finalLi
 // The path a save writes: ".tav" is added unless the name already ends in it (any case).
 QString NotesSavePath(const QString &chosen);
 
-// The default notes file, opened by its bare name in the working directory.
+// The default notes file's name; the board reads it from the program folder.
 inline constexpr char defaultNotesName[] = "dvash.tav";
 
 // Puts the shipped default notes file into the program folder when none is there yet, so
