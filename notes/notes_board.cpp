@@ -229,10 +229,13 @@ void NotesBoard::buildControls()
 void NotesBoard::loadDefaultNotes()
 {
     text_->clear();
-    const QString name = QString::fromLatin1(defaultNotesName);
-    const QString path = services_.programFolder.isEmpty()
-            ? name
-            : QDir(services_.programFolder).filePath(name);
+    // Without a program folder there is no default notes file: never one of the working folder.
+    if (services_.programFolder.isEmpty()) {
+        fileNameLabel_->setText(noNotes);
+        return;
+    }
+    const QString path =
+            QDir(services_.programFolder).filePath(QString::fromLatin1(defaultNotesName));
     const NotesRead read = ReadNotesFile(path);
     if (read.ok())
         setNotes(read.notes);
