@@ -42,7 +42,7 @@ enum class Reach { None, KeyCode, Typed };
 struct KeyRow
 {
     std::uint32_t scanCode; // XKB keycode (evdev code + 8): the same on every layout
-    int keyCode;
+    int keyCode; // Windows virtual-key code, what the organ plays by
     char16_t typed; // on a US layout; 0 for none
     // Qt's key, plain and shifted, where the platform gives no scan code; 0 where that
     // fallback has never known the key.
@@ -132,7 +132,7 @@ inline constexpr int noRow = 0xFF;
 // Scan codes, key codes and Latin-1 Qt keys all stay below this.
 inline constexpr int codeRange = 256;
 
-// Qt's keys are Latin-1 or lie in the 0x01000000 block (F1..F12, space's neighbours); both
+// Qt names a key by its Latin-1 character or within the 0x01000000 block (F1..F12); both
 // fold into one small array.
 constexpr int QtKeySlot(int qtKey)
 {
