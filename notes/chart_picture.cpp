@@ -1,6 +1,6 @@
 #include "notes/chart_picture.h"
 
-#include "common/key_letters.h"
+#include "common/key_table.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -18,9 +18,9 @@ struct OrganKeyStroke
 // same whatever keyboard layout is active; falls back to Qt's key when there is none.
 OrganKeyStroke translateKey(const QKeyEvent &event, bool useScanCode);
 
-// The physical-key half of the table: XKB keycode (evdev code + 8) to key code and character.
+// XKB keycode (evdev code + 8) to key code and the character the key types on a US layout.
 OrganKeyStroke fromScanCode(quint32 xkbKeycode);
-// The fallback half: Qt::Key and the text the event typed.
+// The fallback: Qt::Key and the text the event typed.
 OrganKeyStroke fromQtKey(int qtKey, const QString &text);
 
 // Whether this platform's scan codes are XKB keycodes.

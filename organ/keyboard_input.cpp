@@ -102,19 +102,13 @@ void keyboard::Form_KeyDown(int keyCode)
 
 void keyboard::Form_KeyPress(QChar character)
 {
-    int index = -1;
-    if (character == QLatin1Char('-'))
-        index = 58;
-    else if (character == QLatin1Char('['))
-        index = 59;
-    else if (character == QLatin1Char(']'))
-        index = 60;
+    const int index = OrganKeyOfTyped(character.unicode());
     if (index < 0)
         return;
     organ_.PressKey(index);
     keyboardKeys_.insert(index);
-    if (index != 58)
-        organ_.setLight(index, KeyLight::Cyan);
+    if (LightOfKey(index) != KeyLight::Rest)
+        organ_.setLight(index, LightOfKey(index));
 }
 
 void keyboard::Form_KeyUp(int keyCode)
@@ -125,7 +119,7 @@ void keyboard::Form_KeyUp(int keyCode)
     keyboardKeys_.erase(index);
     organ_.restoreLights();
     // The keys typed as characters come up with any key-up, and stop sounding with it.
-    for (int typed = 58; typed <= 60; ++typed) {
+    for (const int typed : typedOrganKeys) {
         organ_.ReleaseKey(typed);
         keyboardKeys_.erase(typed);
     }

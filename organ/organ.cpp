@@ -1,65 +1,16 @@
 #include "organ/organ.h"
 
-#include "common/key_letters.h"
-
 namespace kalidon {
-
-const std::array<KeyMapEntry, 34> keyMap{{
-        {'Z', 24, KeyLight::Blue},
-        {'S', 25, KeyLight::Rest},
-        {'X', 26, KeyLight::Cyan},
-        {'D', 27, KeyLight::Rest},
-        {'C', 28, KeyLight::Cyan},
-        {'V', 29, KeyLight::Cyan},
-        {'G', 30, KeyLight::Rest},
-        {'B', 31, KeyLight::Cyan},
-        {'H', 32, KeyLight::Rest},
-        {'N', 33, KeyLight::Cyan},
-        {'J', 34, KeyLight::Rest},
-        {'M', 35, KeyLight::Cyan},
-        {vk::Comma, 36, KeyLight::Cyan},
-        {'L', 37, KeyLight::Rest},
-        {vk::Period, 38, KeyLight::Cyan},
-        {vk::Semicolon, 39, KeyLight::Rest},
-        {vk::Slash, 40, KeyLight::Cyan},
-        {'Q', 41, KeyLight::Blue},
-        {'2', 42, KeyLight::Rest},
-        {'W', 43, KeyLight::Cyan},
-        {'3', 44, KeyLight::Rest},
-        {'E', 45, KeyLight::Cyan},
-        {'4', 46, KeyLight::Rest},
-        {'R', 47, KeyLight::Cyan},
-        {'T', 48, KeyLight::Cyan},
-        {'6', 49, KeyLight::Rest},
-        {'Y', 50, KeyLight::Cyan},
-        {'7', 51, KeyLight::Rest},
-        {'U', 52, KeyLight::Cyan},
-        {'I', 53, KeyLight::Cyan},
-        {'9', 54, KeyLight::Rest},
-        {'O', 55, KeyLight::Cyan},
-        {'0', 56, KeyLight::Rest},
-        {'P', 57, KeyLight::Cyan},
-}};
 
 bool isBlackKey(int index)
 {
-    switch (index % 12) {
-    case 1:
-    case 3:
-    case 6:
-    case 8:
-    case 10:
-        return true;
-    default:
-        return false;
-    }
+    return IsBlackKeyIndex(index);
 }
 
 QString keyCaption(int index)
 {
-    if (index < firstLetteredKey || index > lastLetteredKey)
-        return {};
-    return QString(QChar(keyLetters[static_cast<std::size_t>(index - firstLetteredKey)].caption));
+    const char16_t caption = CaptionOfKey(index);
+    return caption ? QString(QChar(caption)) : QString();
 }
 
 Organ::Organ(midi::MIDI_OUT &out, const Clock &clock, QObject *parent)
@@ -70,15 +21,9 @@ Organ::Organ(midi::MIDI_OUT &out, const Clock &clock, QObject *parent)
 
 int Organ::NoteFromKey(int keyCode)
 {
-    int index = -1;
-    for (const KeyMapEntry &e : keyMap) {
-        if (e.keyCode == keyCode) {
-            index = e.index;
-            if (e.lit != KeyLight::Rest)
-                setLight(index, e.lit);
-            break;
-        }
-    }
+    const int index = OrganKeyOfKeyCode(keyCode);
+    if (LightOfKey(index) != KeyLight::Rest)
+        setLight(index, LightOfKey(index));
     currentChannel = savedChannel;
     return index;
 }

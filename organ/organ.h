@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "common/key_table.h"
 #include "common/stopwatch.h"
 #include "midi/midi_cmd.h"
 
@@ -12,37 +13,11 @@
 
 namespace kalidon {
 
-inline constexpr int keyCount = 61;
 inline constexpr int percussionChannel = 9;
 
 // General MIDI program of each preset channel; preset 9 plays on the percussion channel.
 inline constexpr std::array<int, 16> presetPrograms{
         0, 10, 120, 38, 3, 25, 55, 13, 127, 9, 118, 114, 125, 31, 36, 97};
-
-// How a white key lights while its computer key is held.
-enum class KeyLight { Rest, Blue, Cyan };
-
-// Windows virtual-key codes; the organ's key map is written in them.
-namespace vk {
-inline constexpr int Space = 32;
-inline constexpr int F1 = 112;
-inline constexpr int F12 = 123;
-inline constexpr int Comma = 188;
-inline constexpr int Period = 190;
-inline constexpr int Slash = 191;
-inline constexpr int Semicolon = 186;
-inline constexpr int Minus = 189;
-} // namespace vk
-
-struct KeyMapEntry
-{
-    int keyCode;
-    int index;
-    KeyLight lit; // Rest for black keys, which never light
-};
-
-// The 34 computer keys that play organ keys 24..57.
-extern const std::array<KeyMapEntry, 34> keyMap;
 
 bool isBlackKey(int index);
 // The letter printed on the key, empty for keys 0..23.

@@ -1,5 +1,5 @@
 #include "common/folders.h"
-#include "common/key_letters.h"
+#include "common/key_table.h"
 #include "notes/notes_file.h"
 
 #include <QDir>
