@@ -108,12 +108,12 @@ int main(int argc, char **argv)
     kalidon::midi::TunePlayer tunePlayer(*synth, clock);
     kalidon::midi::TuneCommands tuneCommands(tunePlayer);
     kalidon::keyboard organWindow(out, clock, folders);
-    organWindow.mciSendString = [&tuneCommands](const QString &command) {
+    organWindow.controller().mciSendString = [&tuneCommands](const QString &command) {
         return tuneCommands.send(command);
     };
     organWindow.show();
     const int result = app.exec();
     organWindow.close();
-    organWindow.mciSendString = nullptr;
+    organWindow.controller().mciSendString = nullptr;
     return result;
 }

@@ -66,31 +66,14 @@ const char *sliderStyle =
         "stop:1 #a8843a); }";
 } // namespace
 
-const std::array<PercussionKey, 12> percussionKeys{{
-        {"Command22", 18},
-        {"Command21", 20},
-        {"Command20", 26},
-        {"Command19", 24},
-        {"Command18", 25},
-        {"Command17", 16},
-        {"Command16", 27},
-        {"Command14", 28},
-        {"Command10", 29},
-        {"Command11", 30},
-        {"Command12", 31},
-        {"Command13", 32},
-}};
-
 keyboard::keyboard(midi::MIDI_OUT &out,
         const Clock &clock,
         const Folders &folders,
         Scheduler *scheduler,
         QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
-      organ_(out, clock, this),
-      folders_(folders),
-      // The working file is rewritten right after the press, so its disk sync never delays the note.
-      recorder_(folders.program, Recorder::afterThisEvent())
+      controller_(out, clock, folders, scheduler, this),
+      organ_(controller_.organ())
 {
     setObjectName(QStringLiteral("keyboard"));
     setWindowTitle(QStringLiteral("קלידון"));
@@ -115,7 +98,7 @@ keyboard::keyboard(midi::MIDI_OUT &out,
     buildControls();
     buildPercussion();
     buildSkinSelector();
-    buildRecorder(scheduler);
+    buildRecorder();
     buildNotes();
 
     // Takes the keyboard focus after commands, so computer-keyboard playing goes on.
@@ -132,12 +115,7 @@ keyboard::keyboard(midi::MIDI_OUT &out,
         Timer3_.start();
     });
 
-    Timer1_.setObjectName(QStringLiteral("Timer1"));
-    Timer1_.setInterval(500);
-    connect(&Timer1_, &QTimer::timeout, this, &keyboard::Timer1_Timer);
-    Timer6_.setObjectName(QStringLiteral("Timer6"));
-    Timer6_.setInterval(100);
-    connect(&Timer6_, &QTimer::timeout, this, &keyboard::Timer6_Timer);
+    connectController();
     Timer3_.setObjectName(QStringLiteral("Timer3"));
     Timer3_.setInterval(200);
     connect(&Timer3_, &QTimer::timeout, this, &keyboard::Timer3_Timer);
@@ -145,7 +123,6 @@ keyboard::keyboard(midi::MIDI_OUT &out,
     // Key preview: every key event for this window or its controls comes here first.
     qApp->installEventFilter(this);
     load();
-    Timer1_.start();
 }
 
 keyboard::~keyboard()
@@ -221,8 +198,8 @@ void keyboard::buildSliders()
         return s;
     };
     vol_ = slider("vol", layout::volRect, 127, 0, 0);
-    tem_ = slider("tem", layout::temRect, 30, 1, 1);
-    VScroll1_ = slider("VScroll1", layout::bassRect, 0, 65, 20);
+    tem_ = slider("tem", layout::temRect, 30, 1, controller_.tempo());
+    VScroll1_ = slider("VScroll1", layout::bassRect, 0, 65, controller_.bass());
     vol_->setToolTip(QStringLiteral("עוצמה"));
     tem_->setToolTip(QStringLiteral("מהירות הניגון"));
     VScroll1_->setToolTip(QStringLiteral("גובה הצליל"));
@@ -264,7 +241,7 @@ void keyboard::buildControls()
     Imvol_->setGeometry(layout::muteIcon);
     connect(Imvol_, &MuteIcon::clicked, this, &keyboard::Imvol_Click);
     connect(Imvol_, &MuteIcon::pointerMoved, this, [this] {
-        organ_.cmd().MidiAllOff();
+        controller_.stopEcho();
     });
     Line20_ = new StrikeLine(this);
     Line20_->setGeometry(layout::muteIcon);
@@ -358,7 +335,7 @@ void keyboard::buildPercussion()
             PercussionPress(i);
         });
         connect(b, &QPushButton::released, this, [this, i] {
-            organ_.ReleaseKey(percussionKeys[static_cast<std::size_t>(i)].index);
+            controller_.releaseDrum(i);
         });
         percussion_[static_cast<std::size_t>(i)] = b;
     }
@@ -367,8 +344,8 @@ void keyboard::buildPercussion()
 void keyboard::load()
 {
     Label25_->setText(QStringLiteral("VOL:  %1").arg(vol_->value()));
-    Label24_->setText(QStringLiteral("TEMP:  %1").arg(tem_->value()));
-    Label23_->setText(QStringLiteral("BASE:  %1").arg(VScroll1_->value()));
+    Label24_->setText(QStringLiteral("TEMP:  %1").arg(controller_.tempo()));
+    Label23_->setText(QStringLiteral("BASE:  %1").arg(controller_.bass()));
 
     const QImage design(QStringLiteral(":/kalidon/skins/organ0.png"));
     ShapeWindow(*this, design, organKeyColour);
@@ -376,24 +353,14 @@ void keyboard::load()
     SelectSkin(0);
 
     organ_.currentChannel = 0;
-    organ_.bass = 20;
-    organ_.volume = 127;
-    vol_->setValue(100);
+    controller_.setBass(20);
+    controller_.setVolume(100);
     Command1_Click(0);
 }
 
 void keyboard::unload()
 {
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    if (mciSendString)
-        mciSendString(QStringLiteral("stop midi"));
-    player_->stop();
-    // Nothing may go on sounding once the organ is gone.
-    organ_.ReleaseAllKeys();
-    // The last recorded note may still wait for its write.
-    recorder_.flushAtEnd();
+    controller_.shutdown();
 }
 
 void keyboard::closeEvent(QCloseEvent *event)

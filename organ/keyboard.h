@@ -6,10 +6,7 @@
 #include "organ/key_codes.h"
 #include "organ/key_repeat.h"
 #include "organ/organ.h"
-#include "recording/playback_target.h"
-#include "recording/player.h"
-#include "recording/recorder.h"
-#include "recording/scheduler.h"
+#include "organ/organ_controller.h"
 #include "shell/file_dialogs.h"
 
 #include <QPixmap>
@@ -37,15 +34,6 @@ class MeterBar;
 class MuteIcon;
 class Lamp;
 
-// Percussion buttons in the order of F1..F12: name and the key index each one strikes.
-struct PercussionKey
-{
-    const char *button;
-    int index;
-};
-
-extern const std::array<PercussionKey, 12> percussionKeys;
-
 // Light blue idle, red while active: the panel buttons' state colours.
 inline const QColor idleButton(192, 192, 255);
 inline const QColor activeButton(255, 0, 0);
@@ -56,7 +44,7 @@ inline const QColor presetIdle(0, 0, 192);
 QString presetStyle(const QColor &background);
 
 // The organ window: keys, presets, sliders and their handlers, on the organ's picture.
-class keyboard : public QWidget, private PlaybackTarget
+class keyboard : public QWidget
 {
     Q_OBJECT
 
@@ -71,11 +59,13 @@ public:
             QWidget *parent = nullptr);
     ~keyboard() override;
 
-    Organ &organ() { return organ_; }
+    OrganController &controller() { return controller_; }
 
-    Recorder &recorder() { return recorder_; }
+    Organ &organ() { return controller_.organ(); }
 
-    Player &player() { return *player_; }
+    Recorder &recorder() { return controller_.recorder(); }
+
+    Player &player() { return controller_.player(); }
 
     // The centred file dialogs, shared by the recorder and the notes board.
     FileDialogs &dialogs() { return dialogs_; }
@@ -112,9 +102,6 @@ public:
     // Demonstration tunes: the button of tune 0..2 clicked, the 100 ms watcher's tick.
     void TuneButton_Click(int tune);
     void Timer6_Timer();
-    bool PlayMidiFile(const QString &path);
-    bool isTunePlaying() const;
-    int playingTune() const; // 0..2, or -1 when no tune plays
     // The board picture of the current skin; null when the user's own one can't be read.
     QImage currentBoardPicture() const;
 
@@ -123,15 +110,10 @@ public:
     // Whether a release waits to be told from a repeat by the press after it; set at start
     // where the X server still sends a held key as release+press pairs.
     void setPairKeyReleases(bool on) { pairReleases_ = on; }
-    bool isMuted() const;
 
     // Seams for the windows that come later; each is called from one place only.
     std::function<void(QPoint globalPos)> showPopupMenu;
     std::function<void()> onNotesButton;
-    // The sequencer's command strings ("open sequencer!PATH alias midi", "play midi", ...);
-    // 0 is success. Without a sequencer every command fails and nothing plays.
-    std::function<int(const QString &command)> mciSendString;
-    std::function<void(bool on)> flashLink;
 
 signals:
     void moved();
@@ -153,19 +135,12 @@ private:
     void buildControls();
     void buildPercussion();
     void buildSkinSelector();
-    void buildRecorder(Scheduler *scheduler);
+    void buildRecorder();
     void buildNotes();
+    void connectController();
     void playingChanged(bool playing);
+    void recordingChanged(bool recording);
     bool Check1_MouseDown();
-
-    // What the player needs of the organ.
-    void setChannel(int channel) override;
-    void pressKey(int index) override;
-    void releaseKey(int index) override;
-    void allOff() override;
-    int tempo() const override;
-    bool repeatMode() const override;
-    int numofloop() const override;
     QPushButton *panelButton(
             const char *name, const QString &caption, const QString &tip, const QRect &where);
     void selectorHover(int label);
@@ -194,10 +169,10 @@ private:
     void tem_Change(int value);
     void VScroll1_Change(int value);
     void moveMeter(int index);
-    void resetTuneButtons();
     void focusBack();
 
-    Organ organ_;
+    OrganController controller_;
+    Organ &organ_;
     QPixmap background_;
     std::array<OrganKey *, keyCount> keys_{};
     std::array<QPushButton *, 16> presets_{};
@@ -229,19 +204,10 @@ private:
     std::array<QLabel *, 5> lbl1_{}; // [0] unused, as the selector numbers its labels 1..4
     QLabel *Label27_ = nullptr;
     QLabel *Image3_ = nullptr;
-    Folders folders_;
-    Recorder recorder_;
-    std::unique_ptr<Scheduler> ownScheduler_;
-    std::unique_ptr<Player> player_;
     FileDialogs dialogs_;
     RepeatCountDialog *repeatCountDialog_ = nullptr;
     NotesController *notes_ = nullptr;
-    QTimer Timer6_{this};
-    QTimer Timer1_{this};
     QTimer Timer3_{this};
-    int timer1Ticks_ = 0;
-    int meterRandom_ = 0;
-    std::optional<int> rememberedVolume_;
     bool useScanCodes_ = false;
     // Set where the X server still sends a held key as release+press pairs.
     bool pairReleases_ = false;

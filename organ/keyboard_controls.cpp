@@ -4,9 +4,9 @@
 #include "organ/organ_key.h"
 #include "organ/panel_widgets.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSlider>
 
 namespace kalidon {
@@ -19,59 +19,40 @@ const QColor buttonText(0, 0, 0);
 
 void keyboard::Command1_Click(int preset)
 {
-    Label2_->setText(QStringLiteral("Channel %1").arg(preset + 1));
-    for (int i = 0; i < 16; ++i)
-        presets_[static_cast<std::size_t>(i)]->setStyleSheet(
-                presetStyle(i == preset ? presetSelected : presetIdle));
-    organ_.SelectPreset(preset);
+    controller_.selectPreset(preset);
 }
 
 void keyboard::PercussionPress(int button)
 {
-    if (organ_.currentChannel != percussionChannel)
-        organ_.savedChannel = organ_.currentChannel;
-    organ_.currentChannel = percussionChannel;
-    organ_.PressKey(percussionKeys[static_cast<std::size_t>(button)].index);
+    controller_.strikeDrum(button);
 }
 
 void keyboard::vol_Change(int value)
 {
-    Label25_->setText(QStringLiteral("VOL:  %1").arg(value));
-    organ_.volume = value;
-    Label13_->setText(QString::number(value));
+    if (value != controller_.volume())
+        controller_.setVolume(value);
 }
 
 void keyboard::tem_Change(int value)
 {
-    Label24_->setText(QStringLiteral("TEMP:  %1").arg(value));
-    organ_.tempo = value;
+    if (value != controller_.tempo())
+        controller_.setTempo(value);
 }
 
 void keyboard::VScroll1_Change(int value)
 {
-    Label23_->setText(QStringLiteral("BASE:  %1").arg(value));
-    organ_.bass = value;
-}
-
-bool keyboard::isMuted() const
-{
-    return !Line20_->isHidden();
+    if (value != controller_.bass())
+        controller_.setBass(value);
 }
 
 void keyboard::Imvol_Click()
 {
-    Line20_->setVisible(!isMuted());
-    if (isMuted()) {
-        rememberedVolume_ = vol_->value();
-        vol_->setValue(0);
-    } else {
-        vol_->setValue(rememberedVolume_.value_or(0));
-    }
+    controller_.toggleMute();
 }
 
 void keyboard::Command3_Click()
 {
-    organ_.cmd().MidiAllOff();
+    controller_.stopEcho();
     focusBack();
 }
 
@@ -88,32 +69,48 @@ void keyboard::Timer3_Timer()
 
 void keyboard::Timer1_Timer()
 {
-    // The web link flashes for 2.5 s every 77.5 s.
-    ++timer1Ticks_;
-    if (timer1Ticks_ == 150 && flashLink) {
-        flashLink(true);
-    } else if (timer1Ticks_ == 155) {
-        timer1Ticks_ = 0;
-        if (flashLink)
-            flashLink(false);
-    }
+    controller_.displayTick();
+}
 
-    if (Picture1_[0]->colour() == lightRed) {
-        Picture1_[0]->setColour(buttonText);
-        Picture1_[1]->setColour(lightGreen);
-    } else {
-        Picture1_[0]->setColour(lightRed);
-        Picture1_[1]->setColour(buttonText);
-    }
-
-    // While a recording runs its indicator blinks.
-    if (!Command5_->isHidden())
-        Shape5_->setVisible(Shape5_->isHidden());
-
-    // While a tune plays the meter dances on its own.
-    if (isTunePlaying())
-        meterBar_->setTwips(meterRandom_ * 12.5, layout::meterHeightTwips);
-    meterRandom_ = QRandomGenerator::global()->bounded(1, 61);
+void keyboard::connectController()
+{
+    connect(&controller_, &OrganController::presetChanged, this, [this](int preset) {
+        Label2_->setText(QStringLiteral("Channel %1").arg(preset + 1));
+        for (int i = 0; i < 16; ++i)
+            presets_[static_cast<std::size_t>(i)]->setStyleSheet(
+                    presetStyle(i == preset ? presetSelected : presetIdle));
+    });
+    connect(&controller_, &OrganController::muteChanged, Line20_, &QWidget::setVisible);
+    connect(&controller_, &OrganController::volumeChanged, this, [this](int value) {
+        vol_->setValue(value);
+        Label25_->setText(QStringLiteral("VOL:  %1").arg(value));
+        Label13_->setText(QString::number(value));
+    });
+    connect(&controller_, &OrganController::tempoChanged, this, [this](int value) {
+        tem_->setValue(value);
+        Label24_->setText(QStringLiteral("TEMP:  %1").arg(value));
+    });
+    connect(&controller_, &OrganController::bassChanged, this, [this](int value) {
+        VScroll1_->setValue(value);
+        Label23_->setText(QStringLiteral("BASE:  %1").arg(value));
+    });
+    connect(&controller_, &OrganController::lightsChanged, this, [this](bool firstRed) {
+        Picture1_[0]->setColour(firstRed ? lightRed : buttonText);
+        Picture1_[1]->setColour(firstRed ? buttonText : lightGreen);
+    });
+    connect(&controller_, &OrganController::recordingLightChanged, Shape5_, &QWidget::setVisible);
+    connect(&controller_, &OrganController::meterShown, this, [this](double twips) {
+        meterBar_->setTwips(twips, layout::meterHeightTwips);
+    });
+    connect(&controller_, &OrganController::recordingChanged, this, &keyboard::recordingChanged);
+    connect(&controller_, &OrganController::playingChanged, this, &keyboard::playingChanged);
+    connect(&controller_, &OrganController::repeatModeChanged, Check1_, &QCheckBox::setChecked);
+    connect(Check1_, &QCheckBox::toggled, &controller_, &OrganController::setRepeatMode);
+    connect(&controller_, &OrganController::tuneChanged, this, [this](int tune) {
+        for (int i = 0; i < 3; ++i)
+            Command26_[static_cast<std::size_t>(i)]->setStyleSheet(
+                    panelButtonStyle(i == tune ? activeButton : idleButton));
+    });
 }
 
 } // namespace kalidon

@@ -79,18 +79,14 @@ void keyboard::Form_KeyDown(int keyCode)
     if (keyCode == lastKeyCode && lastKeyCode != 0 && !repeatingDrum)
         return;
     lastKeyCode = keyCode;
-    resetTuneButtons();
-    if (mciSendString) {
-        mciSendString(QStringLiteral("stop midi"));
-        mciSendString(QStringLiteral("close midi"));
-    }
+    controller_.stopTuneForKey();
     currentKey.reset();
     fingerDown = 0;
 
     if (keyCode >= vk::F1 && keyCode <= vk::F12) {
         const int button = keyCode - vk::F1;
-        PercussionPress(button);
-        organ_.ReleaseKey(percussionKeys[static_cast<std::size_t>(button)].index);
+        controller_.strikeDrum(button);
+        controller_.releaseDrum(button);
     } else if (keyCode == vk::Space) {
         Command23_->click();
     }
@@ -158,7 +154,7 @@ int keyboard::keyAt(QPoint globalPos) const
 
 void keyboard::keyPointerDown(int index)
 {
-    resetTuneButtons();
+    controller_.forgetTune();
     organ_.currentChannel = organ_.savedChannel;
     organ_.PressKey(index);
     mouseKeys_.insert(index);

@@ -81,8 +81,9 @@ void keyboard::SelectSkin(int n)
         return;
     currentSkin = n;
     // Only the pictures change: the outline was cut once, from the design picture.
-    const QImage organPicture =
-            n == userSkin ? skin::userOrganPicture(folders_.program) : skin::organPicture(n);
+    const QImage organPicture = n == userSkin
+            ? skin::userOrganPicture(controller_.folders().program)
+            : skin::organPicture(n);
     if (!organPicture.isNull())
         setBackgroundPicture(QPixmap::fromImage(organPicture));
     const QImage board = currentBoardPicture();
@@ -92,7 +93,7 @@ void keyboard::SelectSkin(int n)
 
 QImage keyboard::currentBoardPicture() const
 {
-    return currentSkin == userSkin ? skin::userBoardPicture(folders_.program)
+    return currentSkin == userSkin ? skin::userBoardPicture(controller_.folders().program)
                                    : skin::boardPicture(currentSkin);
 }
 

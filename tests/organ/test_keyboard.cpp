@@ -61,7 +61,8 @@ void TestKeyboard::loadState()
     QCOMPARE(o.savedChannel, 0);
     QCOMPARE(o.bass, 20);
     QCOMPARE(o.volume, 100);
-    QCOMPARE(o.tempo, 0);
+    QCOMPARE(w.controller().tempo(), 1);
+    QVERIFY(!w.controller().isMuted());
     QCOMPARE(w.windowTitle(), QStringLiteral("קלידון"));
     QCOMPARE(labelText(w, "Label2"), QStringLiteral("Channel 1"));
     QCOMPARE(labelText(w, "Label25"), QStringLiteral("VOL:  100"));

@@ -178,7 +178,7 @@ void TestPlaying::releaseOfOneKeyLetsAnotherRepeatThrough()
 {
     Rig r;
     int tuneStops = 0;
-    r.w.mciSendString = [&](const QString &command) {
+    r.w.controller().mciSendString = [&](const QString &command) {
         tuneStops += command == QLatin1String("stop midi");
         return 0;
     };
@@ -463,7 +463,7 @@ void TestPlaying::pressOnAControlNeverDragsTheWindow()
     QVERIFY(!r.w.windowDragging);
     QTest::mouseRelease(target, Qt::LeftButton);
     QCOMPARE(r.w.pos(), start);
-    QCOMPARE(r.w.isMuted(), control == QLatin1String("Imvol"));
+    QCOMPARE(r.w.controller().isMuted(), control == QLatin1String("Imvol"));
 
     // The next drag on the background moves the window by exactly the drag.
     // The pointer travels on the screen; the window moves under it.
@@ -495,22 +495,32 @@ void TestPlaying::percussionPad()
 void TestPlaying::muteRemembersTheVolume()
 {
     Rig r;
+    OrganController &c = r.w.controller();
     QSlider *vol = r.slider("vol");
-    QWidget *strike = r.w.findChild<QWidget *>("Line20");
     vol->setValue(90);
-    r.w.Imvol_Click();
-    QCOMPARE(r.w.organ().volume, 0);
-    QVERIFY(!strike->isHidden());
-    r.w.Imvol_Click();
-    QCOMPARE(r.w.organ().volume, 90);
-    QVERIFY(strike->isHidden());
+    c.toggleMute();
+    QVERIFY(c.isMuted());
+    QCOMPARE(c.volume(), 0);
+    c.toggleMute();
+    QVERIFY(!c.isMuted());
+    QCOMPARE(c.volume(), 90);
 
-    r.w.Imvol_Click();
+    // A volume set while muted is forgotten at unmute.
+    c.toggleMute();
     vol->setValue(50);
-    r.w.Imvol_Click();
+    c.toggleMute();
+    QCOMPARE(c.volume(), 90);
+    QCOMPARE(r.w.organ().volume, 90);
+
+    // The view follows: slider, captions and the strike line over the icon.
     QCOMPARE(vol->value(), 90);
     QCOMPARE(r.label("Label25"), QStringLiteral("VOL:  90"));
     QCOMPARE(r.label("Label13"), QStringLiteral("90"));
+    QWidget *strike = r.w.findChild<QWidget *>("Line20");
+    QVERIFY(strike->isHidden());
+    c.toggleMute();
+    QVERIFY(!strike->isHidden());
+    QCOMPARE(vol->value(), 0);
 }
 
 void TestPlaying::tempoAndBassOnlyOnChange_data()
@@ -529,7 +539,7 @@ void TestPlaying::tempoAndBassOnlyOnChange()
     QFETCH(QString, caption);
     Rig r;
     auto field = [&] {
-        return slider == "tem" ? r.w.organ().tempo : r.w.organ().bass;
+        return slider == "tem" ? r.w.controller().tempo() : r.w.controller().bass();
     };
     const int before = field();
     QSlider *s = r.slider(slider.constData());

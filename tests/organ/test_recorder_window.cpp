@@ -122,18 +122,26 @@ void TestRecorderWindow::buttonsKeepRecordingAndPlayingApart()
     r.clock.advance(500);
     r.key(Qt::Key_X, "x", true);
     r.key(Qt::Key_X, "x", false);
+    OrganController &c = r.w.controller();
+    QVERIFY(c.isRecording());
     auto *indicator = r.w.findChild<QWidget *>("Shape5");
-    r.w.Timer1_Timer();
-    const bool first = indicator->isHidden();
-    r.w.Timer1_Timer();
-    QCOMPARE(indicator->isHidden(), !first); // blinking
+    c.displayTick();
+    const bool first = c.recordingLightOn();
+    QCOMPARE(indicator->isHidden(), !first);
+    c.displayTick();
+    QCOMPARE(c.recordingLightOn(), !first); // blinking
+    QCOMPARE(indicator->isHidden(), first);
     r.click("Command5");
+    QVERIFY(!c.isRecording());
+    QVERIFY(!c.recordingLightOn());
     QVERIFY(indicator->isHidden());
     QVERIFY(r.button("Command2")->isEnabled());
 
     r.click("Command2");
+    QVERIFY(c.isPlaying());
     QVERIFY(!r.button("Command4")->isEnabled());
     r.scheduler.runAll();
+    QVERIFY(!c.isPlaying());
     QVERIFY(r.button("Command4")->isEnabled());
 }
 

@@ -28,7 +28,7 @@ struct Rig
     explicit Rig(const QString &data = Folders::locateData())
         : w(out, clock, Folders{program.path(), data})
     {
-        w.mciSendString = [this](const QString &command) {
+        w.controller().mciSendString = [this](const QString &command) {
             commands << command;
             return 0;
         };
@@ -41,7 +41,7 @@ struct Rig
 
     bool red(int i) { return tune(i)->styleSheet() == panelButtonStyle(activeButton); }
 
-    QList<bool> reds() { return {red(0), red(1), red(2)}; }
+    bool playing(int i) { return w.controller().playingTune() == i; }
 
     QTimer *timer6() { return w.findChild<QTimer *>("Timer6"); }
 
@@ -51,7 +51,7 @@ struct Rig
         for (std::int64_t t = 0; t < ms; t += 100) {
             clock.advance(100);
             if (timer6()->isActive())
-                w.Timer6_Timer();
+                w.controller().tuneWatchTick();
         }
     }
 };
@@ -77,7 +77,9 @@ void TestTunes::clickPlaysTheTune()
 {
     Rig r;
     QTest::mouseClick(r.tune(0), Qt::LeftButton);
-    QCOMPARE(r.reds(), (QList<bool>{true, false, false}));
+    QCOMPARE(r.w.controller().playingTune(), 0);
+    // The view follows: the playing tune's button is red, the others idle.
+    QCOMPARE((QList<bool>{r.red(0), r.red(1), r.red(2)}), (QList<bool>{true, false, false}));
     QVERIFY(r.timer6()->isActive());
     const QString path = QDir(Folders::locateData()).filePath(QStringLiteral("effect/1mid.mid"));
     QCOMPARE(r.commands,
@@ -104,11 +106,11 @@ void TestTunes::endsByTheClock()
     QFETCH(int, lastTickMs);
     QFETCH(bool, ended);
     Rig r;
-    r.w.TuneButton_Click(tune);
+    r.w.controller().startTune(tune);
     r.commands.clear();
     r.clock.advance(lastTickMs);
-    r.w.Timer6_Timer();
-    QCOMPARE(r.red(tune), !ended);
+    r.w.controller().tuneWatchTick();
+    QCOMPARE(r.playing(tune), !ended);
     QCOMPARE(r.timer6()->isActive(), !ended);
     QCOMPARE(r.commands, ended ? QStringList{"stop midi"} : QStringList{});
     if (ended)
@@ -118,12 +120,13 @@ void TestTunes::endsByTheClock()
 void TestTunes::keyStrokeEndsATune()
 {
     Rig r;
-    r.w.TuneButton_Click(1);
+    r.w.controller().startTune(1);
     r.commands.clear();
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
     QApplication::sendEvent(&r.w, &down); // any key at all
-    QCOMPARE(r.reds(), (QList<bool>{false, false, false}));
+    QCOMPARE(r.w.controller().playingTune(), -1);
     QCOMPARE(r.commands, (QStringList{"stop midi", "close midi"}));
+    QVERIFY(!r.red(1));
     r.runFor(100);
     QVERIFY(!r.timer6()->isActive());
 }
@@ -131,27 +134,27 @@ void TestTunes::keyStrokeEndsATune()
 void TestTunes::anotherTuneTakesOver()
 {
     Rig r;
-    r.w.TuneButton_Click(0);
+    r.w.controller().startTune(0);
     r.runFor(60000);
-    r.w.TuneButton_Click(1);
-    QCOMPARE(r.reds(), (QList<bool>{false, true, false}));
+    r.w.controller().startTune(1);
+    QCOMPARE(r.w.controller().playingTune(), 1);
     QVERIFY(r.commands.last() == QLatin1String("play midi"));
     QVERIFY(r.commands.at(r.commands.size() - 2).contains(QLatin1String("2mid.mid")));
     // The end is now #2's, counted from this click.
     r.runFor(197900);
-    QVERIFY(r.red(1));
+    QVERIFY(r.playing(1));
     r.runFor(229800 - 197900);
-    QVERIFY(!r.red(1));
+    QVERIFY(!r.playing(1));
 }
 
 void TestTunes::mouseOnAKeyOnlyResetsTheButtons()
 {
     Rig r;
-    r.w.TuneButton_Click(0);
+    r.w.controller().startTune(0);
     r.commands.clear();
     QTest::mousePress(r.w.key(30), Qt::LeftButton);
     QTest::mouseRelease(r.w.key(30), Qt::LeftButton);
-    QCOMPARE(r.reds(), (QList<bool>{false, false, false}));
+    QCOMPARE(r.w.controller().playingTune(), -1);
     QVERIFY(r.commands.isEmpty()); // the tune plays on to its own end
 }
 
@@ -159,11 +162,11 @@ void TestTunes::missingTuneFile()
 {
     QTemporaryDir empty;
     Rig r(empty.path());
-    r.w.TuneButton_Click(2);
-    QVERIFY(r.red(2));
+    r.w.controller().startTune(2);
+    QVERIFY(r.playing(2));
     QVERIFY(r.commands.isEmpty());
     r.runFor(231900);
-    QVERIFY(!r.red(2));
+    QVERIFY(!r.playing(2));
 }
 
 void TestTunes::throughTheRealSequencer()
@@ -172,7 +175,7 @@ void TestTunes::throughTheRealSequencer()
     Rig r;
     midi::TunePlayer sequencer(*synth, r.clock);
     midi::TuneCommands commands(sequencer);
-    r.w.mciSendString = [&](const QString &command) {
+    r.w.controller().mciSendString = [&](const QString &command) {
         return commands.send(command);
     };
     QTest::mouseClick(r.tune(0), Qt::LeftButton);
@@ -186,12 +189,12 @@ void TestTunes::throughTheRealSequencer()
     corrupt.close();
     QTest::mouseClick(r.tune(1), Qt::LeftButton);
     QVERIFY(!sequencer.isPlaying());
-    QVERIFY(r.red(1));
+    QVERIFY(r.playing(1));
 
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QApplication::sendEvent(&r.w, &down);
     QVERIFY(!sequencer.isOpen());
-    r.w.mciSendString = nullptr; // the sequencer goes before the window
+    r.w.controller().mciSendString = nullptr; // the sequencer goes before the window
 }
 
 QTEST_MAIN(TestTunes)
