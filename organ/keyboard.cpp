@@ -73,7 +73,8 @@ keyboard::keyboard(midi::MIDI_OUT &out,
         QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
       controller_(out, clock, folders, scheduler, this),
-      organ_(controller_.organ())
+      organ_(controller_.organ()),
+      playing_(controller_.playing())
 {
     setObjectName(QStringLiteral("keyboard"));
     setWindowTitle(QStringLiteral("קלידון"));
@@ -100,6 +101,9 @@ keyboard::keyboard(midi::MIDI_OUT &out,
     buildSkinSelector();
     buildRecorder();
     buildNotes();
+    playing_.onSpace = [this] {
+        Command23_->click();
+    };
 
     // Takes the keyboard focus after commands, so computer-keyboard playing goes on.
     Command25_ = new QPushButton(this);
@@ -144,7 +148,7 @@ void keyboard::buildKeys()
             k->setGeometry(black ? twipsRect(keyLeft[i], keyTop, blackKeyWidth, blackKeyHeight)
                                  : twipsRect(keyLeft[i], keyTop, whiteKeyWidth(i), whiteKeyHeight));
             connect(k, &OrganKey::pointerDown, this, [this](int index) {
-                keyPointerDown(index);
+                playing_.pointerDown(index);
             });
             connect(k, &OrganKey::pointerMove, this,
                     [this](int, QPoint global, Qt::MouseButtons buttons) {

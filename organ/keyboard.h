@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 
 class QCheckBox;
 class QLabel;
@@ -74,14 +73,10 @@ public:
 
     OrganKey *key(int index) const { return keys_.at(static_cast<std::size_t>(index)); }
 
-    // Fields of the window that input and the other windows read.
-    int lastKeyCode = 0;
-    bool windowDragging = false;
-    QPoint dragStart;
-    std::array<bool, keyCount + 1> keyArmed{};
-    int fingerDown = 0;
-    std::optional<int> currentKey;
     int currentSkin = 0;
+
+    // Whether a press on the background drags the window now.
+    bool isDraggingWindow() const { return windowDragging_; }
 
     // Handlers, named after their control and event.
     void Command1_Click(int preset);
@@ -154,21 +149,15 @@ private:
 
     // Mouse on the keys and on the background.
     int keyAt(QPoint globalPos) const;
-    void keyPointerDown(int index);
-    void keyDragOver(int index);
-    void keyPointerMove(int index);
-    void keyPointerUp(int index);
     void keyMouseMoved(QPoint globalPos, Qt::MouseButtons buttons);
     void keyMouseReleased(QPoint globalPos, Qt::MouseButton button);
     void backgroundPointerDown(QPoint pos);
     void backgroundPointerMove(QPoint pos);
     void backgroundPointerUp(Qt::MouseButton button, QPoint globalPos);
-    void releaseMouseKeys();
 
     void vol_Change(int value);
     void tem_Change(int value);
     void VScroll1_Change(int value);
-    void moveMeter(int index);
     void focusBack();
 
     OrganController controller_;
@@ -213,9 +202,9 @@ private:
     bool pairReleases_ = false;
     ReleasePairing releasePairing_;
     QTimer releaseWait_{this};
-    bool keyDragActive_ = false;
-    std::set<int> keyboardKeys_; // sounded from the computer keyboard
-    std::set<int> mouseKeys_; // sounded with the pointer
+    PlayingRules &playing_;
+    bool windowDragging_ = false;
+    QPoint dragStart_;
     bool unloaded_ = false;
 };
 

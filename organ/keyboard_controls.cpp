@@ -56,11 +56,6 @@ void keyboard::Command3_Click()
     focusBack();
 }
 
-void keyboard::moveMeter(int index)
-{
-    organ_.setMeterTwips(index * 12.5);
-}
-
 void keyboard::Timer3_Timer()
 {
     Timer3_.stop();

@@ -75,56 +75,17 @@ void keyboard::keyReleased(const QKeyEvent &event, int code)
 
 void keyboard::Form_KeyDown(int keyCode)
 {
-    const bool repeatingDrum = keyCode > vk::F1 && keyCode < vk::F12;
-    if (keyCode == lastKeyCode && lastKeyCode != 0 && !repeatingDrum)
-        return;
-    lastKeyCode = keyCode;
-    controller_.stopTuneForKey();
-    currentKey.reset();
-    fingerDown = 0;
-
-    if (keyCode >= vk::F1 && keyCode <= vk::F12) {
-        const int button = keyCode - vk::F1;
-        controller_.strikeDrum(button);
-        controller_.releaseDrum(button);
-    } else if (keyCode == vk::Space) {
-        Command23_->click();
-    }
-    const int index = organ_.NoteFromKey(keyCode);
-    organ_.PressKey(index);
-    if (index >= 0)
-        keyboardKeys_.insert(index);
+    playing_.keyDown(keyCode);
 }
 
 void keyboard::Form_KeyPress(QChar character)
 {
-    int index = -1;
-    if (character == QLatin1Char('-'))
-        index = 58;
-    else if (character == QLatin1Char('['))
-        index = 59;
-    else if (character == QLatin1Char(']'))
-        index = 60;
-    if (index < 0)
-        return;
-    organ_.PressKey(index);
-    keyboardKeys_.insert(index);
-    if (index != 58)
-        organ_.setLight(index, KeyLight::Cyan);
+    playing_.typed(character);
 }
 
 void keyboard::Form_KeyUp(int keyCode)
 {
-    lastKeyCode = 0;
-    const int index = organ_.NoteFromKey(keyCode);
-    organ_.ReleaseKey(index);
-    keyboardKeys_.erase(index);
-    organ_.restoreLights();
-    // The keys typed as characters come up with any key-up, and stop sounding with it.
-    for (int typed = 58; typed <= 60; ++typed) {
-        organ_.ReleaseKey(typed);
-        keyboardKeys_.erase(typed);
-    }
+    playing_.keyUp(keyCode);
 }
 
 void keyboard::releaseKeyboardKeys()
@@ -132,11 +93,7 @@ void keyboard::releaseKeyboardKeys()
     // A key held while the window lost the keyboard never gets its key-up.
     releaseWait_.stop();
     releasePairing_.expire();
-    for (const int index : keyboardKeys_)
-        organ_.ReleaseKey(index);
-    keyboardKeys_.clear();
-    lastKeyCode = 0;
-    organ_.restoreLights();
+    playing_.focusLost();
 }
 
 bool keyboard::event(QEvent *event)
@@ -152,86 +109,17 @@ int keyboard::keyAt(QPoint globalPos) const
     return key ? key->index() : -1;
 }
 
-void keyboard::keyPointerDown(int index)
-{
-    controller_.forgetTune();
-    organ_.currentChannel = organ_.savedChannel;
-    organ_.PressKey(index);
-    mouseKeys_.insert(index);
-    moveMeter(index);
-    keyDragActive_ = true;
-}
-
-void keyboard::keyDragOver(int index)
-{
-    currentKey = index;
-    fingerDown = 1;
-    keyDragActive_ = false;
-}
-
-void keyboard::keyPointerMove(int index)
-{
-    currentKey = index;
-    if (fingerDown != 1)
-        return;
-    // The first visit of a key in a finger drag only arms it.
-    if (!keyArmed[static_cast<std::size_t>(index)]) {
-        keyArmed[static_cast<std::size_t>(index)] = true;
-        return;
-    }
-    organ_.currentChannel = organ_.savedChannel;
-    moveMeter(index);
-    organ_.PressKey(index);
-    mouseKeys_.insert(index);
-    // Sliding on: the key left behind stops, as under a finger.
-    for (int i = 0; i < keyCount; ++i) {
-        if (i != index && organ_.isPressed(i)) {
-            organ_.ReleaseKey(i);
-            mouseKeys_.erase(i);
-            keyboardKeys_.erase(i);
-        }
-    }
-}
-
-void keyboard::keyPointerUp(int index)
-{
-    currentKey = index;
-    organ_.ReleaseKey(index);
-    mouseKeys_.erase(index);
-    fingerDown = 0;
-}
-
 void keyboard::keyMouseMoved(QPoint globalPos, Qt::MouseButtons buttons)
 {
-    const int index = keyAt(globalPos);
-    if (keyDragActive_ && buttons != Qt::NoButton) {
-        if (index >= 0)
-            keyDragOver(index);
-        return;
-    }
-    if (index >= 0)
-        keyPointerMove(index);
-    else
+    if (!playing_.pointerMove(keyAt(globalPos), buttons != Qt::NoButton))
         backgroundPointerMove(mapFromGlobal(globalPos));
 }
 
 void keyboard::keyMouseReleased(QPoint globalPos, Qt::MouseButton button)
 {
-    keyDragActive_ = false;
-    const int index = keyAt(globalPos);
-    if (index >= 0)
-        keyPointerUp(index);
-    else
+    if (!playing_.pointerUp(keyAt(globalPos)))
         backgroundPointerUp(button, globalPos);
-    releaseMouseKeys();
-}
-
-void keyboard::releaseMouseKeys()
-{
-    // Whatever the pointer sounded stops with the button, wherever it came up.
-    for (const int index : mouseKeys_)
-        organ_.ReleaseKey(index);
-    mouseKeys_.clear();
+    playing_.releasePointerKeys();
 }
 
 void keyboard::mousePressEvent(QMouseEvent *event)
@@ -251,14 +139,14 @@ void keyboard::mouseMoveEvent(QMouseEvent *event)
 void keyboard::mouseReleaseEvent(QMouseEvent *event)
 {
     backgroundPointerUp(event->button(), event->globalPosition().toPoint());
-    releaseMouseKeys();
+    playing_.releasePointerKeys();
 }
 
 void keyboard::backgroundPointerDown(QPoint pos)
 {
-    if (!windowDragging) {
-        dragStart = pos;
-        windowDragging = true;
+    if (!windowDragging_) {
+        dragStart_ = pos;
+        windowDragging_ = true;
     }
     setCursor(Qt::SizeAllCursor);
 }
@@ -266,8 +154,8 @@ void keyboard::backgroundPointerDown(QPoint pos)
 void keyboard::backgroundPointerMove(QPoint pos)
 {
     // The window moves under the pointer, so the offset is measured from where it was grabbed.
-    if (windowDragging)
-        move(this->pos() + (pos - dragStart));
+    if (windowDragging_)
+        move(this->pos() + (pos - dragStart_));
     // Whoever follows the organ (the notes board) is placed on every move over the background.
     emit moved();
 }
@@ -276,12 +164,9 @@ void keyboard::backgroundPointerUp(Qt::MouseButton button, QPoint globalPos)
 {
     if (button == Qt::RightButton && showPopupMenu)
         showPopupMenu(globalPos);
-    windowDragging = false;
+    windowDragging_ = false;
     unsetCursor();
-    const int index = currentKey.value_or(0);
-    organ_.ReleaseKey(index);
-    keyboardKeys_.erase(index);
-    fingerDown = 0;
+    playing_.backgroundUp();
 }
 
 } // namespace kalidon

@@ -65,7 +65,6 @@ void keyboard::Command4_Click()
 
 void keyboard::Command5_Click()
 {
-    fingerDown = 0;
     controller_.stopRecording();
     focusBack();
 }

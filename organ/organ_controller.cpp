@@ -140,6 +140,7 @@ void OrganController::startRecording()
 
 void OrganController::stopRecording()
 {
+    playing_.liftFinger();
     recorder_.stopRecording();
     emit recordingChanged(false);
     recordingLight_ = false;

@@ -4,6 +4,7 @@
 #include "common/folders.h"
 #include "midi/midi_out.h"
 #include "organ/organ.h"
+#include "organ/playing_rules.h"
 #include "recording/playback_target.h"
 #include "recording/player.h"
 #include "recording/recorder.h"
@@ -48,6 +49,11 @@ public:
     Organ &organ() { return organ_; }
 
     const Organ &organ() const { return organ_; }
+
+    // Playing with the computer keyboard and the pointer.
+    PlayingRules &playing() { return playing_; }
+
+    const PlayingRules &playing() const { return playing_; }
 
     Recorder &recorder() { return recorder_; }
 
@@ -151,6 +157,7 @@ private:
     void setTune(int tune);
 
     Organ organ_;
+    PlayingRules playing_{*this};
     Folders folders_;
     Recorder recorder_;
     std::unique_ptr<Scheduler> ownScheduler_;

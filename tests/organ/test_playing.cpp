@@ -142,7 +142,7 @@ void TestPlaying::heldLetterSoundsOnce()
     r.up(Qt::Key_Z);
     QCOMPARE(r.take(), QStringList{"80 2C 00"});
     QVERIFY(!r.w.key(24)->isDown());
-    QCOMPARE(r.w.lastKeyCode, 0);
+    QCOMPARE(r.w.controller().playing().lastKeyCode(), 0);
 }
 
 void TestPlaying::heldDrums_data()
@@ -185,12 +185,12 @@ void TestPlaying::releaseOfOneKeyLetsAnotherRepeatThrough()
     r.down(Qt::Key_Z, "z");
     r.down(Qt::Key_X, "x");
     r.up(Qt::Key_Z);
-    QCOMPARE(r.w.lastKeyCode, 0);
+    QCOMPARE(r.w.controller().playing().lastKeyCode(), 0);
     r.take();
     const int stopsBefore = tuneStops;
     r.repeat(Qt::Key_X, "x"); // accepted again, but key 26 is still down
     QCOMPARE(tuneStops, stopsBefore + 1);
-    QCOMPARE(r.w.lastKeyCode, int('X'));
+    QCOMPARE(r.w.controller().playing().lastKeyCode(), int('X'));
     QVERIFY(r.take().isEmpty());
     QVERIFY(r.w.key(26)->isDown());
 }
@@ -231,7 +231,7 @@ void TestPlaying::repeatsNotMarkedAsSuch()
     QCOMPARE(r.take(), expected);
     send(QEvent::KeyRelease, 990);
     // Let go once no press pairs with it.
-    QTRY_COMPARE(r.w.lastKeyCode, 0);
+    QTRY_COMPARE(r.w.controller().playing().lastKeyCode(), 0);
     QCOMPARE(r.take(), qtKey == Qt::Key_Z ? QStringList{"80 2C 00"} : QStringList{});
 }
 
@@ -364,7 +364,7 @@ void TestPlaying::fingerDragArmsThenSounds()
     r.press(30);
     r.take();
     r.dragTo(30, 30); // the drag reaches its own key: the finger is down
-    QCOMPARE(r.w.fingerDown, 1);
+    QCOMPARE(r.w.controller().playing().fingerDown(), 1);
     r.dragTo(30, 30); // first visit of key 30 in a drag: armed only
     r.dragTo(30, 31); // first visit of key 31: armed only
     QVERIFY(r.take().isEmpty());
@@ -377,12 +377,12 @@ void TestPlaying::fingerDragArmsThenSounds()
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 00 00", "90 32 64", "80 33 00"}));
     r.releaseOver(30, 30);
     QCOMPARE(r.take(), QStringList{"80 32 00"});
-    QCOMPARE(r.w.fingerDown, 0);
+    QCOMPARE(r.w.controller().playing().fingerDown(), 0);
 
     // Without a button nothing sounds.
     r.mouse(r.w.key(31), QEvent::MouseMove, r.centre(31), Qt::NoButton, Qt::NoButton);
     QVERIFY(r.take().isEmpty());
-    QCOMPARE(r.w.currentKey.value_or(-1), 31);
+    QCOMPARE(r.w.controller().playing().currentKey().value_or(-1), 31);
 }
 
 void TestPlaying::pointerUpAnywhereStopsWhatThePointerSounded()
@@ -420,7 +420,7 @@ void TestPlaying::rightButtonOnBackground()
     QCOMPARE(menuAt, at);
     // The key last under the pointer shows released, so it no longer sounds either.
     QCOMPARE(r.take(), QStringList{"80 41 00"});
-    QVERIFY(!r.w.windowDragging);
+    QVERIFY(!r.w.isDraggingWindow());
 }
 
 void TestPlaying::windowDragsByItsBackground()
@@ -433,14 +433,14 @@ void TestPlaying::windowDragsByItsBackground()
     const QPoint start = r.w.pos();
     r.mouse(&r.w, QEvent::MouseButtonPress, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton,
             Qt::LeftButton);
-    QVERIFY(r.w.windowDragging);
+    QVERIFY(r.w.isDraggingWindow());
     r.mouse(&r.w, QEvent::MouseMove, r.w.mapToGlobal(QPoint(270, 125)), Qt::NoButton,
             Qt::LeftButton);
     QCOMPARE(r.w.pos(), start + QPoint(20, 5));
     QVERIFY(moves > 0);
     r.mouse(&r.w, QEvent::MouseButtonRelease, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton,
             Qt::NoButton);
-    QVERIFY(!r.w.windowDragging);
+    QVERIFY(!r.w.isDraggingWindow());
 }
 
 void TestPlaying::pressOnAControlNeverDragsTheWindow_data()
@@ -460,7 +460,7 @@ void TestPlaying::pressOnAControlNeverDragsTheWindow()
     QVERIFY(target);
     const QPoint start = r.w.pos();
     QTest::mousePress(target, Qt::LeftButton);
-    QVERIFY(!r.w.windowDragging);
+    QVERIFY(!r.w.isDraggingWindow());
     QTest::mouseRelease(target, Qt::LeftButton);
     QCOMPARE(r.w.pos(), start);
     QCOMPARE(r.w.controller().isMuted(), control == QLatin1String("Imvol"));
@@ -473,7 +473,7 @@ void TestPlaying::pressOnAControlNeverDragsTheWindow()
     QTest::mouseMove(&r.w, r.w.mapFromGlobal(grab + QPoint(40, 25)));
     QTest::mouseRelease(&r.w, Qt::LeftButton, {}, r.w.mapFromGlobal(grab + QPoint(40, 25)));
     QCOMPARE(r.w.pos(), start + QPoint(40, 25));
-    QVERIFY(!r.w.windowDragging);
+    QVERIFY(!r.w.isDraggingWindow());
 }
 
 void TestPlaying::percussionPad()
