@@ -1,5 +1,6 @@
 #include "organ/organ_controller.h"
 
+#include "organ/organ_window_names.h"
 #include "organ/repeat_count_dialog.h"
 #include "recording/timer_scheduler.h"
 
@@ -24,21 +25,6 @@ constexpr std::array<Tune, 3> tunes{{
 }};
 } // namespace
 
-const std::array<PercussionKey, 12> percussionKeys{{
-        {"Command22", 18},
-        {"Command21", 20},
-        {"Command20", 26},
-        {"Command19", 24},
-        {"Command18", 25},
-        {"Command17", 16},
-        {"Command16", 27},
-        {"Command14", 28},
-        {"Command10", 29},
-        {"Command11", 30},
-        {"Command12", 31},
-        {"Command13", 32},
-}};
-
 OrganController::OrganController(midi::MIDI_OUT &out,
         const Clock &clock,
         const Folders &folders,
@@ -62,10 +48,10 @@ OrganController::OrganController(midi::MIDI_OUT &out,
         recorder_.PressStep(organ_.noteTimer().elapsedMs(), organ_.currentChannel, index);
     };
 
-    displayTimer_.setObjectName(QStringLiteral("Timer1"));
+    displayTimer_.setObjectName(nameOf(OrganControl::DisplayTimer));
     displayTimer_.setInterval(500);
     connect(&displayTimer_, &QTimer::timeout, this, &OrganController::displayTick);
-    tuneWatch_.setObjectName(QStringLiteral("Timer6"));
+    tuneWatch_.setObjectName(nameOf(OrganControl::TuneWatchTimer));
     tuneWatch_.setInterval(100);
     connect(&tuneWatch_, &QTimer::timeout, this, &OrganController::tuneWatchTick);
     displayTimer_.start();
@@ -88,12 +74,12 @@ void OrganController::strikeDrum(int button)
     if (organ_.currentChannel != percussionChannel)
         organ_.savedChannel = organ_.currentChannel;
     organ_.currentChannel = percussionChannel;
-    organ_.PressKey(percussionKeys[static_cast<std::size_t>(button)].index);
+    organ_.PressKey(drumKeys[static_cast<std::size_t>(button)]);
 }
 
 void OrganController::releaseDrum(int button)
 {
-    organ_.ReleaseKey(percussionKeys[static_cast<std::size_t>(button)].index);
+    organ_.ReleaseKey(drumKeys[static_cast<std::size_t>(button)]);
 }
 
 void OrganController::toggleMute()

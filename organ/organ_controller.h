@@ -21,14 +21,8 @@
 
 namespace kalidon {
 
-// Percussion buttons in the order of F1..F12: name and the key index each one strikes.
-struct PercussionKey
-{
-    const char *button;
-    int index;
-};
-
-extern const std::array<PercussionKey, 12> percussionKeys;
+// The organ key each drum pad of F1..F12 strikes.
+inline constexpr std::array<int, 12> drumKeys{18, 20, 26, 24, 25, 16, 27, 28, 29, 30, 31, 32};
 
 // The organ's state and its rules, without widgets: the key model, the recorder and its
 // player, the tunes, mute and volume, tempo and bass, the preset and the repeat count.
@@ -87,6 +81,11 @@ public:
     bool isTunePlaying() const { return tune_ >= 0; }
 
     bool repeatMode() const override { return repeatMode_; }
+
+    // The skin shown, 0 the original.
+    int skin() const { return skin_; }
+
+    void setSkin(int skin) { skin_ = skin; }
 
     int repeatCount() const { return repeatCount_; }
 
@@ -173,6 +172,7 @@ private:
     int tune_ = -1;
     bool repeatMode_ = false;
     int repeatCount_ = 0;
+    int skin_ = 0;
     int displayTicks_ = 0;
     int meterRandom_ = 0;
     bool shutDown_ = false;

@@ -1,8 +1,8 @@
 // Playing the organ window with real key and mouse events.
 #include "midi/recording_ports.h"
 #include "organ/key_codes.h"
-#include "organ/keyboard.h"
 #include "organ/organ_key.h"
+#include "organ/organ_window.h"
 #include "organ/panel_widgets.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ struct Rig
     ManualClock clock;
     RecordingMidiPorts ports{&clock};
     midi::MIDI_OUT out{ports};
-    keyboard w{out, clock};
+    OrganWindow w{out, clock};
 
     Rig() { ports.clear(); }
 
@@ -238,7 +238,7 @@ void TestPlaying::repeatsNotMarkedAsSuch()
 void TestPlaying::drumKeyReturnsToThePreset()
 {
     Rig r;
-    r.w.Command1_Click(4);
+    r.w.onPresetClicked(4);
     r.take();
     r.down(Qt::Key_F3);
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 09 00", "99 2E 64", "89 2E 00"}));
@@ -344,7 +344,7 @@ void TestPlaying::physicalKeysWhateverTheLayout()
 void TestPlaying::pointerPressSoundsThePreset()
 {
     Rig r;
-    r.w.Command1_Click(2);
+    r.w.onPresetClicked(2);
     r.take();
     r.press(30);
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 78 00", "90 32 64"}));
@@ -427,7 +427,7 @@ void TestPlaying::windowDragsByItsBackground()
 {
     Rig r;
     int moves = 0;
-    QObject::connect(&r.w, &keyboard::moved, [&] {
+    QObject::connect(&r.w, &OrganWindow::moved, [&] {
         ++moves;
     });
     const QPoint start = r.w.pos();
@@ -479,7 +479,7 @@ void TestPlaying::pressOnAControlNeverDragsTheWindow()
 void TestPlaying::percussionPad()
 {
     Rig r;
-    r.w.Command1_Click(6);
+    r.w.onPresetClicked(6);
     r.take();
     auto *pad = r.w.findChild<QPushButton *>("Command17"); // F6, bass drum
     QCOMPARE(pad->text(), QStringLiteral("F6"));
@@ -568,7 +568,7 @@ void TestPlaying::meterFallsBack()
     r.down(Qt::Key_Z, "z");
     QCOMPARE(meter->width(), 20); // 300 twips
     QVERIFY(timer->isActive());
-    r.w.Timer3_Timer();
+    r.w.onMeterTick();
     QCOMPARE(meter->width(), 1); // 10 twips
     QVERIFY(!timer->isActive());
 }
@@ -578,7 +578,7 @@ void TestPlaying::lightsAlternate()
     Rig r;
     QList<QColor> seen;
     for (int tick = 0; tick < 4; ++tick) {
-        r.w.Timer1_Timer();
+        r.w.onDisplayTick();
         seen << r.w.findChild<Lamp *>("Picture1(0)")->colour();
     }
     QCOMPARE(seen,

@@ -1,7 +1,7 @@
 // The organ window's recorder buttons over the real recorder and player.
 #include "midi/recording_ports.h"
-#include "organ/keyboard.h"
 #include "organ/organ_key.h"
+#include "organ/organ_window.h"
 #include "recording/scheduler.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ struct Rig
     ManualScheduler scheduler{clock};
     midi::RecordingMidiPorts ports{&clock};
     midi::MIDI_OUT out{ports};
-    keyboard w{out, clock, Folders{program.path(), {}}, &scheduler};
+    OrganWindow w{out, clock, Folders{program.path(), {}}, &scheduler};
 
     QPushButton *button(const char *name)
     {
@@ -183,7 +183,7 @@ void TestRecorderWindow::lastNoteIsWrittenOnTheWayOut()
     ManualScheduler scheduler{clock};
     midi::RecordingMidiPorts ports{&clock};
     midi::MIDI_OUT out{ports};
-    auto w = std::make_unique<keyboard>(out, clock, Folders{program.path(), {}}, &scheduler);
+    auto w = std::make_unique<OrganWindow>(out, clock, Folders{program.path(), {}}, &scheduler);
     w->recorder().startRecording();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QApplication::sendEvent(w.get(), &press);

@@ -4,8 +4,8 @@
 #include "midi/recording_ports.h"
 #include "midi/tune_commands.h"
 #include "midi/tune_player.h"
-#include "organ/keyboard.h"
 #include "organ/organ_key.h"
+#include "organ/organ_window.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -23,7 +23,7 @@ struct Rig
     midi::RecordingMidiPorts ports{&clock};
     midi::MIDI_OUT out{ports};
     QStringList commands; // before the window: its unload still sends "stop midi"
-    keyboard w;
+    OrganWindow w;
 
     explicit Rig(const QString &data = Folders::locateData())
         : w(out, clock, Folders{program.path(), data})

@@ -1,6 +1,6 @@
 // The organ window's computer-keyboard and mouse playing.
-#include "organ/keyboard.h"
 #include "organ/organ_key.h"
+#include "organ/organ_window.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -18,11 +18,11 @@ int strokeCode(const OrganKeyStroke &stroke, const QKeyEvent &event)
 }
 } // namespace
 
-bool keyboard::eventFilter(QObject *watched, QEvent *event)
+bool OrganWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress && watched == Check1_)
-        return Check1_MouseDown();
+    if (type == QEvent::MouseButtonPress && watched == repeatBox_)
+        return onRepeatBoxPressed();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
     auto *target = qobject_cast<QWidget *>(watched);
@@ -36,7 +36,7 @@ bool keyboard::eventFilter(QObject *watched, QEvent *event)
     return handleKeyEvent(static_cast<QKeyEvent *>(event));
 }
 
-bool keyboard::handleKeyEvent(QKeyEvent *event)
+bool OrganWindow::handleKeyEvent(QKeyEvent *event)
 {
     event->accept();
     const OrganKeyStroke stroke = translateKey(*event, useScanCodes_);
@@ -46,49 +46,49 @@ bool keyboard::handleKeyEvent(QKeyEvent *event)
             releaseWait_.stop();
             const auto press = releasePairing_.press(event->nativeScanCode(), event->timestamp());
             if (press.releaseFirst)
-                Form_KeyUp(press.releaseFirst->keyCode);
+                keyUp(press.releaseFirst->keyCode);
         }
-        // Auto-repeated presses count as key-downs; the filter in Form_KeyDown sorts them.
-        Form_KeyDown(code);
+        // Auto-repeated presses count as key-downs; the filter in keyDown sorts them.
+        keyDown(code);
         if (!stroke.character.isNull())
-            Form_KeyPress(stroke.character);
+            characterTyped(stroke.character);
     } else {
         keyReleased(*event, code);
     }
     return true;
 }
 
-void keyboard::keyReleased(const QKeyEvent &event, int code)
+void OrganWindow::keyReleased(const QKeyEvent &event, int code)
 {
     // The release of a held key's repeat, when Qt saw the repeat's press already queued.
     if (event.isAutoRepeat())
         return;
     if (!pairReleases_) {
-        Form_KeyUp(code);
+        keyUp(code);
         return;
     }
     if (const auto earlier =
                     releasePairing_.release({event.nativeScanCode(), event.timestamp(), code}))
-        Form_KeyUp(earlier->keyCode);
+        keyUp(earlier->keyCode);
     releaseWait_.start();
 }
 
-void keyboard::Form_KeyDown(int keyCode)
+void OrganWindow::keyDown(int keyCode)
 {
     playing_.keyDown(keyCode);
 }
 
-void keyboard::Form_KeyPress(QChar character)
+void OrganWindow::characterTyped(QChar character)
 {
     playing_.typed(character);
 }
 
-void keyboard::Form_KeyUp(int keyCode)
+void OrganWindow::keyUp(int keyCode)
 {
     playing_.keyUp(keyCode);
 }
 
-void keyboard::releaseKeyboardKeys()
+void OrganWindow::releaseKeyboardKeys()
 {
     // A key held while the window lost the keyboard never gets its key-up.
     releaseWait_.stop();
@@ -96,33 +96,33 @@ void keyboard::releaseKeyboardKeys()
     playing_.focusLost();
 }
 
-bool keyboard::event(QEvent *event)
+bool OrganWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide)
         releaseKeyboardKeys();
     return QWidget::event(event);
 }
 
-int keyboard::keyAt(QPoint globalPos) const
+int OrganWindow::keyAt(QPoint globalPos) const
 {
     const auto *key = qobject_cast<const OrganKey *>(childAt(mapFromGlobal(globalPos)));
     return key ? key->index() : -1;
 }
 
-void keyboard::keyMouseMoved(QPoint globalPos, Qt::MouseButtons buttons)
+void OrganWindow::keyMouseMoved(QPoint globalPos, Qt::MouseButtons buttons)
 {
     if (!playing_.pointerMove(keyAt(globalPos), buttons != Qt::NoButton))
         backgroundPointerMove(mapFromGlobal(globalPos));
 }
 
-void keyboard::keyMouseReleased(QPoint globalPos, Qt::MouseButton button)
+void OrganWindow::keyMouseReleased(QPoint globalPos, Qt::MouseButton button)
 {
     if (!playing_.pointerUp(keyAt(globalPos)))
         backgroundPointerUp(button, globalPos);
     playing_.releasePointerKeys();
 }
 
-void keyboard::mousePressEvent(QMouseEvent *event)
+void OrganWindow::mousePressEvent(QMouseEvent *event)
 {
     // A press a control let through is still that control's: its release goes back to it,
     // so a drag started here would never end.
@@ -131,18 +131,18 @@ void keyboard::mousePressEvent(QMouseEvent *event)
         backgroundPointerDown(pos);
 }
 
-void keyboard::mouseMoveEvent(QMouseEvent *event)
+void OrganWindow::mouseMoveEvent(QMouseEvent *event)
 {
     backgroundPointerMove(event->position().toPoint());
 }
 
-void keyboard::mouseReleaseEvent(QMouseEvent *event)
+void OrganWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     backgroundPointerUp(event->button(), event->globalPosition().toPoint());
     playing_.releasePointerKeys();
 }
 
-void keyboard::backgroundPointerDown(QPoint pos)
+void OrganWindow::backgroundPointerDown(QPoint pos)
 {
     if (!windowDragging_) {
         dragStart_ = pos;
@@ -151,7 +151,7 @@ void keyboard::backgroundPointerDown(QPoint pos)
     setCursor(Qt::SizeAllCursor);
 }
 
-void keyboard::backgroundPointerMove(QPoint pos)
+void OrganWindow::backgroundPointerMove(QPoint pos)
 {
     // The window moves under the pointer, so the offset is measured from where it was grabbed.
     if (windowDragging_)
@@ -160,7 +160,7 @@ void keyboard::backgroundPointerMove(QPoint pos)
     emit moved();
 }
 
-void keyboard::backgroundPointerUp(Qt::MouseButton button, QPoint globalPos)
+void OrganWindow::backgroundPointerUp(Qt::MouseButton button, QPoint globalPos)
 {
     if (button == Qt::RightButton && showPopupMenu)
         showPopupMenu(globalPos);

@@ -42,21 +42,23 @@ inline const QColor presetSelected(255, 0, 0);
 inline const QColor presetIdle(0, 0, 192);
 QString presetStyle(const QColor &background);
 
-// The organ window: keys, presets, sliders and their handlers, on the organ's picture.
-class keyboard : public QWidget
+// The organ window, a view of its OrganController: it builds the keys and controls on the
+// organ's picture, forwards clicks, keys and pointer moves, and draws what the controller's
+// signals say. Each control's objectName comes from organ_window_names.h.
+class OrganWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     // The program folder holds the user's own skin pictures; the tunes are looked up in the
     // program folder, then in the shipped data.
-    // The scheduler times playback; without one the window keeps its own on real timers.
-    keyboard(midi::MIDI_OUT &out,
+    // The scheduler times playback; without one the controller keeps its own on real timers.
+    OrganWindow(midi::MIDI_OUT &out,
             const Clock &clock,
             const Folders &folders = {},
             Scheduler *scheduler = nullptr,
             QWidget *parent = nullptr);
-    ~keyboard() override;
+    ~OrganWindow() override;
 
     OrganController &controller() { return controller_; }
 
@@ -73,30 +75,28 @@ public:
 
     OrganKey *key(int index) const { return keys_.at(static_cast<std::size_t>(index)); }
 
-    int currentSkin = 0;
-
     // Whether a press on the background drags the window now.
     bool isDraggingWindow() const { return windowDragging_; }
 
-    // Handlers, named after their control and event.
-    void Command1_Click(int preset);
-    void PercussionPress(int button);
-    void Form_KeyDown(int keyCode);
-    void Form_KeyPress(QChar character);
-    void Form_KeyUp(int keyCode);
-    void Imvol_Click();
-    void Command3_Click();
-    void Timer1_Timer();
-    void Timer3_Timer();
-    void SelectSkin(int n);
+    // What a click, a key or a tick does: each hands it to the controller.
+    void onPresetClicked(int preset);
+    void onDrumPressed(int button);
+    void keyDown(int keyCode);
+    void characterTyped(QChar character);
+    void keyUp(int keyCode);
+    void onMuteClicked();
+    void onStopEchoClicked();
+    void onDisplayTick();
+    void onMeterTick();
+    void selectSkin(int n);
     // The recorder's buttons: record, stop recording, play, save, load.
-    void Command4_Click();
-    void Command5_Click();
-    void Command30_Click();
-    void Command31_Click();
+    void onRecordClicked();
+    void onStopRecordingClicked();
+    void onSaveClicked();
+    void onLoadClicked();
     // Demonstration tunes: the button of tune 0..2 clicked, the 100 ms watcher's tick.
-    void TuneButton_Click(int tune);
-    void Timer6_Timer();
+    void onTuneClicked(int tune);
+    void onTuneWatchTick();
     // The board picture of the current skin; null when the user's own one can't be read.
     QImage currentBoardPicture() const;
 
@@ -135,10 +135,10 @@ private:
     void connectController();
     void playingChanged(bool playing);
     void recordingChanged(bool recording);
-    bool Check1_MouseDown();
+    bool onRepeatBoxPressed();
     QPushButton *panelButton(
             const char *name, const QString &caption, const QString &tip, const QRect &where);
-    void selectorHover(int label);
+    void onSkinLabelHovered(int label);
     void load();
     void unload();
 
@@ -155,9 +155,9 @@ private:
     void backgroundPointerMove(QPoint pos);
     void backgroundPointerUp(Qt::MouseButton button, QPoint globalPos);
 
-    void vol_Change(int value);
-    void tem_Change(int value);
-    void VScroll1_Change(int value);
+    void onVolumeMoved(int value);
+    void onTempoMoved(int value);
+    void onBassMoved(int value);
     void focusBack();
 
     OrganController controller_;
@@ -166,37 +166,37 @@ private:
     std::array<OrganKey *, keyCount> keys_{};
     std::array<QPushButton *, 16> presets_{};
     std::array<QPushButton *, 12> percussion_{};
-    QSlider *vol_ = nullptr;
-    QSlider *tem_ = nullptr;
-    QSlider *VScroll1_ = nullptr;
-    QLabel *Label25_ = nullptr;
-    QLabel *Label24_ = nullptr;
-    QLabel *Label23_ = nullptr;
-    QLabel *Label13_ = nullptr;
-    QLabel *Label2_ = nullptr;
-    QPushButton *Command25_ = nullptr;
-    QPushButton *Command3_ = nullptr;
-    QPushButton *Command23_ = nullptr;
-    QPushButton *Command29_ = nullptr;
-    QPushButton *Command4_ = nullptr;
-    QPushButton *Command5_ = nullptr;
-    QPushButton *Command2_ = nullptr;
-    QPushButton *Command30_ = nullptr;
-    QPushButton *Command31_ = nullptr;
-    QCheckBox *Check1_ = nullptr;
-    QWidget *Shape5_ = nullptr;
-    std::array<QPushButton *, 3> Command26_{}; // the tune buttons Command26..Command28
-    MuteIcon *Imvol_ = nullptr;
-    QWidget *Line20_ = nullptr;
+    QSlider *volumeSlider_ = nullptr;
+    QSlider *tempoSlider_ = nullptr;
+    QSlider *bassSlider_ = nullptr;
+    QLabel *volumeCaption_ = nullptr;
+    QLabel *tempoCaption_ = nullptr;
+    QLabel *bassCaption_ = nullptr;
+    QLabel *volumeNumber_ = nullptr;
+    QLabel *statusLine_ = nullptr;
+    QPushButton *focusButton_ = nullptr;
+    QPushButton *stopEchoButton_ = nullptr;
+    QPushButton *notesButton_ = nullptr;
+    QPushButton *chartButton_ = nullptr;
+    QPushButton *recordButton_ = nullptr;
+    QPushButton *stopRecordingButton_ = nullptr;
+    QPushButton *playButton_ = nullptr;
+    QPushButton *saveButton_ = nullptr;
+    QPushButton *loadButton_ = nullptr;
+    QCheckBox *repeatBox_ = nullptr;
+    QWidget *recordingLight_ = nullptr;
+    std::array<QPushButton *, 3> tuneButtons_{}; // the tune buttons Command26..Command28
+    MuteIcon *muteIcon_ = nullptr;
+    QWidget *strikeLine_ = nullptr;
     MeterBar *meterBar_ = nullptr;
-    std::array<Lamp *, 2> Picture1_{};
-    std::array<QLabel *, 5> lbl1_{}; // [0] unused, as the selector numbers its labels 1..4
-    QLabel *Label27_ = nullptr;
-    QLabel *Image3_ = nullptr;
+    std::array<Lamp *, 2> lights_{};
+    std::array<QLabel *, 5> skinLabels_{}; // [0] unused, as the selector numbers its labels 1..4
+    QLabel *defaultSkinLabel_ = nullptr;
+    QLabel *skinStrip_ = nullptr;
     FileDialogs dialogs_;
     RepeatCountDialog *repeatCountDialog_ = nullptr;
     NotesController *notes_ = nullptr;
-    QTimer Timer3_{this};
+    QTimer meterFall_{this};
     bool useScanCodes_ = false;
     // Set where the X server still sends a held key as release+press pairs.
     bool pairReleases_ = false;

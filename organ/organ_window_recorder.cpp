@@ -1,6 +1,6 @@
 // The organ window's recorder: record, play back, save and load, and the notes board.
 #include "notes/notes_controller.h"
-#include "organ/keyboard.h"
+#include "organ/organ_window.h"
 #include "organ/recording_files.h"
 #include "organ/repeat_count_dialog.h"
 #include "shell/message_box.h"
@@ -13,7 +13,7 @@
 
 namespace kalidon {
 
-void keyboard::buildRecorder()
+void OrganWindow::buildRecorder()
 {
     repeatCountDialog_ = new RepeatCountDialog(this);
     // A failed write is told over the organ, after the press or click that caused it is over.
@@ -22,21 +22,22 @@ void keyboard::buildRecorder()
             ShowMessageBox(this, message);
         });
     });
-    connect(Command4_, &QPushButton::clicked, this, &keyboard::Command4_Click);
-    connect(Command5_, &QPushButton::clicked, this, &keyboard::Command5_Click);
-    connect(Command2_, &QPushButton::clicked, this, [this] {
+    connect(recordButton_, &QPushButton::clicked, this, &OrganWindow::onRecordClicked);
+    connect(stopRecordingButton_, &QPushButton::clicked, this,
+            &OrganWindow::onStopRecordingClicked);
+    connect(playButton_, &QPushButton::clicked, this, [this] {
         controller_.togglePlayback();
     });
-    connect(Command30_, &QPushButton::clicked, this, &keyboard::Command30_Click);
-    connect(Command31_, &QPushButton::clicked, this, &keyboard::Command31_Click);
+    connect(saveButton_, &QPushButton::clicked, this, &OrganWindow::onSaveClicked);
+    connect(loadButton_, &QPushButton::clicked, this, &OrganWindow::onLoadClicked);
 }
 
-void keyboard::buildNotes()
+void OrganWindow::buildNotes()
 {
     NotesHost host;
     host.organ = this;
-    host.notesButton = Command23_;
-    host.chartButton = Command29_;
+    host.notesButton = notesButton_;
+    host.chartButton = chartButton_;
     host.boardPicture = [this] {
         return QPixmap::fromImage(currentBoardPicture());
     };
@@ -52,63 +53,63 @@ void keyboard::buildNotes()
     onNotesButton = [this] {
         notes_->Command23_Click();
     };
-    connect(Command29_, &QPushButton::clicked, this, [this] {
+    connect(chartButton_, &QPushButton::clicked, this, [this] {
         notes_->Command29_Click();
     });
 }
 
-void keyboard::Command4_Click()
+void OrganWindow::onRecordClicked()
 {
     controller_.startRecording();
     focusBack();
 }
 
-void keyboard::Command5_Click()
+void OrganWindow::onStopRecordingClicked()
 {
     controller_.stopRecording();
     focusBack();
 }
 
-void keyboard::recordingChanged(bool recording)
+void OrganWindow::recordingChanged(bool recording)
 {
     if (recording) {
-        for (QPushButton *b : {Command2_, Command4_, Command3_})
+        for (QPushButton *b : {playButton_, recordButton_, stopEchoButton_})
             b->setStyleSheet(panelButtonStyle(idleButton));
-        Command5_->setStyleSheet(panelButtonStyle(activeButton));
+        stopRecordingButton_->setStyleSheet(panelButtonStyle(activeButton));
     } else {
-        for (QPushButton *b : {Command5_, Command2_})
+        for (QPushButton *b : {stopRecordingButton_, playButton_})
             b->setStyleSheet(panelButtonStyle(idleButton));
     }
-    Command2_->setEnabled(!recording);
-    Command4_->setVisible(!recording);
-    Command5_->setVisible(recording);
+    playButton_->setEnabled(!recording);
+    recordButton_->setVisible(!recording);
+    stopRecordingButton_->setVisible(recording);
 }
 
-void keyboard::playingChanged(bool playing)
+void OrganWindow::playingChanged(bool playing)
 {
-    Command2_->setText(playing ? QStringLiteral("הפסק") : QStringLiteral("נגן"));
-    Command2_->setStyleSheet(panelButtonStyle(playing ? activeButton : idleButton));
-    Command4_->setEnabled(!playing);
+    playButton_->setText(playing ? QStringLiteral("הפסק") : QStringLiteral("נגן"));
+    playButton_->setStyleSheet(panelButtonStyle(playing ? activeButton : idleButton));
+    recordButton_->setEnabled(!playing);
     if (!playing) {
-        for (QPushButton *b : {Command4_, Command5_})
+        for (QPushButton *b : {recordButton_, stopRecordingButton_})
             b->setStyleSheet(panelButtonStyle(idleButton));
     }
     focusBack();
 }
 
-void keyboard::Command30_Click()
+void OrganWindow::onSaveClicked()
 {
     saveRecording(dialogs_, this, recorder(), controller_.folders().program);
     focusBack();
 }
 
-void keyboard::Command31_Click()
+void OrganWindow::onLoadClicked()
 {
     loadRecording(dialogs_, this, recorder(), controller_.folders().program);
     focusBack();
 }
 
-bool keyboard::Check1_MouseDown()
+bool OrganWindow::onRepeatBoxPressed()
 {
     // Ticking the box first asks how many times to play; the answer ticks it.
     return controller_.repeatBoxPressed([this] {
