@@ -4,6 +4,7 @@
 #include "notes/notes_controller.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
+#include "organ/organ_window_names.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +21,7 @@ class TestOrganWindow : public QObject
 
 private slots:
     void loadState();
+    void controlsKeepTheirOriginalNames();
     void keysSitWhereTheLayoutSays();
     void mousePlaysAKey();
     void presetButton();
@@ -158,6 +160,67 @@ const KeyPlace keyPlaces[]{
         {10005, 2160, 260, 1575, 'w'}, // 60
 };
 } // namespace
+
+void TestOrganWindow::controlsKeepTheirOriginalNames()
+{
+    ManualClock clock;
+    RecordingMidiPorts ports(&clock);
+    midi::MIDI_OUT out(ports);
+    OrganWindow w(out, clock);
+
+    // Written out by hand: the names the controls always had, which scripts and tests use.
+    const QList<std::pair<OrganControl, QString>> original{{OrganControl::FocusButton, "Command25"},
+            {OrganControl::StatusLine, "Label2"}, {OrganControl::VolumeSlider, "vol"},
+            {OrganControl::TempoSlider, "tem"}, {OrganControl::BassSlider, "VScroll1"},
+            {OrganControl::VolumeCaption, "Label25"}, {OrganControl::TempoCaption, "Label24"},
+            {OrganControl::BassCaption, "Label23"}, {OrganControl::VolumeNumber, "Label13"},
+            {OrganControl::StopEcho, "Command3"}, {OrganControl::NotesButton, "Command23"},
+            {OrganControl::ChartButton, "Command29"}, {OrganControl::Record, "Command4"},
+            {OrganControl::StopRecording, "Command5"}, {OrganControl::Play, "Command2"},
+            {OrganControl::Save, "Command30"}, {OrganControl::Load, "Command31"},
+            {OrganControl::RepeatBox, "Check1"}, {OrganControl::RecordingLight, "Shape5"},
+            {OrganControl::MuteIcon, "Imvol"}, {OrganControl::StrikeLine, "Line20"},
+            {OrganControl::MeterBar, "meterBar"}, {OrganControl::SkinStrip, "Image3"},
+            {OrganControl::DefaultSkinLabel, "Label27"}, {OrganControl::MeterTimer, "Timer3"},
+            {OrganControl::DisplayTimer, "Timer1"}, {OrganControl::TuneWatchTimer, "Timer6"}};
+    QStringList names;
+    for (const auto &[control, name] : original) {
+        QCOMPARE(nameOf(control), name);
+        names << name;
+    }
+    QCOMPARE(w.objectName(), QStringLiteral("keyboard"));
+    for (int i = 0; i < 16; ++i)
+        names << QStringLiteral("Command1(%1)").arg(i) << QStringLiteral("Label4(%1)").arg(i);
+    for (int i = 0; i < keyCount; ++i)
+        names << QStringLiteral("key(%1)").arg(i);
+    names << "Picture1(0)"
+          << "Picture1(1)"
+          << "lbl1(1)"
+          << "lbl1(2)"
+          << "lbl1(3)"
+          << "lbl1(4)"
+          << "Command26"
+          << "Command27"
+          << "Command28";
+    for (const char *pad :
+            {"Command22", "Command21", "Command20", "Command19", "Command18", "Command17",
+                    "Command16", "Command14", "Command10", "Command11", "Command12", "Command13"})
+        names << QString::fromLatin1(pad);
+    // The repeat-count dialog's controls have names of their own window; they don't count.
+    const auto onTheOrgan = [&w](const QString &name) {
+        int found = 0;
+        for (const QObject *o : w.findChildren<QObject *>(name)) {
+            const auto *widget = qobject_cast<const QWidget *>(o);
+            found += !widget || widget->window() == &w;
+        }
+        return found;
+    };
+    for (const QString &name : std::as_const(names)) {
+        if (onTheOrgan(name) != 1)
+            QFAIL(qPrintable(QStringLiteral("not exactly one control named %1").arg(name)));
+    }
+    QCOMPARE(nameOf(OrganControl::Preset, 3), QStringLiteral("Command1(3)"));
+}
 
 void TestOrganWindow::keysSitWhereTheLayoutSays()
 {

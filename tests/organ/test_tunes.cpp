@@ -6,6 +6,7 @@
 #include "midi/tune_player.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
+#include "organ/organ_window_names.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -36,14 +37,15 @@ struct Rig
 
     QPushButton *tune(int i)
     {
-        return w.findChild<QPushButton *>(QStringLiteral("Command%1").arg(26 + i));
+        return w.findChild<QPushButton *>(
+                QString::fromLatin1(tuneButtonNames[static_cast<std::size_t>(i)]));
     }
 
     bool red(int i) { return tune(i)->styleSheet() == panelButtonStyle(activeButton); }
 
     bool playing(int i) { return w.controller().playingTune() == i; }
 
-    QTimer *timer6() { return w.findChild<QTimer *>("Timer6"); }
+    QTimer *timer6() { return w.findChild<QTimer *>(nameOf(OrganControl::TuneWatchTimer)); }
 
     // The watcher's ticks, as they come every 100 ms.
     void runFor(std::int64_t ms)
@@ -114,7 +116,7 @@ void TestTunes::endsByTheClock()
     QCOMPARE(r.timer6()->isActive(), !ended);
     QCOMPARE(r.commands, ended ? QStringList{"stop midi"} : QStringList{});
     if (ended)
-        QCOMPARE(r.w.findChild<QWidget *>("meterBar")->width(), 0);
+        QCOMPARE(r.w.findChild<QWidget *>(nameOf(OrganControl::MeterBar))->width(), 0);
 }
 
 void TestTunes::keyStrokeEndsATune()
