@@ -86,14 +86,7 @@ OrganWindow::OrganWindow(midi::MIDI_OUT &out,
     setFocusPolicy(Qt::StrongFocus);
     useScanCodes_ = platformHasXkbScanCodes();
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        pairReleases_ = !requestDetectableAutoRepeat();
-    // The repeat's press follows its release at once; a release alone for this long was real.
-    releaseWait_.setSingleShot(true);
-    releaseWait_.setInterval(30);
-    connect(&releaseWait_, &QTimer::timeout, this, [this] {
-        if (const auto release = releasePairing_.expire())
-            keyUp(release->keyCode);
-    });
+        playing_.setPairReleases(!requestDetectableAutoRepeat());
 
     buildKeys();
     buildPresets();

@@ -86,7 +86,6 @@ public:
     void keyUp(int keyCode);
     void onMuteClicked();
     void onStopEchoClicked();
-    void onDisplayTick();
     void onMeterTick();
     void selectSkin(int n);
     // The recorder's buttons: record, stop recording, play, save, load.
@@ -94,9 +93,8 @@ public:
     void onStopRecordingClicked();
     void onSaveClicked();
     void onLoadClicked();
-    // Demonstration tunes: the button of tune 0..2 clicked, the 100 ms watcher's tick.
+    // The button of demonstration tune 0..2.
     void onTuneClicked(int tune);
-    void onTuneWatchTick();
     // The board picture of the current skin; null when the user's own one can't be read.
     QImage currentBoardPicture() const;
 
@@ -104,7 +102,7 @@ public:
 
     // Whether a release waits to be told from a repeat by the press after it; set at start
     // where the X server still sends a held key as release+press pairs.
-    void setPairKeyReleases(bool on) { pairReleases_ = on; }
+    void setPairKeyReleases(bool on) { playing_.setPairReleases(on); }
 
     // Seams for the windows that come later; each is called from one place only.
     std::function<void(QPoint globalPos)> showPopupMenu;
@@ -144,7 +142,6 @@ private:
 
     // Computer keyboard.
     bool handleKeyEvent(QKeyEvent *event);
-    void keyReleased(const QKeyEvent &event, int code);
     void releaseKeyboardKeys();
 
     // Mouse on the keys and on the background.
@@ -198,10 +195,6 @@ private:
     NotesController *notes_ = nullptr;
     QTimer meterFall_{this};
     bool useScanCodes_ = false;
-    // Set where the X server still sends a held key as release+press pairs.
-    bool pairReleases_ = false;
-    ReleasePairing releasePairing_;
-    QTimer releaseWait_{this};
     PlayingRules &playing_;
     bool windowDragging_ = false;
     QPoint dragStart_;

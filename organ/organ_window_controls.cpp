@@ -62,11 +62,6 @@ void OrganWindow::onMeterTick()
     meterBar_->setTwips(layout::meterRestTwips, layout::meterHeightTwips);
 }
 
-void OrganWindow::onDisplayTick()
-{
-    controller_.displayTick();
-}
-
 void OrganWindow::connectController()
 {
     connect(&controller_, &OrganController::presetChanged, this, [this](int preset) {
@@ -113,11 +108,6 @@ void OrganWindow::onTuneClicked(int tune)
 {
     focusBack();
     controller_.startTune(tune);
-}
-
-void OrganWindow::onTuneWatchTick()
-{
-    controller_.tuneWatchTick();
 }
 
 } // namespace kalidon

@@ -41,36 +41,12 @@ bool OrganWindow::handleKeyEvent(QKeyEvent *event)
     event->accept();
     const OrganKeyStroke stroke = translateKey(*event, useScanCodes_);
     const int code = strokeCode(stroke, *event);
-    if (event->type() == QEvent::KeyPress) {
-        if (pairReleases_ && releasePairing_.holding()) {
-            releaseWait_.stop();
-            const auto press = releasePairing_.press(event->nativeScanCode(), event->timestamp());
-            if (press.releaseFirst)
-                keyUp(press.releaseFirst->keyCode);
-        }
-        // Auto-repeated presses count as key-downs; the filter in keyDown sorts them.
-        keyDown(code);
-        if (!stroke.character.isNull())
-            characterTyped(stroke.character);
-    } else {
-        keyReleased(*event, code);
-    }
-    return true;
-}
-
-void OrganWindow::keyReleased(const QKeyEvent &event, int code)
-{
+    if (event->type() == QEvent::KeyPress)
+        playing_.pressed(code, stroke.character, event->nativeScanCode(), event->timestamp());
     // The release of a held key's repeat, when Qt saw the repeat's press already queued.
-    if (event.isAutoRepeat())
-        return;
-    if (!pairReleases_) {
-        keyUp(code);
-        return;
-    }
-    if (const auto earlier =
-                    releasePairing_.release({event.nativeScanCode(), event.timestamp(), code}))
-        keyUp(earlier->keyCode);
-    releaseWait_.start();
+    else if (!event->isAutoRepeat())
+        playing_.released(code, event->nativeScanCode(), event->timestamp());
+    return true;
 }
 
 void OrganWindow::keyDown(int keyCode)
@@ -91,8 +67,6 @@ void OrganWindow::keyUp(int keyCode)
 void OrganWindow::releaseKeyboardKeys()
 {
     // A key held while the window lost the keyboard never gets its key-up.
-    releaseWait_.stop();
-    releasePairing_.expire();
     playing_.focusLost();
 }
 

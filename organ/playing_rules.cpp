@@ -7,7 +7,40 @@ namespace kalidon {
 PlayingRules::PlayingRules(OrganController &controller)
     : controller_(controller),
       organ_(controller.organ())
-{ }
+{
+    // The repeat's press follows its release at once; a release alone for this long was real.
+    releaseWait_.setSingleShot(true);
+    releaseWait_.setInterval(30);
+    QObject::connect(&releaseWait_, &QTimer::timeout, [this] {
+        if (const auto release = releasePairing_.expire())
+            keyUp(release->keyCode);
+    });
+}
+
+void PlayingRules::pressed(int keyCode, QChar character, quint32 scanCode, quint64 timestamp)
+{
+    if (pairReleases_ && releasePairing_.holding()) {
+        releaseWait_.stop();
+        const auto press = releasePairing_.press(scanCode, timestamp);
+        if (press.releaseFirst)
+            keyUp(press.releaseFirst->keyCode);
+    }
+    // Auto-repeated presses count as key-downs; the filter in keyDown sorts them.
+    keyDown(keyCode);
+    if (!character.isNull())
+        typed(character);
+}
+
+void PlayingRules::released(int keyCode, quint32 scanCode, quint64 timestamp)
+{
+    if (!pairReleases_) {
+        keyUp(keyCode);
+        return;
+    }
+    if (const auto earlier = releasePairing_.release({scanCode, timestamp, keyCode}))
+        keyUp(earlier->keyCode);
+    releaseWait_.start();
+}
 
 void PlayingRules::keyDown(int keyCode)
 {
@@ -66,6 +99,8 @@ void PlayingRules::keyUp(int keyCode)
 
 void PlayingRules::focusLost()
 {
+    releaseWait_.stop();
+    releasePairing_.expire();
     for (const int index : keyboardKeys_)
         organ_.ReleaseKey(index);
     keyboardKeys_.clear();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "organ/key_repeat.h"
 #include "organ/organ.h"
 
 #include <QChar>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -19,6 +21,15 @@ class PlayingRules
 {
 public:
     explicit PlayingRules(OrganController &controller);
+
+    // A stroke as the window gets it: a press (a held key's repeats too) with the character
+    // it types, or a release, each with the X server's scan code and time stamp.
+    void pressed(int keyCode, QChar character, quint32 scanCode, quint64 timestamp);
+    void released(int keyCode, quint32 scanCode, quint64 timestamp);
+
+    // Whether a release waits to be told from a repeat by the press after it; on where the
+    // X server still sends a held key as release+press pairs.
+    void setPairReleases(bool on) { pairReleases_ = on; }
 
     // Computer keyboard, in virtual-key codes. A held key's repeats come in as further
     // key-downs; only a repeat of the drum keys strikes again.
@@ -71,6 +82,9 @@ private:
     bool keyDragActive_ = false;
     std::set<int> keyboardKeys_; // sounded from the computer keyboard
     std::set<int> pointerKeys_; // sounded with the pointer
+    bool pairReleases_ = false;
+    ReleasePairing releasePairing_;
+    QTimer releaseWait_;
 };
 
 } // namespace kalidon

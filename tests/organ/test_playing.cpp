@@ -578,7 +578,8 @@ void TestPlaying::lightsAlternate()
     Rig r;
     QList<QColor> seen;
     for (int tick = 0; tick < 4; ++tick) {
-        r.w.onDisplayTick();
+        r.w.controller().displayTick();
+        QCOMPARE(r.w.controller().firstLightRed(), tick % 2 == 0);
         seen << r.w.findChild<Lamp *>("Picture1(0)")->colour();
     }
     QCOMPARE(seen,
