@@ -240,6 +240,14 @@ void OrganController::displayTick()
     meterRandom_ = QRandomGenerator::global()->bounded(1, 61);
 }
 
+void OrganController::load()
+{
+    organ_.currentChannel = 0;
+    setBass(20);
+    setVolume(100);
+    selectPreset(0);
+}
+
 void OrganController::shutdown()
 {
     if (shutDown_)

@@ -121,6 +121,9 @@ public:
     // The 500 ms display tick: the lights, the recording indicator, the dancing meter.
     void displayTick();
 
+    // The organ as it starts: first channel, bass 20, volume 100, preset 0 (which opens
+    // the output).
+    void load();
     // Stops everything on the way out; safe to call twice.
     void shutdown();
 

@@ -197,7 +197,8 @@ void OrganWindow::buildSliders()
         s->setCursor(Qt::PointingHandCursor);
         return s;
     };
-    volumeSlider_ = slider(OrganControl::VolumeSlider, layout::volRect, 127, 0, 0);
+    volumeSlider_ =
+            slider(OrganControl::VolumeSlider, layout::volRect, 127, 0, controller_.volume());
     tempoSlider_ = slider(OrganControl::TempoSlider, layout::temRect, 30, 1, controller_.tempo());
     bassSlider_ = slider(OrganControl::BassSlider, layout::bassRect, 0, 65, controller_.bass());
     volumeSlider_->setToolTip(QStringLiteral("עוצמה"));
@@ -347,7 +348,7 @@ void OrganWindow::buildPercussion()
 
 void OrganWindow::load()
 {
-    volumeCaption_->setText(QStringLiteral("VOL:  %1").arg(volumeSlider_->value()));
+    volumeCaption_->setText(QStringLiteral("VOL:  %1").arg(controller_.volume()));
     tempoCaption_->setText(QStringLiteral("TEMP:  %1").arg(controller_.tempo()));
     bassCaption_->setText(QStringLiteral("BASE:  %1").arg(controller_.bass()));
 
@@ -356,10 +357,7 @@ void OrganWindow::load()
     setBackgroundPicture(QPixmap::fromImage(design));
     selectSkin(0);
 
-    organ_.currentChannel = 0;
-    controller_.setBass(20);
-    controller_.setVolume(100);
-    onPresetClicked(0);
+    controller_.load();
 }
 
 void OrganWindow::unload()

@@ -198,7 +198,6 @@ private:
     PlayingRules &playing_;
     bool windowDragging_ = false;
     QPoint dragStart_;
-    bool unloaded_ = false;
 };
 
 } // namespace kalidon
