@@ -1,7 +1,6 @@
 #include "organ/organ_controller.h"
 
 #include "organ/organ_window_names.h"
-#include "organ/repeat_count_dialog.h"
 #include "recording/timer_scheduler.h"
 
 #include <QFileInfo>
@@ -140,8 +139,9 @@ void OrganController::togglePlayback()
 
 bool OrganController::repeatBoxPressed(const std::function<int()> &askCount)
 {
-    if (!kalidon::repeatBoxPressed(repeatMode_, askCount, repeatCount_))
+    if (repeatMode_)
         return false;
+    repeatCount_ = askCount();
     setRepeatMode(true);
     return true;
 }

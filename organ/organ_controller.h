@@ -104,8 +104,9 @@ public:
     void startRecording();
     void stopRecording();
     void togglePlayback();
-    // Mouse pressed on the unticked repeat box: asks the count and turns repeat on (true).
-    // Ticked, it answers false and the box's own click turns repeat off.
+    // Mouse pressed on the repeat box. Repeat off: asks the count, turns repeat on and answers
+    // true (tick the box, and let the press go no further). Repeat on: answers false, and the
+    // box's own click turns it off.
     bool repeatBoxPressed(const std::function<int()> &askCount);
     void setRepeatMode(bool on);
 

@@ -182,7 +182,7 @@ private:
     QPushButton *loadButton_ = nullptr;
     QCheckBox *repeatBox_ = nullptr;
     QWidget *recordingLight_ = nullptr;
-    std::array<QPushButton *, 3> tuneButtons_{}; // the tune buttons Command26..Command28
+    std::array<QPushButton *, 3> tuneButtons_{};
     MuteIcon *muteIcon_ = nullptr;
     QWidget *strikeLine_ = nullptr;
     MeterBar *meterBar_ = nullptr;
