@@ -77,7 +77,8 @@ private slots:
 void TestRecorderWindow::recordThenPlayBack()
 {
     Rig r;
-    r.click(OrganControl::Record);
+    OrganController &c = r.w.controller();
+    c.startRecording();
     QCOMPARE(r.workingFile(), QByteArray("\r\n"));
     r.key(Qt::Key_Z, "z", true);
     r.clock.advance(350);
@@ -87,17 +88,17 @@ void TestRecorderWindow::recordThenPlayBack()
     r.clock.advance(400);
     r.key(Qt::Key_C, "c", true);
     r.key(Qt::Key_C, "c", false);
-    r.click(OrganControl::StopRecording);
+    c.stopRecording();
     const QList<QByteArray> lines = r.workingFile().split('\n');
     QCOMPARE(lines.mid(1),
             (QList<QByteArray>{
                     "0\r", "24\r", "350\r", "0\r", "26\r", "400\r", "0\r", "28\r", "\r", ""}));
 
     // Played back at tempo 2: the gaps halve.
-    r.w.findChild<QSlider *>("tem")->setValue(2);
+    c.setTempo(2);
     r.ports.clear();
-    r.click(OrganControl::Play);
-    QCOMPARE(r.button(OrganControl::Play)->text(), QStringLiteral("הפסק"));
+    c.togglePlayback();
+    QVERIFY(c.isPlaying());
     QCOMPARE(r.noteOns(), QStringList{"90 2C 64"});
     r.scheduler.advance(174);
     QCOMPARE(r.noteOns().size(), 1);
@@ -106,7 +107,7 @@ void TestRecorderWindow::recordThenPlayBack()
     r.scheduler.advance(200);
     QCOMPARE(r.noteOns(), (QStringList{"90 2C 64", "90 2E 64", "90 30 64"}));
     r.scheduler.runAll();
-    QCOMPARE(r.button(OrganControl::Play)->text(), QStringLiteral("נגן"));
+    QVERIFY(!c.isPlaying());
     for (int i = 0; i < keyCount; ++i)
         QVERIFY(!r.w.key(i)->isDown());
 }
