@@ -1,5 +1,7 @@
 #include "organ/organ_window.h"
 
+#include "organ/key_codes.h"
+#include "organ/key_repeat.h"
 #include "organ/layout.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window_names.h"

@@ -3,8 +3,6 @@
 #include "common/clock.h"
 #include "common/folders.h"
 #include "midi/midi_out.h"
-#include "organ/key_codes.h"
-#include "organ/key_repeat.h"
 #include "organ/organ.h"
 #include "organ/organ_controller.h"
 #include "shell/file_dialogs.h"
@@ -16,8 +14,6 @@
 
 #include <array>
 #include <functional>
-#include <memory>
-#include <optional>
 
 class QCheckBox;
 class QLabel;

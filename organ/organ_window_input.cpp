@@ -1,4 +1,5 @@
 // The organ window's computer-keyboard and mouse playing.
+#include "organ/key_codes.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
 
