@@ -1,4 +1,5 @@
-// The organ window's presets, sliders, mute, echo stop, meter and lights.
+// The organ window's presets, sliders, mute, echo stop, meter, lights and tune buttons: the
+// clicks go to the controller, and the controls are drawn from its signals.
 #include "organ/layout.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"

@@ -1,4 +1,5 @@
-// The organ window's computer-keyboard and mouse playing.
+// The organ window's key and mouse events, translated into plain calls on the playing rules;
+// dragging the window by its background.
 #include "organ/key_codes.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"

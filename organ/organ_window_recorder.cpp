@@ -1,4 +1,5 @@
-// The organ window's recorder: record, play back, save and load, and the notes board.
+// The organ window's recorder buttons and the notes board: clicks go to the controller, the
+// buttons follow its recording and playing.
 #include "notes/notes_controller.h"
 #include "organ/organ_window.h"
 #include "organ/recording_files.h"
