@@ -8,7 +8,7 @@
 #include "midi/tune_player.h"
 #include "notes/notes_file.h"
 #include "options.h"
-#include "organ/keyboard.h"
+#include "organ/organ_window.h"
 #include "shell/qt_hebrew.h"
 
 #include <QApplication>
@@ -107,13 +107,13 @@ int main(int argc, char **argv)
     kalidon::SteadyClock clock;
     kalidon::midi::TunePlayer tunePlayer(*synth, clock);
     kalidon::midi::TuneCommands tuneCommands(tunePlayer);
-    kalidon::keyboard organWindow(out, clock, folders);
-    organWindow.mciSendString = [&tuneCommands](const QString &command) {
+    kalidon::OrganWindow organWindow(out, clock, folders);
+    organWindow.controller().mciSendString = [&tuneCommands](const QString &command) {
         return tuneCommands.send(command);
     };
     organWindow.show();
     const int result = app.exec();
     organWindow.close();
-    organWindow.mciSendString = nullptr;
+    organWindow.controller().mciSendString = nullptr;
     return result;
 }

@@ -1,10 +1,10 @@
 // A mouse press, and a computer-key stroke, delivered to the organ window and timed to the
 // note-on at the port.
 #include "bench.h"
-#include "stamping_ports.h"
 #include "midi/midi_ports.h"
-#include "organ/keyboard.h"
 #include "organ/organ_key.h"
+#include "organ/organ_window.h"
+#include "stamping_ports.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,7 +20,7 @@ std::vector<Figure> pressToPort()
     StampingPorts ports;
     midi::MIDI_OUT out(ports);
     SteadyClock clock;
-    keyboard w(out, clock);
+    OrganWindow w(out, clock);
     OrganKey *k = w.key(24);
     const QPointF at(k->width() / 2.0, k->height() / 2.0);
     std::vector<double> us;
@@ -46,7 +46,7 @@ std::vector<Figure> keystrokeToPort()
     StampingPorts ports;
     midi::MIDI_OUT out(ports);
     SteadyClock clock;
-    keyboard w(out, clock);
+    OrganWindow w(out, clock);
     std::vector<double> us;
     constexpr int strokes = 10000;
     us.reserve(strokes);

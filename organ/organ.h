@@ -36,8 +36,6 @@ public:
     int savedChannel = 0;
     int bass = 20;
     int volume = 100;
-    int tempo = 0;
-    int numofloop = 0;
     std::uint32_t lastReleaseMessage = 0;
 
     int NoteFromKey(int keyCode);

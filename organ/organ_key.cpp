@@ -29,7 +29,6 @@ OrganKey::OrganKey(int index, const Organ &organ, QWidget *parent)
       caption_(keyCaption(index)),
       organ_(organ)
 {
-    setObjectName(QStringLiteral("key(%1)").arg(index));
     setAttribute(Qt::WA_OpaquePaintEvent, !black_);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);

@@ -12,10 +12,7 @@
 
 namespace kalidon {
 
-MeterBar::MeterBar(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("meterBar"));
-}
+MeterBar::MeterBar(QWidget *parent) : QWidget(parent) { }
 
 void MeterBar::setTwips(double widthTwips, int heightTwips)
 {
@@ -43,7 +40,6 @@ void MeterBar::paintEvent(QPaintEvent *)
 
 MuteIcon::MuteIcon(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Imvol"));
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("השתקה"));
@@ -87,7 +83,6 @@ void MuteIcon::mouseMoveEvent(QMouseEvent *)
 
 StrikeLine::StrikeLine(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Line20"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -63,12 +63,4 @@ void RepeatCountDialog::showCount(int value)
     countLabel_->setText(QString::number(value));
 }
 
-bool repeatBoxPressed(bool ticked, const std::function<int()> &askCount, int &numofloop)
-{
-    if (ticked)
-        return false;
-    numofloop = askCount();
-    return true;
-}
-
 } // namespace kalidon

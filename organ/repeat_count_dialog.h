@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -31,10 +29,5 @@ private:
     QLabel *countLabel_ = nullptr;
     QPushButton *okButton_ = nullptr;
 };
-
-// Mouse button pressed on the organ window's repeat box. Unticked: asks for the count, sets
-// numofloop and answers true (tick the box, and let the press go no further). Ticked: answers
-// false and the box's own click unticks it.
-bool repeatBoxPressed(bool ticked, const std::function<int()> &askCount, int &numofloop);
 
 } // namespace kalidon

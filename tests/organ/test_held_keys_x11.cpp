@@ -2,7 +2,7 @@
 // Runs on the xcb platform whatever QT_QPA_PLATFORM says, since the fault lives in how X11
 // sends a held key.
 #include "midi/recording_ports.h"
-#include "organ/keyboard.h"
+#include "organ/organ_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -143,14 +143,14 @@ void TestHeldKeysX11::heldKey()
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock, Folders{program.path(), {}});
+    OrganWindow w(out, clock, Folders{program.path(), {}});
     w.move(100, 100);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     // Recording, as a player does: each fresh note is also written out.
-    w.Command4_Click();
+    w.onRecordClicked();
     ports.clear();
     KeyCounter keys;
     qApp->installEventFilter(&keys);

@@ -1,6 +1,6 @@
 #include "midi/recording_ports.h"
-#include "organ/keyboard.h"
 #include "organ/organ.h"
+#include "organ/organ_window.h"
 
 #include <QtTest>
 
@@ -242,7 +242,7 @@ void TestOrgan::everyRowOfTheKeyMap()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock);
+    OrganWindow w(out, clock);
     Organ &o = w.organ();
     for (const KeyMapRow &row : printedKeyMap) {
         const QByteArray name = row.typed ? "typed " + QString(QChar(row.typed)).toUtf8()
@@ -252,7 +252,7 @@ void TestOrgan::everyRowOfTheKeyMap()
         o.savedChannel = 4;
         int index = -1;
         if (row.typed) {
-            w.Form_KeyPress(QChar(row.typed));
+            w.characterTyped(QChar(row.typed));
             QList<int> pressed;
             for (int i = 0; i < keyCount; ++i) {
                 if (o.isPressed(i))
@@ -274,7 +274,7 @@ void TestOrgan::everyRowOfTheKeyMap()
         }
         if (row.index >= 0)
             QCOMPARE(keyCaption(row.index), QString(QChar(row.caption)));
-        w.Form_KeyUp(0);
+        w.keyUp(0);
     }
     for (int i = 0; i < 24; ++i) // played with the mouse only
         QVERIFY(keyCaption(i).isEmpty());

@@ -1,8 +1,8 @@
 // Playing the organ window with real key and mouse events.
 #include "midi/recording_ports.h"
 #include "organ/key_codes.h"
-#include "organ/keyboard.h"
 #include "organ/organ_key.h"
+#include "organ/organ_window.h"
 #include "organ/panel_widgets.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ struct Rig
     ManualClock clock;
     RecordingMidiPorts ports{&clock};
     midi::MIDI_OUT out{ports};
-    keyboard w{out, clock};
+    OrganWindow w{out, clock};
 
     Rig() { ports.clear(); }
 
@@ -142,7 +142,7 @@ void TestPlaying::heldLetterSoundsOnce()
     r.up(Qt::Key_Z);
     QCOMPARE(r.take(), QStringList{"80 2C 00"});
     QVERIFY(!r.w.key(24)->isDown());
-    QCOMPARE(r.w.lastKeyCode, 0);
+    QCOMPARE(r.w.controller().playing().lastKeyCode(), 0);
 }
 
 void TestPlaying::heldDrums_data()
@@ -178,19 +178,19 @@ void TestPlaying::releaseOfOneKeyLetsAnotherRepeatThrough()
 {
     Rig r;
     int tuneStops = 0;
-    r.w.mciSendString = [&](const QString &command) {
+    r.w.controller().mciSendString = [&](const QString &command) {
         tuneStops += command == QLatin1String("stop midi");
         return 0;
     };
     r.down(Qt::Key_Z, "z");
     r.down(Qt::Key_X, "x");
     r.up(Qt::Key_Z);
-    QCOMPARE(r.w.lastKeyCode, 0);
+    QCOMPARE(r.w.controller().playing().lastKeyCode(), 0);
     r.take();
     const int stopsBefore = tuneStops;
     r.repeat(Qt::Key_X, "x"); // accepted again, but key 26 is still down
     QCOMPARE(tuneStops, stopsBefore + 1);
-    QCOMPARE(r.w.lastKeyCode, int('X'));
+    QCOMPARE(r.w.controller().playing().lastKeyCode(), int('X'));
     QVERIFY(r.take().isEmpty());
     QVERIFY(r.w.key(26)->isDown());
 }
@@ -231,14 +231,14 @@ void TestPlaying::repeatsNotMarkedAsSuch()
     QCOMPARE(r.take(), expected);
     send(QEvent::KeyRelease, 990);
     // Let go once no press pairs with it.
-    QTRY_COMPARE(r.w.lastKeyCode, 0);
+    QTRY_COMPARE(r.w.controller().playing().lastKeyCode(), 0);
     QCOMPARE(r.take(), qtKey == Qt::Key_Z ? QStringList{"80 2C 00"} : QStringList{});
 }
 
 void TestPlaying::drumKeyReturnsToThePreset()
 {
     Rig r;
-    r.w.Command1_Click(4);
+    r.w.onPresetClicked(4);
     r.take();
     r.down(Qt::Key_F3);
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 09 00", "99 2E 64", "89 2E 00"}));
@@ -344,7 +344,7 @@ void TestPlaying::physicalKeysWhateverTheLayout()
 void TestPlaying::pointerPressSoundsThePreset()
 {
     Rig r;
-    r.w.Command1_Click(2);
+    r.w.onPresetClicked(2);
     r.take();
     r.press(30);
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 78 00", "90 32 64"}));
@@ -364,7 +364,7 @@ void TestPlaying::fingerDragArmsThenSounds()
     r.press(30);
     r.take();
     r.dragTo(30, 30); // the drag reaches its own key: the finger is down
-    QCOMPARE(r.w.fingerDown, 1);
+    QCOMPARE(r.w.controller().playing().fingerDown(), 1);
     r.dragTo(30, 30); // first visit of key 30 in a drag: armed only
     r.dragTo(30, 31); // first visit of key 31: armed only
     QVERIFY(r.take().isEmpty());
@@ -377,12 +377,12 @@ void TestPlaying::fingerDragArmsThenSounds()
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 00 00", "90 32 64", "80 33 00"}));
     r.releaseOver(30, 30);
     QCOMPARE(r.take(), QStringList{"80 32 00"});
-    QCOMPARE(r.w.fingerDown, 0);
+    QCOMPARE(r.w.controller().playing().fingerDown(), 0);
 
     // Without a button nothing sounds.
     r.mouse(r.w.key(31), QEvent::MouseMove, r.centre(31), Qt::NoButton, Qt::NoButton);
     QVERIFY(r.take().isEmpty());
-    QCOMPARE(r.w.currentKey.value_or(-1), 31);
+    QCOMPARE(r.w.controller().playing().currentKey().value_or(-1), 31);
 }
 
 void TestPlaying::pointerUpAnywhereStopsWhatThePointerSounded()
@@ -420,27 +420,27 @@ void TestPlaying::rightButtonOnBackground()
     QCOMPARE(menuAt, at);
     // The key last under the pointer shows released, so it no longer sounds either.
     QCOMPARE(r.take(), QStringList{"80 41 00"});
-    QVERIFY(!r.w.windowDragging);
+    QVERIFY(!r.w.isDraggingWindow());
 }
 
 void TestPlaying::windowDragsByItsBackground()
 {
     Rig r;
     int moves = 0;
-    QObject::connect(&r.w, &keyboard::moved, [&] {
+    QObject::connect(&r.w, &OrganWindow::moved, [&] {
         ++moves;
     });
     const QPoint start = r.w.pos();
     r.mouse(&r.w, QEvent::MouseButtonPress, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton,
             Qt::LeftButton);
-    QVERIFY(r.w.windowDragging);
+    QVERIFY(r.w.isDraggingWindow());
     r.mouse(&r.w, QEvent::MouseMove, r.w.mapToGlobal(QPoint(270, 125)), Qt::NoButton,
             Qt::LeftButton);
     QCOMPARE(r.w.pos(), start + QPoint(20, 5));
     QVERIFY(moves > 0);
     r.mouse(&r.w, QEvent::MouseButtonRelease, r.w.mapToGlobal(QPoint(250, 120)), Qt::LeftButton,
             Qt::NoButton);
-    QVERIFY(!r.w.windowDragging);
+    QVERIFY(!r.w.isDraggingWindow());
 }
 
 void TestPlaying::pressOnAControlNeverDragsTheWindow_data()
@@ -460,10 +460,10 @@ void TestPlaying::pressOnAControlNeverDragsTheWindow()
     QVERIFY(target);
     const QPoint start = r.w.pos();
     QTest::mousePress(target, Qt::LeftButton);
-    QVERIFY(!r.w.windowDragging);
+    QVERIFY(!r.w.isDraggingWindow());
     QTest::mouseRelease(target, Qt::LeftButton);
     QCOMPARE(r.w.pos(), start);
-    QCOMPARE(r.w.isMuted(), control == QLatin1String("Imvol"));
+    QCOMPARE(r.w.controller().isMuted(), control == QLatin1String("Imvol"));
 
     // The next drag on the background moves the window by exactly the drag.
     // The pointer travels on the screen; the window moves under it.
@@ -473,13 +473,13 @@ void TestPlaying::pressOnAControlNeverDragsTheWindow()
     QTest::mouseMove(&r.w, r.w.mapFromGlobal(grab + QPoint(40, 25)));
     QTest::mouseRelease(&r.w, Qt::LeftButton, {}, r.w.mapFromGlobal(grab + QPoint(40, 25)));
     QCOMPARE(r.w.pos(), start + QPoint(40, 25));
-    QVERIFY(!r.w.windowDragging);
+    QVERIFY(!r.w.isDraggingWindow());
 }
 
 void TestPlaying::percussionPad()
 {
     Rig r;
-    r.w.Command1_Click(6);
+    r.w.onPresetClicked(6);
     r.take();
     auto *pad = r.w.findChild<QPushButton *>("Command17"); // F6, bass drum
     QCOMPARE(pad->text(), QStringLiteral("F6"));
@@ -495,22 +495,32 @@ void TestPlaying::percussionPad()
 void TestPlaying::muteRemembersTheVolume()
 {
     Rig r;
+    OrganController &c = r.w.controller();
     QSlider *vol = r.slider("vol");
-    QWidget *strike = r.w.findChild<QWidget *>("Line20");
     vol->setValue(90);
-    r.w.Imvol_Click();
-    QCOMPARE(r.w.organ().volume, 0);
-    QVERIFY(!strike->isHidden());
-    r.w.Imvol_Click();
-    QCOMPARE(r.w.organ().volume, 90);
-    QVERIFY(strike->isHidden());
+    c.toggleMute();
+    QVERIFY(c.isMuted());
+    QCOMPARE(c.volume(), 0);
+    c.toggleMute();
+    QVERIFY(!c.isMuted());
+    QCOMPARE(c.volume(), 90);
 
-    r.w.Imvol_Click();
+    // A volume set while muted is forgotten at unmute.
+    c.toggleMute();
     vol->setValue(50);
-    r.w.Imvol_Click();
+    c.toggleMute();
+    QCOMPARE(c.volume(), 90);
+    QCOMPARE(r.w.organ().volume, 90);
+
+    // The view follows: slider, captions and the strike line over the icon.
     QCOMPARE(vol->value(), 90);
     QCOMPARE(r.label("Label25"), QStringLiteral("VOL:  90"));
     QCOMPARE(r.label("Label13"), QStringLiteral("90"));
+    QWidget *strike = r.w.findChild<QWidget *>("Line20");
+    QVERIFY(strike->isHidden());
+    c.toggleMute();
+    QVERIFY(!strike->isHidden());
+    QCOMPARE(vol->value(), 0);
 }
 
 void TestPlaying::tempoAndBassOnlyOnChange_data()
@@ -529,7 +539,7 @@ void TestPlaying::tempoAndBassOnlyOnChange()
     QFETCH(QString, caption);
     Rig r;
     auto field = [&] {
-        return slider == "tem" ? r.w.organ().tempo : r.w.organ().bass;
+        return slider == "tem" ? r.w.controller().tempo() : r.w.controller().bass();
     };
     const int before = field();
     QSlider *s = r.slider(slider.constData());
@@ -558,7 +568,7 @@ void TestPlaying::meterFallsBack()
     r.down(Qt::Key_Z, "z");
     QCOMPARE(meter->width(), 20); // 300 twips
     QVERIFY(timer->isActive());
-    r.w.Timer3_Timer();
+    r.w.onMeterTick();
     QCOMPARE(meter->width(), 1); // 10 twips
     QVERIFY(!timer->isActive());
 }
@@ -568,7 +578,8 @@ void TestPlaying::lightsAlternate()
     Rig r;
     QList<QColor> seen;
     for (int tick = 0; tick < 4; ++tick) {
-        r.w.Timer1_Timer();
+        r.w.controller().displayTick();
+        QCOMPARE(r.w.controller().firstLightRed(), tick % 2 == 0);
         seen << r.w.findChild<Lamp *>("Picture1(0)")->colour();
     }
     QCOMPARE(seen,

@@ -1,7 +1,8 @@
 // The organ window's recorder buttons over the real recorder and player.
 #include "midi/recording_ports.h"
-#include "organ/keyboard.h"
 #include "organ/organ_key.h"
+#include "organ/organ_window.h"
+#include "organ/organ_window_names.h"
 #include "recording/scheduler.h"
 
 #include <QApplication>
@@ -24,14 +25,14 @@ struct Rig
     ManualScheduler scheduler{clock};
     midi::RecordingMidiPorts ports{&clock};
     midi::MIDI_OUT out{ports};
-    keyboard w{out, clock, Folders{program.path(), {}}, &scheduler};
+    OrganWindow w{out, clock, Folders{program.path(), {}}, &scheduler};
 
-    QPushButton *button(const char *name)
+    QPushButton *button(OrganControl control)
     {
-        return w.findChild<QPushButton *>(QString::fromLatin1(name));
+        return w.findChild<QPushButton *>(nameOf(control));
     }
 
-    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void click(OrganControl control) { QTest::mouseClick(button(control), Qt::LeftButton); }
 
     void key(int qtKey, const char *text, bool down)
     {
@@ -76,7 +77,8 @@ private slots:
 void TestRecorderWindow::recordThenPlayBack()
 {
     Rig r;
-    r.click("Command4");
+    OrganController &c = r.w.controller();
+    c.startRecording();
     QCOMPARE(r.workingFile(), QByteArray("\r\n"));
     r.key(Qt::Key_Z, "z", true);
     r.clock.advance(350);
@@ -86,17 +88,17 @@ void TestRecorderWindow::recordThenPlayBack()
     r.clock.advance(400);
     r.key(Qt::Key_C, "c", true);
     r.key(Qt::Key_C, "c", false);
-    r.click("Command5");
+    c.stopRecording();
     const QList<QByteArray> lines = r.workingFile().split('\n');
     QCOMPARE(lines.mid(1),
             (QList<QByteArray>{
                     "0\r", "24\r", "350\r", "0\r", "26\r", "400\r", "0\r", "28\r", "\r", ""}));
 
     // Played back at tempo 2: the gaps halve.
-    r.w.findChild<QSlider *>("tem")->setValue(2);
+    c.setTempo(2);
     r.ports.clear();
-    r.click("Command2");
-    QCOMPARE(r.button("Command2")->text(), QStringLiteral("הפסק"));
+    c.togglePlayback();
+    QVERIFY(c.isPlaying());
     QCOMPARE(r.noteOns(), QStringList{"90 2C 64"});
     r.scheduler.advance(174);
     QCOMPARE(r.noteOns().size(), 1);
@@ -105,7 +107,7 @@ void TestRecorderWindow::recordThenPlayBack()
     r.scheduler.advance(200);
     QCOMPARE(r.noteOns(), (QStringList{"90 2C 64", "90 2E 64", "90 30 64"}));
     r.scheduler.runAll();
-    QCOMPARE(r.button("Command2")->text(), QStringLiteral("נגן"));
+    QVERIFY(!c.isPlaying());
     for (int i = 0; i < keyCount; ++i)
         QVERIFY(!r.w.key(i)->isDown());
 }
@@ -113,49 +115,57 @@ void TestRecorderWindow::recordThenPlayBack()
 void TestRecorderWindow::buttonsKeepRecordingAndPlayingApart()
 {
     Rig r;
-    r.click("Command4");
-    QVERIFY(r.button("Command4")->isHidden());
-    QVERIFY(!r.button("Command5")->isHidden());
-    QVERIFY(!r.button("Command2")->isEnabled());
+    r.click(OrganControl::Record);
+    QVERIFY(r.button(OrganControl::Record)->isHidden());
+    QVERIFY(!r.button(OrganControl::StopRecording)->isHidden());
+    QVERIFY(!r.button(OrganControl::Play)->isEnabled());
     r.key(Qt::Key_Z, "z", true); // something to play: two notes half a second apart
     r.key(Qt::Key_Z, "z", false);
     r.clock.advance(500);
     r.key(Qt::Key_X, "x", true);
     r.key(Qt::Key_X, "x", false);
+    OrganController &c = r.w.controller();
+    QVERIFY(c.isRecording());
     auto *indicator = r.w.findChild<QWidget *>("Shape5");
-    r.w.Timer1_Timer();
-    const bool first = indicator->isHidden();
-    r.w.Timer1_Timer();
-    QCOMPARE(indicator->isHidden(), !first); // blinking
-    r.click("Command5");
+    c.displayTick();
+    const bool first = c.recordingLightOn();
+    QCOMPARE(indicator->isHidden(), !first);
+    c.displayTick();
+    QCOMPARE(c.recordingLightOn(), !first); // blinking
+    QCOMPARE(indicator->isHidden(), first);
+    r.click(OrganControl::StopRecording);
+    QVERIFY(!c.isRecording());
+    QVERIFY(!c.recordingLightOn());
     QVERIFY(indicator->isHidden());
-    QVERIFY(r.button("Command2")->isEnabled());
+    QVERIFY(r.button(OrganControl::Play)->isEnabled());
 
-    r.click("Command2");
-    QVERIFY(!r.button("Command4")->isEnabled());
+    r.click(OrganControl::Play);
+    QVERIFY(c.isPlaying());
+    QVERIFY(!r.button(OrganControl::Record)->isEnabled());
     r.scheduler.runAll();
-    QVERIFY(r.button("Command4")->isEnabled());
+    QVERIFY(!c.isPlaying());
+    QVERIFY(r.button(OrganControl::Record)->isEnabled());
 }
 
 void TestRecorderWindow::stopDuringAPause()
 {
     Rig r;
-    r.click("Command4");
+    r.click(OrganControl::Record);
     r.key(Qt::Key_Z, "z", true);
     r.key(Qt::Key_Z, "z", false);
     r.clock.advance(5000);
     r.key(Qt::Key_X, "x", true);
     r.key(Qt::Key_X, "x", false);
-    r.click("Command5");
+    r.click(OrganControl::StopRecording);
     r.ports.clear();
-    r.click("Command2");
+    r.click(OrganControl::Play);
     r.scheduler.advance(1000);
-    r.click("Command2"); // stop, in the middle of the 5 s pause
+    r.click(OrganControl::Play); // stop, in the middle of the 5 s pause
     r.scheduler.runAll();
     QCOMPARE(r.noteOns(), QStringList{"90 2C 64"});
     QVERIFY(!r.w.key(24)->isDown());
-    QCOMPARE(r.button("Command2")->text(), QStringLiteral("נגן"));
-    QVERIFY(r.button("Command4")->isEnabled());
+    QCOMPARE(r.button(OrganControl::Play)->text(), QStringLiteral("נגן"));
+    QVERIFY(r.button(OrganControl::Record)->isEnabled());
 }
 
 void TestRecorderWindow::lastNoteIsWrittenOnTheWayOut_data()
@@ -175,7 +185,7 @@ void TestRecorderWindow::lastNoteIsWrittenOnTheWayOut()
     ManualScheduler scheduler{clock};
     midi::RecordingMidiPorts ports{&clock};
     midi::MIDI_OUT out{ports};
-    auto w = std::make_unique<keyboard>(out, clock, Folders{program.path(), {}}, &scheduler);
+    auto w = std::make_unique<OrganWindow>(out, clock, Folders{program.path(), {}}, &scheduler);
     w->recorder().startRecording();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QApplication::sendEvent(w.get(), &press);
@@ -214,7 +224,7 @@ void TestRecorderWindow::failedWriteIsToldOnceOverTheOrgan()
             QTest::qWait(10);
         }
     };
-    r.click("Command4");
+    r.click(OrganControl::Record);
     settle();
     QCOMPARE(told.size(), 1);
     QCOMPARE(owners.value(0), &r.w);

@@ -4,8 +4,9 @@
 #include "midi/recording_ports.h"
 #include "midi/tune_commands.h"
 #include "midi/tune_player.h"
-#include "organ/keyboard.h"
 #include "organ/organ_key.h"
+#include "organ/organ_window.h"
+#include "organ/organ_window_names.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -23,12 +24,12 @@ struct Rig
     midi::RecordingMidiPorts ports{&clock};
     midi::MIDI_OUT out{ports};
     QStringList commands; // before the window: its unload still sends "stop midi"
-    keyboard w;
+    OrganWindow w;
 
     explicit Rig(const QString &data = Folders::locateData())
         : w(out, clock, Folders{program.path(), data})
     {
-        w.mciSendString = [this](const QString &command) {
+        w.controller().mciSendString = [this](const QString &command) {
             commands << command;
             return 0;
         };
@@ -36,14 +37,15 @@ struct Rig
 
     QPushButton *tune(int i)
     {
-        return w.findChild<QPushButton *>(QStringLiteral("Command%1").arg(26 + i));
+        return w.findChild<QPushButton *>(
+                QString::fromLatin1(tuneButtonNames[static_cast<std::size_t>(i)]));
     }
 
     bool red(int i) { return tune(i)->styleSheet() == panelButtonStyle(activeButton); }
 
-    QList<bool> reds() { return {red(0), red(1), red(2)}; }
+    bool playing(int i) { return w.controller().playingTune() == i; }
 
-    QTimer *timer6() { return w.findChild<QTimer *>("Timer6"); }
+    QTimer *timer6() { return w.findChild<QTimer *>(nameOf(OrganControl::TuneWatchTimer)); }
 
     // The watcher's ticks, as they come every 100 ms.
     void runFor(std::int64_t ms)
@@ -51,7 +53,7 @@ struct Rig
         for (std::int64_t t = 0; t < ms; t += 100) {
             clock.advance(100);
             if (timer6()->isActive())
-                w.Timer6_Timer();
+                w.controller().tuneWatchTick();
         }
     }
 };
@@ -77,7 +79,9 @@ void TestTunes::clickPlaysTheTune()
 {
     Rig r;
     QTest::mouseClick(r.tune(0), Qt::LeftButton);
-    QCOMPARE(r.reds(), (QList<bool>{true, false, false}));
+    QCOMPARE(r.w.controller().playingTune(), 0);
+    // The view follows: the playing tune's button is red, the others idle.
+    QCOMPARE((QList<bool>{r.red(0), r.red(1), r.red(2)}), (QList<bool>{true, false, false}));
     QVERIFY(r.timer6()->isActive());
     const QString path = QDir(Folders::locateData()).filePath(QStringLiteral("effect/1mid.mid"));
     QCOMPARE(r.commands,
@@ -104,26 +108,27 @@ void TestTunes::endsByTheClock()
     QFETCH(int, lastTickMs);
     QFETCH(bool, ended);
     Rig r;
-    r.w.TuneButton_Click(tune);
+    r.w.controller().startTune(tune);
     r.commands.clear();
     r.clock.advance(lastTickMs);
-    r.w.Timer6_Timer();
-    QCOMPARE(r.red(tune), !ended);
+    r.w.controller().tuneWatchTick();
+    QCOMPARE(r.playing(tune), !ended);
     QCOMPARE(r.timer6()->isActive(), !ended);
     QCOMPARE(r.commands, ended ? QStringList{"stop midi"} : QStringList{});
     if (ended)
-        QCOMPARE(r.w.findChild<QWidget *>("meterBar")->width(), 0);
+        QCOMPARE(r.w.findChild<QWidget *>(nameOf(OrganControl::MeterBar))->width(), 0);
 }
 
 void TestTunes::keyStrokeEndsATune()
 {
     Rig r;
-    r.w.TuneButton_Click(1);
+    r.w.controller().startTune(1);
     r.commands.clear();
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
     QApplication::sendEvent(&r.w, &down); // any key at all
-    QCOMPARE(r.reds(), (QList<bool>{false, false, false}));
+    QCOMPARE(r.w.controller().playingTune(), -1);
     QCOMPARE(r.commands, (QStringList{"stop midi", "close midi"}));
+    QVERIFY(!r.red(1));
     r.runFor(100);
     QVERIFY(!r.timer6()->isActive());
 }
@@ -131,27 +136,27 @@ void TestTunes::keyStrokeEndsATune()
 void TestTunes::anotherTuneTakesOver()
 {
     Rig r;
-    r.w.TuneButton_Click(0);
+    r.w.controller().startTune(0);
     r.runFor(60000);
-    r.w.TuneButton_Click(1);
-    QCOMPARE(r.reds(), (QList<bool>{false, true, false}));
+    r.w.controller().startTune(1);
+    QCOMPARE(r.w.controller().playingTune(), 1);
     QVERIFY(r.commands.last() == QLatin1String("play midi"));
     QVERIFY(r.commands.at(r.commands.size() - 2).contains(QLatin1String("2mid.mid")));
     // The end is now #2's, counted from this click.
     r.runFor(197900);
-    QVERIFY(r.red(1));
+    QVERIFY(r.playing(1));
     r.runFor(229800 - 197900);
-    QVERIFY(!r.red(1));
+    QVERIFY(!r.playing(1));
 }
 
 void TestTunes::mouseOnAKeyOnlyResetsTheButtons()
 {
     Rig r;
-    r.w.TuneButton_Click(0);
+    r.w.controller().startTune(0);
     r.commands.clear();
     QTest::mousePress(r.w.key(30), Qt::LeftButton);
     QTest::mouseRelease(r.w.key(30), Qt::LeftButton);
-    QCOMPARE(r.reds(), (QList<bool>{false, false, false}));
+    QCOMPARE(r.w.controller().playingTune(), -1);
     QVERIFY(r.commands.isEmpty()); // the tune plays on to its own end
 }
 
@@ -159,11 +164,11 @@ void TestTunes::missingTuneFile()
 {
     QTemporaryDir empty;
     Rig r(empty.path());
-    r.w.TuneButton_Click(2);
-    QVERIFY(r.red(2));
+    r.w.controller().startTune(2);
+    QVERIFY(r.playing(2));
     QVERIFY(r.commands.isEmpty());
     r.runFor(231900);
-    QVERIFY(!r.red(2));
+    QVERIFY(!r.playing(2));
 }
 
 void TestTunes::throughTheRealSequencer()
@@ -172,7 +177,7 @@ void TestTunes::throughTheRealSequencer()
     Rig r;
     midi::TunePlayer sequencer(*synth, r.clock);
     midi::TuneCommands commands(sequencer);
-    r.w.mciSendString = [&](const QString &command) {
+    r.w.controller().mciSendString = [&](const QString &command) {
         return commands.send(command);
     };
     QTest::mouseClick(r.tune(0), Qt::LeftButton);
@@ -186,12 +191,12 @@ void TestTunes::throughTheRealSequencer()
     corrupt.close();
     QTest::mouseClick(r.tune(1), Qt::LeftButton);
     QVERIFY(!sequencer.isPlaying());
-    QVERIFY(r.red(1));
+    QVERIFY(r.playing(1));
 
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QApplication::sendEvent(&r.w, &down);
     QVERIFY(!sequencer.isOpen());
-    r.w.mciSendString = nullptr; // the sequencer goes before the window
+    r.w.controller().mciSendString = nullptr; // the sequencer goes before the window
 }
 
 QTEST_MAIN(TestTunes)

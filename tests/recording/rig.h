@@ -22,6 +22,8 @@ public:
     explicit OrganTarget(Organ &organ) : organ_(&organ) { }
 
     bool repeat = false;
+    int speed = 1; // the tempo control
+    int loops = 0; // the repeat count
     std::vector<int> releases;
 
     void setChannel(int channel) override { organ_->currentChannel = channel; }
@@ -36,11 +38,11 @@ public:
 
     void allOff() override { organ_->cmd().MidiAllOff(); }
 
-    int tempo() const override { return organ_->tempo; }
+    int tempo() const override { return speed; }
 
     bool repeatMode() const override { return repeat; }
 
-    int numofloop() const override { return organ_->numofloop; }
+    int numofloop() const override { return loops; }
 
 private:
     Organ *organ_;
@@ -63,7 +65,6 @@ struct Rig
     Rig()
     {
         organ.SelectPreset(0);
-        organ.tempo = 1;
         ports.clear();
         organ.onFreshPress = [this](int index) {
             recorder.PressStep(organ.noteTimer().elapsedMs(), organ.currentChannel, index);

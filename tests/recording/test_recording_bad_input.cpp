@@ -182,7 +182,7 @@ void TestRecordingBadInput::fileChangesWhilePlaying()
     QVERIFY(Rig::write(path, "0\r\n0\r\n24\r\n100\r\n0\r\n26\r\n100\r\n0\r\n28\r\n\r\n"));
     r.recorder.setCurrentPlaybackFile(path);
     r.target.repeat = true;
-    r.organ.numofloop = 2;
+    r.target.loops = 2;
     r.player.play();
     if (change == "remove") {
         QVERIFY(QFile::remove(path));

@@ -60,7 +60,7 @@ void TestRecordingPlayer::pausesAreTheGapsOverTheTempo()
     QFETCH(QStringList, heard);
     Rig r;
     QVERIFY(Rig::write(r.recorder.workingFile(), file));
-    r.organ.tempo = tempo;
+    r.target.speed = tempo;
     r.player.play();
     // The first note sounds inside the click, whatever the first delay says.
     QCOMPARE(r.noteOns(1000).value(0), heard.first());
@@ -97,7 +97,7 @@ void TestRecordingPlayer::tempoIsReadBeforeEveryPause()
     r.player.play();
     // Moved during the first pause: that pause stays, the next one follows the new tempo.
     r.scheduler.advance(100);
-    r.organ.tempo = 4;
+    r.target.speed = 4;
     r.scheduler.runAll();
     QCOMPARE(r.noteOns(1000), (QStringList{"0:24", "400:26", "500:28"}));
 }
@@ -123,7 +123,7 @@ void TestRecordingPlayer::repeatMode()
     Rig r;
     QVERIFY(Rig::write(r.recorder.workingFile(), example));
     r.target.repeat = ticked;
-    r.organ.numofloop = count;
+    r.target.loops = count;
     r.playThrough();
     QStringList heard;
     // The last note of a pass rings for the middle gap (350 ms), then the next pass starts.
@@ -143,11 +143,11 @@ void TestRecordingPlayer::repeatPicksUpAFileLoadedDuringAPass()
     const QString other = r.path("other.rec");
     QVERIFY(Rig::write(other, "0\r\n0\r\n40\r\n\r\n"));
     r.target.repeat = true;
-    r.organ.numofloop = 2;
+    r.target.loops = 2;
     r.player.play();
     r.scheduler.advance(100);
     r.recorder.setCurrentPlaybackFile(other);
-    r.organ.numofloop = 3; // the count too is read before each pass
+    r.target.loops = 3; // the count too is read before each pass
     r.scheduler.runAll();
     // A one-note recording has no gap to go by: its note rings the default time.
     QCOMPARE(r.noteOns(1000), (QStringList{"0:24", "350:26", "750:28", "1100:40", "1600:40"}));
@@ -215,7 +215,7 @@ void TestRecordingPlayer::missingFileReturnsToIdle()
     Rig r;
     r.recorder.setCurrentPlaybackFile(r.path("gone.rec"));
     r.target.repeat = true;
-    r.organ.numofloop = 5;
+    r.target.loops = 5;
     r.player.play();
     r.scheduler.runAll();
     QVERIFY(!r.player.isPlaying());
@@ -265,7 +265,7 @@ void TestRecordingPlayer::lastNoteRingsLikeTheOthers()
     QFETCH(int, ringMs);
     Rig r;
     QVERIFY(Rig::write(r.recorder.workingFile(), file));
-    r.organ.tempo = tempo;
+    r.target.speed = tempo;
     r.player.play();
     for (int ms = 0; ms < 10'000 && !r.organ.isPressed(30); ++ms)
         r.scheduler.advance(1);

@@ -1,5 +1,6 @@
 // Saving and loading recordings through the file dialogs, the dialogs themselves, and the
 // repeat-count dialog.
+#include "organ/organ_controller.h"
 #include "organ/recording_files.h"
 #include "organ/repeat_count_dialog.h"
 #include "rig.h"
@@ -422,7 +423,8 @@ void TestRecordingSaveLoad::repeatCountDialog()
     QCOMPARE(bar->minimum(), 1);
     QCOMPARE(bar->maximum(), 5);
 
-    int numofloop = 0;
+    Rig r;
+    OrganController organ(r.out, r.clock, Folders{r.dir.path(), {}}, &r.scheduler);
     int shownAt = 0;
     QStringList labelShown;
     auto ask = [&] {
@@ -434,19 +436,22 @@ void TestRecordingSaveLoad::repeatCountDialog()
         });
         return dialog.ask();
     };
-    // Unticked: the dialog opens on the last count (1 the first time), then the box ticks.
-    QVERIFY(repeatBoxPressed(false, ask, numofloop));
+    // Unticked: the dialog opens on the last count (1 the first time), then repeat is on.
+    QVERIFY(organ.repeatBoxPressed(ask));
     QCOMPARE(shownAt, 1);
     QCOMPARE(labelShown, QStringList{"3"});
-    QCOMPARE(numofloop, 3);
+    QCOMPARE(organ.repeatCount(), 3);
+    QVERIFY(organ.repeatMode());
     QVERIFY(!dialog.isVisible());
-    QVERIFY(repeatBoxPressed(false, ask, numofloop));
+    organ.setRepeatMode(false);
+    QVERIFY(organ.repeatBoxPressed(ask));
     QCOMPARE(shownAt, 3);
-    // Ticked: no dialog; the box's own click unticks it and the count stays.
+    // Ticked: no dialog; the box's own click turns repeat off and the count stays.
     shownAt = 0;
-    QVERIFY(!repeatBoxPressed(true, ask, numofloop));
+    QVERIFY(!organ.repeatBoxPressed(ask));
     QCOMPARE(shownAt, 0);
-    QCOMPARE(numofloop, 3);
+    QCOMPARE(organ.repeatCount(), 3);
+    QVERIFY(organ.repeatMode());
 }
 
 QTEST_MAIN(TestRecordingSaveLoad)

@@ -32,11 +32,7 @@ struct SoundRig
     // Everything heard since the playback started, one sample per 1/44100 s.
     std::vector<float> heard;
 
-    SoundRig()
-    {
-        organ.SelectPreset(0);
-        organ.tempo = 1;
-    }
+    SoundRig() { organ.SelectPreset(0); }
 
     // Moves the clock and the sound on together, in 10 ms steps.
     void run(int ms)

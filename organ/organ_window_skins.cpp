@@ -1,7 +1,8 @@
 // The organ window's skins and their selector.
 #include "notes/notes_controller.h"
-#include "organ/keyboard.h"
 #include "organ/layout.h"
+#include "organ/organ_window.h"
+#include "organ/organ_window_names.h"
 #include "organ/panel_widgets.h"
 #include "shell/skin.h"
 
@@ -21,24 +22,24 @@ void setTextColour(QLabel *label, const QColor &colour)
 }
 } // namespace
 
-void keyboard::buildSkinSelector()
+void OrganWindow::buildSkinSelector()
 {
     // The strip lies under the selector labels; the pointer on it resets their colours.
     auto *strip = new HoverLabel(this);
-    strip->setObjectName(QStringLiteral("Image3"));
+    strip->setObjectName(nameOf(OrganControl::SkinStrip));
     strip->setGeometry(layout::skinStrip);
     strip->setPixmap(QPixmap(QStringLiteral(":/kalidon/skins/strip.png")));
     strip->setToolTip(QStringLiteral("SKINS"));
     connect(strip, &HoverLabel::hovered, this, [this] {
-        selectorHover(-1);
+        onSkinLabelHovered(-1);
     });
-    Image3_ = strip;
+    skinStrip_ = strip;
 
     for (int n = 0; n < skinCount; ++n) {
         auto *label = new HoverLabel(this);
         label->setText(n == 0 ? QStringLiteral("*") : QString::number(n));
-        label->setObjectName(
-                n == 0 ? QStringLiteral("Label27") : QStringLiteral("lbl1(%1)").arg(n));
+        label->setObjectName(n == 0 ? nameOf(OrganControl::DefaultSkinLabel)
+                                    : nameOf(OrganControl::SkinLabel, n));
         label->setGeometry(layout::skinLabel[static_cast<std::size_t>(n)]);
         label->setAlignment(Qt::AlignCenter);
         label->setCursor(Qt::PointingHandCursor);
@@ -48,41 +49,42 @@ void keyboard::buildSkinSelector()
         label->setFont(f);
         setTextColour(label, n == 0 ? defaultIdle : selectorIdle);
         connect(label, &HoverLabel::hovered, this, [this, n] {
-            selectorHover(n);
+            onSkinLabelHovered(n);
         });
         connect(label, &HoverLabel::clicked, this, [this, n] {
-            SelectSkin(n);
+            selectSkin(n);
         });
         if (n == 0) {
             label->setToolTip(QStringLiteral("קביעת רקע המקור לקלידון"));
-            Label27_ = label;
+            defaultSkinLabel_ = label;
         } else {
-            lbl1_[static_cast<std::size_t>(n)] = label;
+            skinLabels_[static_cast<std::size_t>(n)] = label;
         }
     }
 }
 
-void keyboard::selectorHover(int label)
+void OrganWindow::onSkinLabelHovered(int label)
 {
     if (label == 0) {
-        setTextColour(Label27_, defaultHovered);
+        setTextColour(defaultSkinLabel_, defaultHovered);
         return;
     }
     if (label < 0)
-        setTextColour(Label27_, defaultIdle);
+        setTextColour(defaultSkinLabel_, defaultIdle);
     for (int k = 1; k < skinCount; ++k)
-        setTextColour(
-                lbl1_[static_cast<std::size_t>(k)], k == label ? selectorHovered : selectorIdle);
+        setTextColour(skinLabels_[static_cast<std::size_t>(k)],
+                k == label ? selectorHovered : selectorIdle);
 }
 
-void keyboard::SelectSkin(int n)
+void OrganWindow::selectSkin(int n)
 {
     if (n < 0 || n >= skinCount)
         return;
-    currentSkin = n;
+    controller_.setSkin(n);
     // Only the pictures change: the outline was cut once, from the design picture.
-    const QImage organPicture = n == userSkin ? SkinPictures::userOrganPicture(folders_.program)
-                                              : SkinPictures::organPicture(n);
+    const QImage organPicture = n == userSkin
+            ? SkinPictures::userOrganPicture(controller_.folders().program)
+            : SkinPictures::organPicture(n);
     if (!organPicture.isNull())
         setBackgroundPicture(QPixmap::fromImage(organPicture));
     const QImage board = currentBoardPicture();
@@ -90,10 +92,11 @@ void keyboard::SelectSkin(int n)
         notes_->setBoardPicture(QPixmap::fromImage(board));
 }
 
-QImage keyboard::currentBoardPicture() const
+QImage OrganWindow::currentBoardPicture() const
 {
-    return currentSkin == userSkin ? SkinPictures::userBoardPicture(folders_.program)
-                                   : SkinPictures::boardPicture(currentSkin);
+    return controller_.skin() == userSkin
+            ? SkinPictures::userBoardPicture(controller_.folders().program)
+            : SkinPictures::boardPicture(controller_.skin());
 }
 
 } // namespace kalidon

@@ -1,7 +1,10 @@
-#include "organ/keyboard.h"
+#include "organ/organ_window.h"
 
+#include "organ/key_codes.h"
+#include "organ/key_repeat.h"
 #include "organ/layout.h"
 #include "organ/organ_key.h"
+#include "organ/organ_window_names.h"
 #include "organ/panel_widgets.h"
 #include "shell/region.h"
 
@@ -39,11 +42,14 @@ QString presetStyle(const QColor &c)
 }
 
 namespace {
-QLabel *makeLabel(
-        QWidget *parent, const char *name, const QRect &where, int pixelSize, const char *colour)
+QLabel *makeLabel(QWidget *parent,
+        OrganControl control,
+        const QRect &where,
+        int pixelSize,
+        const char *colour)
 {
     auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
+    label->setObjectName(nameOf(control));
     label->setGeometry(where);
     label->setAlignment(Qt::AlignCenter);
     QFont f = label->font();
@@ -53,8 +59,6 @@ QLabel *makeLabel(
     label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
     return label;
 }
-
-constexpr std::array<const char *, 3> tuneButtonNames{"Command26", "Command27", "Command28"};
 
 const char *sliderStyle =
         "QSlider::groove:vertical { background: #120707; width: 4px; border-radius: 2px; margin: "
@@ -66,33 +70,17 @@ const char *sliderStyle =
         "stop:1 #a8843a); }";
 } // namespace
 
-const std::array<PercussionKey, 12> percussionKeys{{
-        {"Command22", 18},
-        {"Command21", 20},
-        {"Command20", 26},
-        {"Command19", 24},
-        {"Command18", 25},
-        {"Command17", 16},
-        {"Command16", 27},
-        {"Command14", 28},
-        {"Command10", 29},
-        {"Command11", 30},
-        {"Command12", 31},
-        {"Command13", 32},
-}};
-
-keyboard::keyboard(midi::MIDI_OUT &out,
+OrganWindow::OrganWindow(midi::MIDI_OUT &out,
         const Clock &clock,
         const Folders &folders,
         Scheduler *scheduler,
         QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
-      organ_(out, clock, this),
-      folders_(folders),
-      // The working file is rewritten right after the press, so its disk sync never delays the note.
-      recorder_(folders.program, Recorder::afterThisEvent())
+      controller_(out, clock, folders, scheduler, this),
+      organ_(controller_.organ()),
+      playing_(controller_.playing())
 {
-    setObjectName(QStringLiteral("keyboard"));
+    setObjectName(nameOf(OrganControl::Window));
     setWindowTitle(QStringLiteral("קלידון"));
     // The panel is a picture with controls at fixed places; it must not mirror.
     setLayoutDirection(Qt::LeftToRight);
@@ -100,14 +88,7 @@ keyboard::keyboard(midi::MIDI_OUT &out,
     setFocusPolicy(Qt::StrongFocus);
     useScanCodes_ = platformHasXkbScanCodes();
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        pairReleases_ = !requestDetectableAutoRepeat();
-    // The repeat's press follows its release at once; a release alone for this long was real.
-    releaseWait_.setSingleShot(true);
-    releaseWait_.setInterval(30);
-    connect(&releaseWait_, &QTimer::timeout, this, [this] {
-        if (const auto release = releasePairing_.expire())
-            Form_KeyUp(release->keyCode);
-    });
+        playing_.setPairReleases(!requestDetectableAutoRepeat());
 
     buildKeys();
     buildPresets();
@@ -115,46 +96,43 @@ keyboard::keyboard(midi::MIDI_OUT &out,
     buildControls();
     buildPercussion();
     buildSkinSelector();
-    buildRecorder(scheduler);
+    buildRecorder();
     buildNotes();
+    playing_.onSpace = [this] {
+        notesButton_->click();
+    };
 
     // Takes the keyboard focus after commands, so computer-keyboard playing goes on.
-    Command25_ = new QPushButton(this);
-    Command25_->setObjectName(QStringLiteral("Command25"));
-    Command25_->setGeometry(layout::focusButton);
-    Command25_->setFlat(true);
+    focusButton_ = new QPushButton(this);
+    focusButton_->setObjectName(nameOf(OrganControl::FocusButton));
+    focusButton_->setGeometry(layout::focusButton);
+    focusButton_->setFlat(true);
 
     connect(&organ_, &Organ::keyChanged, this, [this](int index) {
         keys_[index]->update();
     });
     connect(&organ_, &Organ::meterChanged, this, [this](double twips) {
         meterBar_->setTwips(twips, layout::meterHeightTwips);
-        Timer3_.start();
+        meterFall_.start();
     });
 
-    Timer1_.setObjectName(QStringLiteral("Timer1"));
-    Timer1_.setInterval(500);
-    connect(&Timer1_, &QTimer::timeout, this, &keyboard::Timer1_Timer);
-    Timer6_.setObjectName(QStringLiteral("Timer6"));
-    Timer6_.setInterval(100);
-    connect(&Timer6_, &QTimer::timeout, this, &keyboard::Timer6_Timer);
-    Timer3_.setObjectName(QStringLiteral("Timer3"));
-    Timer3_.setInterval(200);
-    connect(&Timer3_, &QTimer::timeout, this, &keyboard::Timer3_Timer);
+    connectController();
+    meterFall_.setObjectName(nameOf(OrganControl::MeterTimer));
+    meterFall_.setInterval(200);
+    connect(&meterFall_, &QTimer::timeout, this, &OrganWindow::onMeterTick);
 
     // Key preview: every key event for this window or its controls comes here first.
     qApp->installEventFilter(this);
     load();
-    Timer1_.start();
 }
 
-keyboard::~keyboard()
+OrganWindow::~OrganWindow()
 {
     qApp->removeEventFilter(this);
     unload();
 }
 
-void keyboard::buildKeys()
+void OrganWindow::buildKeys()
 {
     using namespace layout;
     // White keys first so the black keys lie over them.
@@ -164,10 +142,11 @@ void keyboard::buildKeys()
             if (black != (pass == 1))
                 continue;
             auto *k = new OrganKey(i, organ_, this);
+            k->setObjectName(nameOf(OrganControl::Key, i));
             k->setGeometry(black ? twipsRect(keyLeft[i], keyTop, blackKeyWidth, blackKeyHeight)
                                  : twipsRect(keyLeft[i], keyTop, whiteKeyWidth(i), whiteKeyHeight));
             connect(k, &OrganKey::pointerDown, this, [this](int index) {
-                keyPointerDown(index);
+                playing_.pointerDown(index);
             });
             connect(k, &OrganKey::pointerMove, this,
                     [this](int, QPoint global, Qt::MouseButtons buttons) {
@@ -182,33 +161,33 @@ void keyboard::buildKeys()
     }
 }
 
-void keyboard::buildPresets()
+void OrganWindow::buildPresets()
 {
     using namespace layout;
     for (int i = 0; i < 16; ++i) {
         auto *b = new QPushButton(this);
-        b->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        b->setObjectName(nameOf(OrganControl::Preset, i));
         b->setGeometry(twipsRect(presetLeft(i), presetTop(i), presetSize, presetSize));
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(QStringLiteral("Channel %1").arg(i + 1));
         b->setStyleSheet(presetStyle(presetIdle));
         connect(b, &QPushButton::clicked, this, [this, i] {
-            Command1_Click(i);
+            onPresetClicked(i);
         });
         presets_[static_cast<std::size_t>(i)] = b;
         // The numbers are labels, not paint in the skin, so a skin of the user's own has them.
         auto *number = new PresetNumber(i + 1, this);
-        number->setObjectName(QStringLiteral("Label4(%1)").arg(i));
+        number->setObjectName(nameOf(OrganControl::PresetNumber, i));
         number->setGeometry(presetNumber(i));
     }
-    Label2_ = makeLabel(this, "Label2", layout::statusLine, 13, "#7dffb0");
+    statusLine_ = makeLabel(this, OrganControl::StatusLine, layout::statusLine, 13, "#7dffb0");
 }
 
-void keyboard::buildSliders()
+void OrganWindow::buildSliders()
 {
-    auto slider = [this](const char *name, const QRect &where, int top, int bottom, int value) {
+    auto slider = [this](OrganControl control, const QRect &where, int top, int bottom, int value) {
         auto *s = new QSlider(Qt::Vertical, this);
-        s->setObjectName(QString::fromLatin1(name));
+        s->setObjectName(nameOf(control));
         s->setGeometry(where);
         // A vertical slider has its maximum at the top; invert when the top end is the minimum.
         s->setRange(std::min(top, bottom), std::max(top, bottom));
@@ -220,108 +199,113 @@ void keyboard::buildSliders()
         s->setCursor(Qt::PointingHandCursor);
         return s;
     };
-    vol_ = slider("vol", layout::volRect, 127, 0, 0);
-    tem_ = slider("tem", layout::temRect, 30, 1, 1);
-    VScroll1_ = slider("VScroll1", layout::bassRect, 0, 65, 20);
-    vol_->setToolTip(QStringLiteral("עוצמה"));
-    tem_->setToolTip(QStringLiteral("מהירות הניגון"));
-    VScroll1_->setToolTip(QStringLiteral("גובה הצליל"));
+    volumeSlider_ =
+            slider(OrganControl::VolumeSlider, layout::volRect, 127, 0, controller_.volume());
+    tempoSlider_ = slider(OrganControl::TempoSlider, layout::temRect, 30, 1, controller_.tempo());
+    bassSlider_ = slider(OrganControl::BassSlider, layout::bassRect, 0, 65, controller_.bass());
+    volumeSlider_->setToolTip(QStringLiteral("עוצמה"));
+    tempoSlider_->setToolTip(QStringLiteral("מהירות הניגון"));
+    bassSlider_->setToolTip(QStringLiteral("גובה הצליל"));
     // Tempo and bass take effect when the thumb is let go; volume follows the thumb.
-    tem_->setTracking(false);
-    VScroll1_->setTracking(false);
+    tempoSlider_->setTracking(false);
+    bassSlider_->setTracking(false);
 
-    Label25_ = makeLabel(this, "Label25", layout::volCaption, 8, "#f6e7b0");
-    Label24_ = makeLabel(this, "Label24", layout::temCaption, 8, "#f6e7b0");
-    Label23_ = makeLabel(this, "Label23", layout::bassCaption, 8, "#f6e7b0");
-    Label13_ = makeLabel(this, "Label13", layout::volumeNumber, 11, "#7dffb0");
+    volumeCaption_ = makeLabel(this, OrganControl::VolumeCaption, layout::volCaption, 8, "#f6e7b0");
+    tempoCaption_ = makeLabel(this, OrganControl::TempoCaption, layout::temCaption, 8, "#f6e7b0");
+    bassCaption_ = makeLabel(this, OrganControl::BassCaption, layout::bassCaption, 8, "#f6e7b0");
+    volumeNumber_ =
+            makeLabel(this, OrganControl::VolumeNumber, layout::volumeNumber, 11, "#7dffb0");
 
-    connect(vol_, &QSlider::valueChanged, this, &keyboard::vol_Change);
-    connect(tem_, &QSlider::valueChanged, this, &keyboard::tem_Change);
-    connect(tem_, &QSlider::sliderMoved, this, [this](int v) {
-        Label24_->setText(QStringLiteral("TEMP:  %1").arg(v));
+    connect(volumeSlider_, &QSlider::valueChanged, this, &OrganWindow::onVolumeMoved);
+    connect(tempoSlider_, &QSlider::valueChanged, this, &OrganWindow::onTempoMoved);
+    connect(tempoSlider_, &QSlider::sliderMoved, this, [this](int v) {
+        tempoCaption_->setText(QStringLiteral("TEMP:  %1").arg(v));
     });
-    connect(VScroll1_, &QSlider::valueChanged, this, &keyboard::VScroll1_Change);
-    connect(VScroll1_, &QSlider::sliderMoved, this, [this](int v) {
-        Label23_->setText(QStringLiteral("BASE:  %1").arg(v));
+    connect(bassSlider_, &QSlider::valueChanged, this, &OrganWindow::onBassMoved);
+    connect(bassSlider_, &QSlider::sliderMoved, this, [this](int v) {
+        bassCaption_->setText(QStringLiteral("BASE:  %1").arg(v));
     });
 }
 
-void keyboard::buildControls()
+void OrganWindow::buildControls()
 {
     meterBar_ = new MeterBar(this);
+    meterBar_->setObjectName(nameOf(OrganControl::MeterBar));
     meterBar_->move(layout::meterBar.topLeft());
     meterBar_->setAttribute(Qt::WA_TransparentForMouseEvents);
     meterBar_->setTwips(0, layout::meterHeightTwips);
 
     for (int i = 0; i < 2; ++i) {
         auto *lamp = new Lamp(this);
-        lamp->setObjectName(QStringLiteral("Picture1(%1)").arg(i));
+        lamp->setObjectName(nameOf(OrganControl::Light, i));
         lamp->setGeometry(i == 0 ? layout::light0 : layout::light1);
-        Picture1_[static_cast<std::size_t>(i)] = lamp;
+        lights_[static_cast<std::size_t>(i)] = lamp;
     }
 
-    Imvol_ = new MuteIcon(this);
-    Imvol_->setGeometry(layout::muteIcon);
-    connect(Imvol_, &MuteIcon::clicked, this, &keyboard::Imvol_Click);
-    connect(Imvol_, &MuteIcon::pointerMoved, this, [this] {
-        organ_.cmd().MidiAllOff();
+    muteIcon_ = new MuteIcon(this);
+    muteIcon_->setObjectName(nameOf(OrganControl::MuteIcon));
+    muteIcon_->setGeometry(layout::muteIcon);
+    connect(muteIcon_, &MuteIcon::clicked, this, &OrganWindow::onMuteClicked);
+    connect(muteIcon_, &MuteIcon::pointerMoved, this, [this] {
+        controller_.stopEcho();
     });
-    Line20_ = new StrikeLine(this);
-    Line20_->setGeometry(layout::muteIcon);
-    Line20_->hide();
+    strikeLine_ = new StrikeLine(this);
+    strikeLine_->setObjectName(nameOf(OrganControl::StrikeLine));
+    strikeLine_->setGeometry(layout::muteIcon);
+    strikeLine_->hide();
 
-    Command3_ = panelButton("Command3", QStringLiteral("הפסק-הד"),
+    stopEchoButton_ = panelButton(objectNameOf(OrganControl::StopEcho), QStringLiteral("הפסק-הד"),
             QStringLiteral("השתקת כל הצלילים"), layout::stopEcho);
-    connect(Command3_, &QPushButton::clicked, this, &keyboard::Command3_Click);
+    connect(stopEchoButton_, &QPushButton::clicked, this, &OrganWindow::onStopEchoClicked);
 
     // The notes button opens and closes the notes board; "?" beside it shows the key chart.
-    Command23_ = panelButton("Command23", QStringLiteral("תוים "), QStringLiteral("לוח - תוים "),
-            layout::notesButton);
-    connect(Command23_, &QPushButton::clicked, this, [this] {
+    notesButton_ = panelButton(objectNameOf(OrganControl::NotesButton), QStringLiteral("תוים "),
+            QStringLiteral("לוח - תוים "), layout::notesButton);
+    connect(notesButton_, &QPushButton::clicked, this, [this] {
         if (onNotesButton)
             onNotesButton();
         focusBack();
     });
-    Command29_ = panelButton(
-            "Command29", QStringLiteral("?"), QStringLiteral("תרשים תוים"), layout::chartButton);
-    Command29_->hide();
+    chartButton_ = panelButton(objectNameOf(OrganControl::ChartButton), QStringLiteral("?"),
+            QStringLiteral("תרשים תוים"), layout::chartButton);
+    chartButton_->hide();
 
     // The recorder: record and stop share a place; play; repeat box; save and load.
-    Command4_ = panelButton("Command4", QStringLiteral("הקלט"), QStringLiteral("התחל / הפסק הקלטה"),
-            layout::recordButton);
-    Command5_ = panelButton("Command5", QStringLiteral("הפסק"), QStringLiteral("התחל / הפסק הקלטה"),
-            layout::recordButton);
-    Command5_->hide();
-    Command2_ = panelButton("Command2", QStringLiteral("נגן"), QStringLiteral("התחל / הפסק ניגון"),
-            layout::playButton);
-    Command30_ = panelButton("Command30", QStringLiteral("שמור"),
+    recordButton_ = panelButton(objectNameOf(OrganControl::Record), QStringLiteral("הקלט"),
+            QStringLiteral("התחל / הפסק הקלטה"), layout::recordButton);
+    stopRecordingButton_ = panelButton(objectNameOf(OrganControl::StopRecording),
+            QStringLiteral("הפסק"), QStringLiteral("התחל / הפסק הקלטה"), layout::recordButton);
+    stopRecordingButton_->hide();
+    playButton_ = panelButton(objectNameOf(OrganControl::Play), QStringLiteral("נגן"),
+            QStringLiteral("התחל / הפסק ניגון"), layout::playButton);
+    saveButton_ = panelButton(objectNameOf(OrganControl::Save), QStringLiteral("שמור"),
             QStringLiteral("שמור הקלטה כקובץ"), layout::saveButton);
-    Command31_ = panelButton("Command31", QStringLiteral("טען"), QStringLiteral("טען קובץ  לניגון"),
-            layout::loadButton);
-    Check1_ = new QCheckBox(this);
-    Check1_->setObjectName(QStringLiteral("Check1"));
-    Check1_->setToolTip(QStringLiteral("ניגון בלולאה"));
-    Check1_->setGeometry(layout::repeatBox);
-    Check1_->setFocusPolicy(Qt::NoFocus);
+    loadButton_ = panelButton(objectNameOf(OrganControl::Load), QStringLiteral("טען"),
+            QStringLiteral("טען קובץ  לניגון"), layout::loadButton);
+    repeatBox_ = new QCheckBox(this);
+    repeatBox_->setObjectName(nameOf(OrganControl::RepeatBox));
+    repeatBox_->setToolTip(QStringLiteral("ניגון בלולאה"));
+    repeatBox_->setGeometry(layout::repeatBox);
+    repeatBox_->setFocusPolicy(Qt::NoFocus);
     auto *indicator = new Lamp(this);
-    indicator->setObjectName(QStringLiteral("Shape5"));
+    indicator->setObjectName(nameOf(OrganControl::RecordingLight));
     indicator->setColour(QColor(255, 0, 0));
     indicator->setGeometry(layout::recordingLight);
     indicator->hide();
-    Shape5_ = indicator;
+    recordingLight_ = indicator;
 
     for (int i = 0; i < 3; ++i) {
         QPushButton *tune = panelButton(tuneButtonNames[static_cast<std::size_t>(i)],
                 QStringLiteral("#%1").arg(i + 1), QStringLiteral("מנגינה %1").arg(i + 1),
                 layout::tuneButton(i));
         connect(tune, &QPushButton::clicked, this, [this, i] {
-            TuneButton_Click(i);
+            onTuneClicked(i);
         });
-        Command26_[static_cast<std::size_t>(i)] = tune;
+        tuneButtons_[static_cast<std::size_t>(i)] = tune;
     }
 }
 
-QPushButton *keyboard::panelButton(
+QPushButton *OrganWindow::panelButton(
         const char *name, const QString &caption, const QString &tip, const QRect &where)
 {
     auto *b = new QPushButton(caption, this);
@@ -338,11 +322,11 @@ QPushButton *keyboard::panelButton(
     return b;
 }
 
-void keyboard::buildPercussion()
+void OrganWindow::buildPercussion()
 {
     for (int i = 0; i < 12; ++i) {
         auto *b = new QPushButton(QStringLiteral("F%1").arg(i + 1), this);
-        b->setObjectName(QString::fromLatin1(percussionKeys[static_cast<std::size_t>(i)].button));
+        b->setObjectName(QString::fromLatin1(drumPadNames[static_cast<std::size_t>(i)]));
         b->setGeometry(layout::percussionRect(i));
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(QStringLiteral("תוף"));
@@ -355,66 +339,53 @@ void keyboard::buildPercussion()
                                "QPushButton:pressed { background: #7a3a2a; color: #ffffff; }"));
         // A drum sounds when the pad goes down and is released when it comes up.
         connect(b, &QPushButton::pressed, this, [this, i] {
-            PercussionPress(i);
+            onDrumPressed(i);
         });
         connect(b, &QPushButton::released, this, [this, i] {
-            organ_.ReleaseKey(percussionKeys[static_cast<std::size_t>(i)].index);
+            controller_.releaseDrum(i);
         });
         percussion_[static_cast<std::size_t>(i)] = b;
     }
 }
 
-void keyboard::load()
+void OrganWindow::load()
 {
-    Label25_->setText(QStringLiteral("VOL:  %1").arg(vol_->value()));
-    Label24_->setText(QStringLiteral("TEMP:  %1").arg(tem_->value()));
-    Label23_->setText(QStringLiteral("BASE:  %1").arg(VScroll1_->value()));
+    volumeCaption_->setText(QStringLiteral("VOL:  %1").arg(controller_.volume()));
+    tempoCaption_->setText(QStringLiteral("TEMP:  %1").arg(controller_.tempo()));
+    bassCaption_->setText(QStringLiteral("BASE:  %1").arg(controller_.bass()));
 
     const QImage design(QStringLiteral(":/kalidon/skins/organ0.png"));
     ShapeWindow(*this, design, organKeyColour);
     setBackgroundPicture(QPixmap::fromImage(design));
-    SelectSkin(0);
+    selectSkin(0);
 
-    organ_.currentChannel = 0;
-    organ_.bass = 20;
-    organ_.volume = 127;
-    vol_->setValue(100);
-    Command1_Click(0);
+    controller_.load();
 }
 
-void keyboard::unload()
+void OrganWindow::unload()
 {
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    if (mciSendString)
-        mciSendString(QStringLiteral("stop midi"));
-    player_->stop();
-    // Nothing may go on sounding once the organ is gone.
-    organ_.ReleaseAllKeys();
-    // The last recorded note may still wait for its write.
-    recorder_.flushAtEnd();
+    controller_.shutdown();
 }
 
-void keyboard::closeEvent(QCloseEvent *event)
+void OrganWindow::closeEvent(QCloseEvent *event)
 {
     unload();
     QWidget::closeEvent(event);
 }
 
-void keyboard::moveEvent(QMoveEvent *event)
+void OrganWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     emit moved();
 }
 
-void keyboard::setBackgroundPicture(const QPixmap &picture)
+void OrganWindow::setBackgroundPicture(const QPixmap &picture)
 {
     background_ = picture;
     update();
 }
 
-void keyboard::paintEvent(QPaintEvent *)
+void OrganWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (background_.isNull())
@@ -423,9 +394,9 @@ void keyboard::paintEvent(QPaintEvent *)
         p.drawPixmap(0, 0, background_);
 }
 
-void keyboard::focusBack()
+void OrganWindow::focusBack()
 {
-    Command25_->setFocus();
+    focusButton_->setFocus();
 }
 
 } // namespace kalidon

@@ -2,8 +2,9 @@
 #include "midi/recording_ports.h"
 #include "notes/notes_board.h"
 #include "notes/notes_controller.h"
-#include "organ/keyboard.h"
 #include "organ/organ_key.h"
+#include "organ/organ_window.h"
+#include "organ/organ_window_names.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,12 +15,13 @@
 using namespace kalidon;
 using midi::RecordingMidiPorts;
 
-class TestKeyboard : public QObject
+class TestOrganWindow : public QObject
 {
     Q_OBJECT
 
 private slots:
     void loadState();
+    void controlsKeepTheirOriginalNames();
     void keysSitWhereTheLayoutSays();
     void mousePlaysAKey();
     void presetButton();
@@ -49,19 +51,20 @@ QColor background(const QPushButton *b)
 }
 } // namespace
 
-void TestKeyboard::loadState()
+void TestOrganWindow::loadState()
 {
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock);
+    OrganWindow w(out, clock);
 
     const Organ &o = w.organ();
     QCOMPARE(o.currentChannel, 0);
     QCOMPARE(o.savedChannel, 0);
     QCOMPARE(o.bass, 20);
     QCOMPARE(o.volume, 100);
-    QCOMPARE(o.tempo, 0);
+    QCOMPARE(w.controller().tempo(), 1);
+    QVERIFY(!w.controller().isMuted());
     QCOMPARE(w.windowTitle(), QStringLiteral("קלידון"));
     QCOMPARE(labelText(w, "Label2"), QStringLiteral("Channel 1"));
     QCOMPARE(labelText(w, "Label25"), QStringLiteral("VOL:  100"));
@@ -158,12 +161,73 @@ const KeyPlace keyPlaces[]{
 };
 } // namespace
 
-void TestKeyboard::keysSitWhereTheLayoutSays()
+void TestOrganWindow::controlsKeepTheirOriginalNames()
+{
+    ManualClock clock;
+    RecordingMidiPorts ports(&clock);
+    midi::MIDI_OUT out(ports);
+    OrganWindow w(out, clock);
+
+    // Written out by hand: the names the controls always had, which scripts and tests use.
+    const QList<std::pair<OrganControl, QString>> original{{OrganControl::FocusButton, "Command25"},
+            {OrganControl::StatusLine, "Label2"}, {OrganControl::VolumeSlider, "vol"},
+            {OrganControl::TempoSlider, "tem"}, {OrganControl::BassSlider, "VScroll1"},
+            {OrganControl::VolumeCaption, "Label25"}, {OrganControl::TempoCaption, "Label24"},
+            {OrganControl::BassCaption, "Label23"}, {OrganControl::VolumeNumber, "Label13"},
+            {OrganControl::StopEcho, "Command3"}, {OrganControl::NotesButton, "Command23"},
+            {OrganControl::ChartButton, "Command29"}, {OrganControl::Record, "Command4"},
+            {OrganControl::StopRecording, "Command5"}, {OrganControl::Play, "Command2"},
+            {OrganControl::Save, "Command30"}, {OrganControl::Load, "Command31"},
+            {OrganControl::RepeatBox, "Check1"}, {OrganControl::RecordingLight, "Shape5"},
+            {OrganControl::MuteIcon, "Imvol"}, {OrganControl::StrikeLine, "Line20"},
+            {OrganControl::MeterBar, "meterBar"}, {OrganControl::SkinStrip, "Image3"},
+            {OrganControl::DefaultSkinLabel, "Label27"}, {OrganControl::MeterTimer, "Timer3"},
+            {OrganControl::DisplayTimer, "Timer1"}, {OrganControl::TuneWatchTimer, "Timer6"}};
+    QStringList names;
+    for (const auto &[control, name] : original) {
+        QCOMPARE(nameOf(control), name);
+        names << name;
+    }
+    QCOMPARE(w.objectName(), QStringLiteral("keyboard"));
+    for (int i = 0; i < 16; ++i)
+        names << QStringLiteral("Command1(%1)").arg(i) << QStringLiteral("Label4(%1)").arg(i);
+    for (int i = 0; i < keyCount; ++i)
+        names << QStringLiteral("key(%1)").arg(i);
+    names << "Picture1(0)"
+          << "Picture1(1)"
+          << "lbl1(1)"
+          << "lbl1(2)"
+          << "lbl1(3)"
+          << "lbl1(4)"
+          << "Command26"
+          << "Command27"
+          << "Command28";
+    for (const char *pad :
+            {"Command22", "Command21", "Command20", "Command19", "Command18", "Command17",
+                    "Command16", "Command14", "Command10", "Command11", "Command12", "Command13"})
+        names << QString::fromLatin1(pad);
+    // The repeat-count dialog's controls have names of their own window; they don't count.
+    const auto onTheOrgan = [&w](const QString &name) {
+        int found = 0;
+        for (const QObject *o : w.findChildren<QObject *>(name)) {
+            const auto *widget = qobject_cast<const QWidget *>(o);
+            found += !widget || widget->window() == &w;
+        }
+        return found;
+    };
+    for (const QString &name : std::as_const(names)) {
+        if (onTheOrgan(name) != 1)
+            QFAIL(qPrintable(QStringLiteral("not exactly one control named %1").arg(name)));
+    }
+    QCOMPARE(nameOf(OrganControl::Preset, 3), QStringLiteral("Command1(3)"));
+}
+
+void TestOrganWindow::keysSitWhereTheLayoutSays()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock);
+    OrganWindow w(out, clock);
     QCOMPARE(std::size(keyPlaces), std::size_t(keyCount));
     QCOMPARE(w.key(0)->geometry(), QRect(104, 144, 17, 105)); // twips to pixels, once by hand
     for (int i = 0; i < keyCount; ++i) {
@@ -177,12 +241,12 @@ void TestKeyboard::keysSitWhereTheLayoutSays()
     }
 }
 
-void TestKeyboard::mousePlaysAKey()
+void TestOrganWindow::mousePlaysAKey()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock);
+    OrganWindow w(out, clock);
     w.organ().currentChannel = 9; // left by a percussion click: the pointer returns to the preset
     QTest::mousePress(w.key(24), Qt::LeftButton);
     QCOMPARE(ports.bytes(), (QStringList{"B0 00 00", "C0 00 00", "90 2C 64"}));
@@ -193,12 +257,12 @@ void TestKeyboard::mousePlaysAKey()
     QVERIFY(!w.key(24)->isDown());
 }
 
-void TestKeyboard::presetButton()
+void TestOrganWindow::presetButton()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock);
+    OrganWindow w(out, clock);
     const auto before = out.moduleOut();
     QTest::mouseClick(w.findChild<QPushButton *>("Command1(5)"), Qt::LeftButton);
     QCOMPARE(labelText(w, "Label2"), QStringLiteral("Channel 6"));
@@ -212,7 +276,7 @@ void TestKeyboard::presetButton()
 }
 
 namespace {
-QImage shown(keyboard &w)
+QImage shown(OrganWindow &w)
 {
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -223,14 +287,14 @@ QImage skinPicture(const char *name)
             .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage boardPicture(keyboard &w)
+QImage boardPicture(OrganWindow &w)
 {
     return w.notes().board()->backgroundPicture().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Where the organ window shows something other than this picture behind its controls; empty
 // when it shows just this picture there.
-QString differsFrom(keyboard &w, const QImage &picture)
+QString differsFrom(OrganWindow &w, const QImage &picture)
 {
     const QImage shot = shown(w);
     QRegion background = w.mask();
@@ -251,13 +315,13 @@ QString differsFrom(keyboard &w, const QImage &picture)
 }
 } // namespace
 
-void TestKeyboard::skinsChangeThePictureNotTheOutline()
+void TestOrganWindow::skinsChangeThePictureNotTheOutline()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock);
-    QCOMPARE(w.currentSkin, 0);
+    OrganWindow w(out, clock);
+    QCOMPARE(w.controller().skin(), 0);
     const QRegion outline = w.mask();
 
     // The selector clicked (none: as loaded), and the organ and board pictures it shows.
@@ -278,7 +342,7 @@ void TestKeyboard::skinsChangeThePictureNotTheOutline()
     for (const auto &c : choices) {
         if (c.selector)
             QTest::mouseClick(w.findChild<QLabel *>(QLatin1String(c.selector)), Qt::LeftButton);
-        QCOMPARE(w.currentSkin, c.skin);
+        QCOMPARE(w.controller().skin(), c.skin);
         QCOMPARE(w.mask(), outline);
         const QString differs = differsFrom(w, skinPicture(c.organ));
         QVERIFY2(differs.isEmpty(),
@@ -289,7 +353,7 @@ void TestKeyboard::skinsChangeThePictureNotTheOutline()
     }
 }
 
-void TestKeyboard::userSkinFromTheProgramFolder_data()
+void TestOrganWindow::userSkinFromTheProgramFolder_data()
 {
     QTest::addColumn<QByteArray>(
             "organFile"); // "": missing, "junk": not a picture, "png": a picture
@@ -304,7 +368,7 @@ void TestKeyboard::userSkinFromTheProgramFolder_data()
     QTest::newRow("both pictures") << QByteArray("png") << QByteArray("png") << true << true;
 }
 
-void TestKeyboard::userSkinFromTheProgramFolder()
+void TestOrganWindow::userSkinFromTheProgramFolder()
 {
     QFETCH(QByteArray, organFile);
     QFETCH(QByteArray, boardFile);
@@ -330,22 +394,22 @@ void TestKeyboard::userSkinFromTheProgramFolder()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock, Folders{folder.path(), {}});
+    OrganWindow w(out, clock, Folders{folder.path(), {}});
     QVERIFY(w.notes().board()); // made, hidden, when skin 0 was chosen at load
-    w.SelectSkin(2);
-    w.SelectSkin(4);
-    QCOMPARE(w.currentSkin, 4);
+    w.selectSkin(2);
+    w.selectSkin(4);
+    QCOMPARE(w.controller().skin(), 4);
     const QString differs = differsFrom(w, organIsUsers ? organ : skinPicture("organ2"));
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
     QCOMPARE(boardPicture(w), boardIsUsers ? board : skinPicture("board2"));
 }
 
-void TestKeyboard::selectorHoverColours()
+void TestOrganWindow::selectorHoverColours()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock);
+    OrganWindow w(out, clock);
     auto colour = [&](const QString &name) {
         const QString style = w.findChild<QLabel *>(name)->styleSheet();
         return QColor(style.mid(style.indexOf(QLatin1Char('#')), 7));
@@ -369,7 +433,7 @@ void TestKeyboard::selectorHoverColours()
     QCOMPARE(colour("lbl1(3)"), QColor(192, 192, 255));
 }
 
-void TestKeyboard::presetNumbersOverEverySkin_data()
+void TestOrganWindow::presetNumbersOverEverySkin_data()
 {
     QTest::addColumn<QColor>("userSkin");
     QTest::newRow("light skin of the user's own") << QColor(250, 250, 250);
@@ -377,7 +441,7 @@ void TestKeyboard::presetNumbersOverEverySkin_data()
 }
 
 // The numbers are drawn by the window, in the same pixels over every skin, built-in or not.
-void TestKeyboard::presetNumbersOverEverySkin()
+void TestOrganWindow::presetNumbersOverEverySkin()
 {
     QFETCH(QColor, userSkin);
     QTemporaryDir folder;
@@ -387,7 +451,7 @@ void TestKeyboard::presetNumbersOverEverySkin()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock, Folders{folder.path(), {}});
+    OrganWindow w(out, clock, Folders{folder.path(), {}});
 
     const QRgb ink = qRgb(246, 231, 176);
     auto inked = [&](const QImage &shot, const QRect &r) {
@@ -399,7 +463,7 @@ void TestKeyboard::presetNumbersOverEverySkin()
     };
     QStringList first;
     for (const int skin : {0, 1, 2, 3, 4}) {
-        w.SelectSkin(skin);
+        w.selectSkin(skin);
         const QImage shot = shown(w);
         for (int i = 0; i < 16; ++i) {
             const auto *number = w.findChild<QLabel *>(QStringLiteral("Label4(%1)").arg(i));
@@ -421,19 +485,19 @@ void TestKeyboard::presetNumbersOverEverySkin()
             }
         }
     }
-    QCOMPARE(w.currentSkin, 4);
+    QCOMPARE(w.controller().skin(), 4);
 }
 
 // The word "SKINS" up the strip stands on the bare rail: no swatch, label or number touches it.
-void TestKeyboard::skinsCaptionKeepsClearOfTheSelector()
+void TestOrganWindow::skinsCaptionKeepsClearOfTheSelector()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
-    keyboard w(out, clock);
+    OrganWindow w(out, clock);
     const QRect strip = w.findChild<QLabel *>("Image3")->geometry();
     for (const int skin : {0, 1, 2, 3}) {
-        w.SelectSkin(skin);
+        w.selectSkin(skin);
         const QImage shot = shown(w).copy(strip);
         const QRgb caption = qRgb(214, 216, 244);
         QRect word;
@@ -456,13 +520,13 @@ void TestKeyboard::skinsCaptionKeepsClearOfTheSelector()
     }
 }
 
-void TestKeyboard::closingReleasesHeldKeys()
+void TestOrganWindow::closingReleasesHeldKeys()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MIDI_OUT out(ports);
     {
-        keyboard w(out, clock);
+        OrganWindow w(out, clock);
         w.organ().PressKey(30);
         w.organ().PressKey(40);
         ports.clear();
@@ -472,13 +536,13 @@ void TestKeyboard::closingReleasesHeldKeys()
     QCOMPARE(ports.sent.size(), std::size_t(2)); // and nothing more when destroyed
 }
 
-void TestKeyboard::unloadWithNothingOpen()
+void TestOrganWindow::unloadWithNothingOpen()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
     ports.synthAnswers = false; // no device at all
     midi::MIDI_OUT out(ports);
-    auto w = std::make_unique<keyboard>(out, clock);
+    auto w = std::make_unique<OrganWindow>(out, clock);
     QCOMPARE(out.moduleOut(), midi::MidiHandle(0));
     QTest::mousePress(w->key(24), Qt::LeftButton); // shows pressed, sounds nowhere
     QVERIFY(w->key(24)->isDown());
@@ -486,5 +550,5 @@ void TestKeyboard::unloadWithNothingOpen()
     QVERIFY(ports.sent.empty());
 }
 
-QTEST_MAIN(TestKeyboard)
-#include "test_keyboard.moc"
+QTEST_MAIN(TestOrganWindow)
+#include "test_organ_window.moc"

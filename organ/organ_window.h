@@ -1,0 +1,199 @@
+#pragma once
+
+#include "common/clock.h"
+#include "common/folders.h"
+#include "midi/midi_out.h"
+#include "organ/organ.h"
+#include "organ/organ_controller.h"
+#include "shell/file_dialogs.h"
+
+#include <QPixmap>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+namespace kalidon {
+
+class NotesController;
+class OrganKey;
+class RepeatCountDialog;
+class MeterBar;
+class MuteIcon;
+class Lamp;
+
+// Light blue idle, red while active: the panel buttons' state colours.
+inline const QColor idleButton(192, 192, 255);
+inline const QColor activeButton(255, 0, 0);
+QString panelButtonStyle(const QColor &background);
+// The preset buttons: the selected one red, the others dark blue.
+inline const QColor presetSelected(255, 0, 0);
+inline const QColor presetIdle(0, 0, 192);
+QString presetStyle(const QColor &background);
+
+// The organ window, a view of its OrganController: it builds the keys and controls on the
+// organ's picture, forwards clicks, keys and pointer moves, and draws what the controller's
+// signals say. Each control's objectName comes from organ_window_names.h.
+class OrganWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The program folder holds the user's own skin pictures; the tunes are looked up in the
+    // program folder, then in the shipped data.
+    // The scheduler times playback; without one the controller keeps its own on real timers.
+    OrganWindow(midi::MIDI_OUT &out,
+            const Clock &clock,
+            const Folders &folders = {},
+            Scheduler *scheduler = nullptr,
+            QWidget *parent = nullptr);
+    ~OrganWindow() override;
+
+    OrganController &controller() { return controller_; }
+
+    Organ &organ() { return controller_.organ(); }
+
+    Recorder &recorder() { return controller_.recorder(); }
+
+    Player &player() { return controller_.player(); }
+
+    // The centred file dialogs, shared by the recorder and the notes board.
+    FileDialogs &dialogs() { return dialogs_; }
+
+    NotesController &notes() { return *notes_; }
+
+    OrganKey *key(int index) const { return keys_.at(static_cast<std::size_t>(index)); }
+
+    // Whether a press on the background drags the window now.
+    bool isDraggingWindow() const { return windowDragging_; }
+
+    // What a click, a key or a tick does: each hands it to the controller.
+    void onPresetClicked(int preset);
+    void onDrumPressed(int button);
+    void keyDown(int keyCode);
+    void characterTyped(QChar character);
+    void keyUp(int keyCode);
+    void onMuteClicked();
+    void onStopEchoClicked();
+    void onMeterTick();
+    void selectSkin(int n);
+    // The recorder's buttons: record, stop recording, play, save, load.
+    void onRecordClicked();
+    void onStopRecordingClicked();
+    void onSaveClicked();
+    void onLoadClicked();
+    // The button of demonstration tune 0..2.
+    void onTuneClicked(int tune);
+    // The board picture of the current skin; null when the user's own one can't be read.
+    QImage currentBoardPicture() const;
+
+    void setBackgroundPicture(const QPixmap &picture);
+
+    // Whether a release waits to be told from a repeat by the press after it; set at start
+    // where the X server still sends a held key as release+press pairs.
+    void setPairKeyReleases(bool on) { playing_.setPairReleases(on); }
+
+    // Seams for the windows that come later; each is called from one place only.
+    std::function<void(QPoint globalPos)> showPopupMenu;
+    std::function<void()> onNotesButton;
+
+signals:
+    void moved();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void buildKeys();
+    void buildPresets();
+    void buildSliders();
+    void buildControls();
+    void buildPercussion();
+    void buildSkinSelector();
+    void buildRecorder();
+    void buildNotes();
+    void connectController();
+    void playingChanged(bool playing);
+    void recordingChanged(bool recording);
+    bool onRepeatBoxPressed();
+    QPushButton *panelButton(
+            const char *name, const QString &caption, const QString &tip, const QRect &where);
+    void onSkinLabelHovered(int label);
+    void load();
+    void unload();
+
+    // Computer keyboard.
+    bool handleKeyEvent(QKeyEvent *event);
+    void releaseKeyboardKeys();
+
+    // Mouse on the keys and on the background.
+    int keyAt(QPoint globalPos) const;
+    void keyMouseMoved(QPoint globalPos, Qt::MouseButtons buttons);
+    void keyMouseReleased(QPoint globalPos, Qt::MouseButton button);
+    void backgroundPointerDown(QPoint pos);
+    void backgroundPointerMove(QPoint pos);
+    void backgroundPointerUp(Qt::MouseButton button, QPoint globalPos);
+
+    void onVolumeMoved(int value);
+    void onTempoMoved(int value);
+    void onBassMoved(int value);
+    void focusBack();
+
+    OrganController controller_;
+    Organ &organ_;
+    QPixmap background_;
+    std::array<OrganKey *, keyCount> keys_{};
+    std::array<QPushButton *, 16> presets_{};
+    std::array<QPushButton *, 12> percussion_{};
+    QSlider *volumeSlider_ = nullptr;
+    QSlider *tempoSlider_ = nullptr;
+    QSlider *bassSlider_ = nullptr;
+    QLabel *volumeCaption_ = nullptr;
+    QLabel *tempoCaption_ = nullptr;
+    QLabel *bassCaption_ = nullptr;
+    QLabel *volumeNumber_ = nullptr;
+    QLabel *statusLine_ = nullptr;
+    QPushButton *focusButton_ = nullptr;
+    QPushButton *stopEchoButton_ = nullptr;
+    QPushButton *notesButton_ = nullptr;
+    QPushButton *chartButton_ = nullptr;
+    QPushButton *recordButton_ = nullptr;
+    QPushButton *stopRecordingButton_ = nullptr;
+    QPushButton *playButton_ = nullptr;
+    QPushButton *saveButton_ = nullptr;
+    QPushButton *loadButton_ = nullptr;
+    QCheckBox *repeatBox_ = nullptr;
+    QWidget *recordingLight_ = nullptr;
+    std::array<QPushButton *, 3> tuneButtons_{};
+    MuteIcon *muteIcon_ = nullptr;
+    QWidget *strikeLine_ = nullptr;
+    MeterBar *meterBar_ = nullptr;
+    std::array<Lamp *, 2> lights_{};
+    std::array<QLabel *, 5> skinLabels_{}; // [0] unused, as the selector numbers its labels 1..4
+    QLabel *defaultSkinLabel_ = nullptr;
+    QLabel *skinStrip_ = nullptr;
+    FileDialogs dialogs_;
+    RepeatCountDialog *repeatCountDialog_ = nullptr;
+    NotesController *notes_ = nullptr;
+    QTimer meterFall_{this};
+    bool useScanCodes_ = false;
+    PlayingRules &playing_;
+    bool windowDragging_ = false;
+    QPoint dragStart_;
+};
+
+} // namespace kalidon
