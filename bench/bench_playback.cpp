@@ -36,7 +36,7 @@ public:
 
     bool repeatMode() const override { return false; }
 
-    int numofloop() const override { return 0; }
+    int repeatCount() const override { return 0; }
 
 private:
     Organ *organ_;

@@ -134,7 +134,7 @@ void OrganController::stopRecording()
 
 void OrganController::togglePlayback()
 {
-    player_->Command2_Click();
+    player_->playOrStop();
 }
 
 bool OrganController::repeatBoxPressed(const std::function<int()> &askCount)

@@ -87,7 +87,8 @@ public:
 
     void setSkin(int skin) { skin_ = skin; }
 
-    int repeatCount() const { return repeatCount_; }
+    // Also what the player reads before every pass.
+    int repeatCount() const override { return repeatCount_; }
 
     // Presets, drums and the sliders.
     void selectPreset(int preset);
@@ -154,8 +155,6 @@ private:
     void pressKey(int index) override;
     void releaseKey(int index) override;
     void allOff() override;
-
-    int numofloop() const override { return repeatCount_; }
 
     void setTune(int tune);
 

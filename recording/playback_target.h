@@ -18,10 +18,10 @@ public:
     virtual void allOff() = 0;
     // The tempo control's value; read before every pause.
     virtual int tempo() const = 0;
-    // Check1 ticked: repeat mode, chosen once when a playback starts.
+    // The repeat box ticked: repeat mode, chosen once when a playback starts.
     virtual bool repeatMode() const = 0;
-    // numofloop, read before every pass in repeat mode.
-    virtual int numofloop() const = 0;
+    // How many passes repeat mode plays, read before every pass.
+    virtual int repeatCount() const = 0;
 };
 
 } // namespace kalidon

@@ -26,7 +26,7 @@ Player::~Player()
         scheduler_->cancel(*ticket_);
 }
 
-void Player::Command2_Click()
+void Player::playOrStop()
 {
     if (playing_)
         stop();
@@ -49,7 +49,7 @@ void Player::play()
     if (!playing_)
         return;
     due_ = scheduler_->nowMs();
-    if (repeat_ && target_->numofloop() <= 0) {
+    if (repeat_ && target_->repeatCount() <= 0) {
         finish();
         return;
     }
@@ -169,7 +169,7 @@ void Player::endPass()
         target_->allOff();
     if (!playing_)
         return;
-    if (repeat_ && passesDone_ < target_->numofloop()) {
+    if (repeat_ && passesDone_ < target_->repeatCount()) {
         openPass();
         scheduleStep();
         return;

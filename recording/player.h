@@ -39,7 +39,7 @@ public:
     ~Player() override;
 
     // The play button: starts a playback when idle, stops the running one otherwise.
-    void Command2_Click();
+    void playOrStop();
     // The first note sounds before this returns; an empty or unreadable file, or repeat
     // mode with a count of 0, is back to idle before it returns.
     void play();

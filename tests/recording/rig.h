@@ -42,7 +42,7 @@ public:
 
     bool repeatMode() const override { return repeat; }
 
-    int numofloop() const override { return loops; }
+    int repeatCount() const override { return loops; }
 
 private:
     Organ *organ_;

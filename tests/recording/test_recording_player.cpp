@@ -162,11 +162,11 @@ void TestRecordingPlayer::stopDuringAPause()
         states << p;
     });
     r.organ.PressKey(50); // the user holds a key of their own meanwhile
-    r.player.Command2_Click();
+    r.player.playOrStop();
     r.scheduler.advance(400);
     QVERIFY(r.organ.isPressed(26));
     r.ports.clear();
-    r.player.Command2_Click();
+    r.player.playOrStop();
     // Over at once, not after the pause: the button is idle and a new click would start anew.
     QCOMPARE(states, (QList<bool>{true, false}));
     QVERIFY(!r.organ.isPressed(26));
@@ -177,7 +177,7 @@ void TestRecordingPlayer::stopDuringAPause()
     QVERIFY(r.noteOns(0).isEmpty());
     QCOMPARE(r.scheduler.pending(), 0u);
 
-    r.player.Command2_Click();
+    r.player.playOrStop();
     QCOMPARE(r.noteOns(1000).size(), 1);
     QVERIFY(r.player.isPlaying());
 }
