@@ -5,12 +5,8 @@
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace kalidon {
 
@@ -22,38 +18,12 @@ QString recordingSaveTarget(const QString &chosenPath)
 bool copyRecording(
         const QString &workingFile, const QString &target, QString *error, QString *reason)
 {
-    QSaveFile out(target);
-    auto fail = [&](bool cancel) {
-        const int systemError = errno;
-        if (error)
-            *error = out.errorString();
-        if (reason)
-            *reason = recfile::failureReason(systemError, out.errorString());
-        if (cancel)
-            out.cancelWriting();
-        return false;
-    };
-    errno = 0;
-    // Unbuffered for the same reason as the working file: a short write must be seen.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(true);
-    // Chunk by chunk, and regular files only: the working file may be anything by now.
+    // Regular files only: the working file may be anything by now. Unreadable reads as empty.
+    QByteArray bytes;
     QFile in(workingFile);
-    if (QFileInfo(workingFile).isFile() && in.open(QIODevice::ReadOnly)) {
-        QByteArray chunk(64 * 1024, Qt::Uninitialized);
-        for (;;) {
-            const qint64 got = in.read(chunk.data(), chunk.size());
-            if (got <= 0)
-                break;
-            if (out.write(chunk.constData(), got) != got)
-                return fail(true);
-        }
-    }
-    if (out.write(recfile::lineEnd.data(), recfile::lineEnd.size()) != recfile::lineEnd.size())
-        return fail(true);
-    if (!out.commit())
-        return fail(false);
-    return true;
+    if (QFileInfo(workingFile).isFile() && in.open(QIODevice::ReadOnly))
+        bytes = in.readAll();
+    return recfile::writeWhole(target, {bytes, recfile::lineEnd}, error, reason);
 }
 
 SaveResult saveRecordingTo(Recorder &recorder, const QString &target)
