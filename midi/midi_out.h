@@ -3,9 +3,12 @@
 #include "midi/midi_ports.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <concepts>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace kalidon::midi {
@@ -36,6 +39,14 @@ struct DeviceList
     {
         items.push_back({name, data.toInt()});
     }
+
+    QStringList names() const
+    {
+        QStringList all;
+        for (const Item &item : items)
+            all << item.name;
+        return all;
+    }
 };
 
 // The program-wide MIDI output: one handle, moduleOut, that every channel message uses.
@@ -65,6 +76,27 @@ public:
 
     bool OpenMidiOut(int device);
     void CloseMidiOut();
+
+    // Moves moduleOut to device: the new output is opened first and the old one closed only
+    // then, so a device that fails leaves the organ playing where it played. A failure goes
+    // to onSwitchFailed once; the same failure again is not repeated until a switch
+    // succeeds or forgetReportedFailure() is called (a user's explicit new try).
+    bool SwitchMidiOut(int device);
+    void forgetReportedFailure() { reported_.reset(); }
+
+    // The output the user plays through, by the name it was listed under: the last device
+    // switched to. Empty until the first switch.
+    const std::optional<QString> &chosenName() const { return chosenName_; }
+
+    // Of a filled list, the entry of the chosen device, else the first (0), else -1.
+    int chosenEntry(const QStringList &names) const
+    {
+        const int at = chosenName_ ? int(names.indexOf(*chosenName_)) : -1;
+        return at >= 0 ? at : (names.isEmpty() ? -1 : 0);
+    }
+
+    // The device that would not open, and why.
+    std::function<void(const QString &device, const QString &reason)> onSwitchFailed;
     void SendMidiShort(int status, int data1, int data2);
     // The same message on a handle other than moduleOut (a key's release goes where its
     // note-on went, even after moduleOut moved on).
@@ -73,6 +105,8 @@ public:
 private:
     MidiPorts *ports_;
     MidiHandle moduleOut_ = 0;
+    std::optional<QString> chosenName_;
+    std::optional<std::pair<QString, QString>> reported_;
 };
 
 } // namespace kalidon::midi

@@ -49,6 +49,8 @@ public:
     virtual MidiHandle open(int device) = 0;
     virtual bool close(MidiHandle handle) = 0;
     virtual bool sendShort(MidiHandle handle, std::uint32_t message) = 0;
+    // Why the last open() answered 0, in words a user can act on; empty when unknown.
+    virtual QString lastOpenError() const { return {}; }
 };
 
 } // namespace kalidon::midi

@@ -29,6 +29,7 @@ public:
     bool synthAnswers = true;
     QStringList systemPorts;
     bool failOpens = false;
+    QString openError = QStringLiteral("ההתקן אינו מגיב");
 
     std::vector<Sent> sent;
     int opens = 0;
@@ -39,6 +40,7 @@ public:
     MidiHandle open(int device) override;
     bool close(MidiHandle handle) override;
     bool sendShort(MidiHandle handle, std::uint32_t message) override;
+    QString lastOpenError() const override { return failOpens ? openError : QString(); }
 
     bool isOpen(MidiHandle handle) const { return open_.contains(handle); }
 

@@ -78,15 +78,23 @@ void Organ::ReleaseAllKeys()
 
 void Organ::SelectPreset(int preset)
 {
-    midi::MIDI_OUT &out = cmd_.out();
-    out.CloseMidiOut();
-    if (deviceList_.items.empty())
-        out.ListMidiOutDevices(deviceList_);
-    if (!deviceList_.items.empty())
-        out.OpenMidiOut(deviceList_.items.front().device);
-    out.ListMidiOutDevices(deviceList_);
+    if (reopenOutput)
+        reopenOutput();
+    else
+        ReopenOutput();
     currentChannel = preset;
     savedChannel = preset;
+}
+
+void Organ::ReopenOutput()
+{
+    midi::MIDI_OUT &out = cmd_.out();
+    out.ListMidiOutDevices(deviceList_);
+    const int entry = out.chosenEntry(deviceList_.names());
+    if (entry < 0)
+        out.CloseMidiOut();
+    else
+        out.SwitchMidiOut(deviceList_.items[static_cast<std::size_t>(entry)].device);
 }
 
 bool Organ::isPressed(int index) const

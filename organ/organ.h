@@ -44,8 +44,11 @@ public:
     // Releases every key that shows pressed (focus lost, panic, window closing).
     void ReleaseAllKeys();
 
-    // Selecting a preset re-opens the output on the first listed device.
+    // Selecting a preset re-opens the output on the device the user chose (the first listed
+    // one until then): through reopenOutput where the mixer's device list is wired in.
     void SelectPreset(int preset);
+    void ReopenOutput();
+    std::function<void()> reopenOutput;
 
     midi::DeviceList &deviceList() { return deviceList_; }
 

@@ -18,6 +18,7 @@ private slots:
     void deviceList();
     void openClosesFirstAndFailsCleanly();
     void sendWithoutDeviceGoesNowhere();
+    void switchKeepsTheOldOutputWhenTheNewFails();
 };
 
 using Action = std::function<void(MIDI_CMD &)>;
@@ -143,6 +144,47 @@ void TestMidiOut::sendWithoutDeviceGoesNowhere()
     out.CloseMidiOut(); // closing nothing is harmless
     QVERIFY(ports.sent.empty());
     QCOMPARE(ports.closes, 0);
+}
+
+
+// A device that will not open is said once, by name and reason, and the organ keeps playing
+// on the output it had.
+void TestMidiOut::switchKeepsTheOldOutputWhenTheNewFails()
+{
+    RecordingMidiPorts ports;
+    ports.systemPorts = QStringList{"Port A", "Port B"};
+    MIDI_OUT out(ports);
+    QStringList said;
+    out.onSwitchFailed = [&](const QString &device, const QString &why) {
+        said << device + QLatin1Char('|') + why;
+    };
+    QVERIFY(out.SwitchMidiOut(0));
+    QCOMPARE(out.chosenName(), std::optional(QStringLiteral("Port A")));
+    const MidiHandle portA = out.moduleOut();
+
+    ports.failOpens = true;
+    ports.openError = QStringLiteral("נותק");
+    QVERIFY(!out.SwitchMidiOut(1));
+    QVERIFY(!out.SwitchMidiOut(1)); // the same failure is not said twice
+    QCOMPARE(said, QStringList{"Port B|נותק"});
+    QCOMPARE(out.moduleOut(), portA);
+    QVERIFY(ports.isOpen(portA));
+    QCOMPARE(out.chosenName(), std::optional(QStringLiteral("Port A")));
+    out.SendMidiShort(0x90, 60, 100);
+    QCOMPARE(ports.sent.back().device, 0);
+
+    out.forgetReportedFailure(); // the user tries again on purpose
+    QVERIFY(!out.SwitchMidiOut(1));
+    QCOMPARE(said.size(), 2);
+
+    // Success: the new output opens before the old one closes, and it becomes the choice.
+    ports.failOpens = false;
+    QVERIFY(out.SwitchMidiOut(1));
+    QVERIFY(!ports.isOpen(portA));
+    QCOMPARE(out.chosenName(), std::optional(QStringLiteral("Port B")));
+    QCOMPARE(out.chosenEntry({"built-in", "Port A", "Port B"}), 2);
+    QCOMPARE(out.chosenEntry({"built-in", "Port A"}), 0); // gone: the first entry
+    QCOMPARE(out.chosenEntry({}), -1);
 }
 
 QTEST_MAIN(TestMidiOut)

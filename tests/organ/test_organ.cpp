@@ -38,7 +38,7 @@ private slots:
     void keysOutsideTheOrgan();
     void everyRowOfTheKeyMap();
     void noteTimerTimesGapsBetweenFreshPresses();
-    void presetReopensOnFirstListedDevice();
+    void presetReopensOnTheChosenDevice();
 };
 
 void TestOrgan::pressAndRelease_data()
@@ -299,7 +299,7 @@ void TestOrgan::noteTimerTimesGapsBetweenFreshPresses()
     QCOMPARE(gaps.at(2), 400);
 }
 
-void TestOrgan::presetReopensOnFirstListedDevice()
+void TestOrgan::presetReopensOnTheChosenDevice()
 {
     Rig r;
     r.ports.systemPorts = QStringList{"Port A"};
@@ -310,10 +310,19 @@ void TestOrgan::presetReopensOnFirstListedDevice()
     QCOMPARE(r.organ.deviceList().items.size(), std::size_t(2));
     QCOMPARE(r.organ.deviceList().items.front().device, -1);
 
-    // Nothing to open: the preset still changes and the organ stays usable.
+    // The user's chosen port survives preset clicks.
+    QVERIFY(r.out.SwitchMidiOut(0));
+    r.organ.SelectPreset(4);
+    r.ports.clear();
+    r.organ.PressKey(30);
+    QCOMPARE(r.ports.sent.back().device, 0);
+    r.organ.ReleaseKey(30);
+
+    // Nothing opens: the preset still changes and the organ plays on where it played.
+    const midi::MidiHandle before = r.out.moduleOut();
     r.ports.failOpens = true;
     r.organ.SelectPreset(2);
-    QCOMPARE(r.out.moduleOut(), midi::MidiHandle(0));
+    QCOMPARE(r.out.moduleOut(), before);
     QCOMPARE(r.organ.savedChannel, 2);
     r.organ.PressKey(24);
     QVERIFY(r.organ.isPressed(24));
