@@ -6,13 +6,18 @@
 #include "midi/system_ports.h"
 #include "midi/tune_commands.h"
 #include "midi/tune_player.h"
+#include "mixer/frame_animation.h"
+#include "mixer/mixer_controller.h"
 #include "notes/notes_file.h"
 #include "options.h"
 #include "organ/organ_window.h"
+#include "shell/message_box.h"
 #include "shell/qt_hebrew.h"
+#include "shell/regular_file.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
@@ -88,6 +93,8 @@ int main(int argc, char **argv)
     folders.data = kalidon::Folders::locateData();
     folders.program = makeProgramFolder(options.programFolder);
     kalidon::InstallDefaultNotesFile(folders);
+    kalidon::InstallShippedFile(folders.program, folders.data, QStringLiteral("anixw.gif"),
+            kalidon::maxAnimationBytes);
 
     using kalidon::midi::BuiltInSynth;
     kalidon::midi::silenceAlsaDiagnostics();
@@ -108,12 +115,24 @@ int main(int argc, char **argv)
     kalidon::midi::TunePlayer tunePlayer(*synth, clock);
     kalidon::midi::TuneCommands tuneCommands(tunePlayer);
     kalidon::OrganWindow organWindow(out, clock, folders);
+    out.onSwitchFailed = [&organWindow, &out](const QString &device, const QString &why) {
+        // Told while the old output is still the one in use.
+        const QString after = out.moduleOut() != 0
+                ? QStringLiteral("הקלידון ממשיך לנגן דרך ההתקן הקודם.")
+                : QStringLiteral("אין כרגע התקן פתוח: בחר התקן אחר באפשרויות המתקדמות (+).");
+        kalidon::ShowNoticeBox(&organWindow,
+                QStringLiteral("לא ניתן לפתוח את התקן המידי \"%1\":\n%2\n\n%3")
+                        .arg(device, why, after));
+    };
+    QSettings settings;
+    kalidon::MixerController mixer(organWindow, out, folders, settings);
     organWindow.controller().mciSendString = [&tuneCommands](const QString &command) {
         return tuneCommands.send(command);
     };
     organWindow.show();
     const int result = app.exec();
     organWindow.close();
+    out.onSwitchFailed = nullptr;
     organWindow.controller().mciSendString = nullptr;
     return result;
 }

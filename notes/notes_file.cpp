@@ -84,14 +84,6 @@ void FindUnencodable(QStringView text, NotesEncoding &result)
     }
 }
 
-// Qt 6.4's QSaveFile::commit() closes without looking at what its last flush did, so a
-// full disk would swap a cut-off file in for the old one. Flushing first catches that; an
-// uncommitted QSaveFile throws its temporary file away.
-bool WriteWhole(QSaveFile &file, const QByteArray &bytes)
-{
-    return file.write(bytes) == bytes.size() && file.flush() && file.commit();
-}
-
 } // namespace
 
 NotesText DecodeNotes(const QByteArray &bytes)
@@ -270,20 +262,8 @@ QString NotesSavePath(const QString &chosen)
 
 bool InstallDefaultNotesFile(const Folders &folders)
 {
-    const QString name = QString::fromLatin1(defaultNotesName);
-    if (folders.program.isEmpty())
-        return false;
-    const QString target = QDir(folders.program).filePath(name);
-    // Whatever holds the name, a pipe included, is the user's: it is neither opened nor
-    // replaced.
-    if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
-        return true;
-    const RegularFileRead source =
-            ReadRegularFile(QDir(folders.data).filePath(name), maxNotesFileBytes);
-    if (!source.ok())
-        return false;
-    QSaveFile copy(target);
-    return copy.open(QIODevice::WriteOnly) && WriteWhole(copy, source.bytes);
+    return InstallShippedFile(folders.program, folders.data,
+            QString::fromLatin1(defaultNotesName), maxNotesFileBytes);
 }
 
 } // namespace kalidon

@@ -118,6 +118,11 @@ inline constexpr std::array<QRect, 5> skinLabel{twipsRect(10455, 2220, 105, 240)
         twipsRect(10455, 3240, 105, 195), twipsRect(10440, 1680, 90, 195)};
 inline constexpr QRect skinStrip = twipsRect(10330, 2160, 270, 1410);
 
+// The rail under the preset plate: the mixer icon (one of its two pictures at a time), then
+// the small symbol labels.
+inline constexpr QRect mixerIcon = twipsRect(8250, 1665, 420, 330);
+inline constexpr QRect optionsLabel = twipsRect(10050, 1650, 300, 330);
+
 inline constexpr QRect focusButton = twipsRect(0, 0, 15, 15);
 
 } // namespace kalidon::layout

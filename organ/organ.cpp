@@ -39,11 +39,14 @@ void Organ::PressKey(int index)
         onFreshPress(index);
     showPressed(index, true);
 
-    const int program = (currentChannel >= 0 && currentChannel <= 15)
+    int program = (currentChannel >= 0 && currentChannel <= 15)
             ? presetPrograms[static_cast<std::size_t>(currentChannel)]
             : savedChannel;
+    const bool drums = program == 9;
+    if (mixerProgram && !drums)
+        program = *mixerProgram;
     cmd_.MidiProgramChange(0, 0, program);
-    const int channel = program == 9 ? percussionChannel : 0;
+    const int channel = drums ? percussionChannel : 0;
     const int note = bass + index;
     cmd_.MidiNoteOn(channel, note, volume);
     // The release must find this exact note again, whatever changes before it comes.

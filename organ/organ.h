@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace kalidon {
 
@@ -37,6 +38,9 @@ public:
     int bass = 20;
     int volume = 100;
     std::uint32_t lastReleaseMessage = 0;
+    // An instrument chosen in the mixer: the keys play it (drums stay drums) until a preset
+    // button is pressed.
+    std::optional<int> mixerProgram;
 
     int NoteFromKey(int keyCode);
     void PressKey(int index);

@@ -64,6 +64,7 @@ OrganController::~OrganController()
 void OrganController::selectPreset(int preset)
 {
     preset_ = preset;
+    organ_.mixerProgram.reset();
     emit presetChanged(preset);
     organ_.SelectPreset(preset);
 }

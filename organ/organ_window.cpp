@@ -98,6 +98,7 @@ OrganWindow::OrganWindow(midi::MIDI_OUT &out,
     buildSkinSelector();
     buildRecorder();
     buildNotes();
+    buildLinks();
     playing_.onSpace = [this] {
         notesButton_->click();
     };

@@ -103,6 +103,13 @@ public:
     // Seams for the windows that come later; each is called from one place only.
     std::function<void(QPoint globalPos)> showPopupMenu;
     std::function<void()> onNotesButton;
+    // The mixer icon's two pictures (open, close) and the "+" label; wired by the mixer.
+    std::function<void()> openMixer;
+    std::function<void()> closeMixer;
+    std::function<void()> showAdvancedOptions;
+
+    // The mixer icon shows the closing picture while the mixer is open.
+    void showMixerOpen(bool open);
 
 signals:
     void moved();
@@ -126,6 +133,7 @@ private:
     void buildSkinSelector();
     void buildRecorder();
     void buildNotes();
+    void buildLinks();
     void connectController();
     void playingChanged(bool playing);
     void recordingChanged(bool recording);
@@ -186,6 +194,9 @@ private:
     std::array<QLabel *, 5> skinLabels_{}; // [0] unused, as the selector numbers its labels 1..4
     QLabel *defaultSkinLabel_ = nullptr;
     QLabel *skinStrip_ = nullptr;
+    QLabel *mixerOpenIcon_ = nullptr;
+    QLabel *mixerCloseIcon_ = nullptr;
+    QLabel *optionsLabel_ = nullptr;
     FileDialogs dialogs_;
     RepeatCountDialog *repeatCountDialog_ = nullptr;
     NotesController *notes_ = nullptr;

@@ -38,6 +38,9 @@ enum class OrganControl {
     MeterTimer,
     DisplayTimer,
     TuneWatchTimer,
+    MixerOpenIcon,
+    MixerCloseIcon,
+    OptionsLabel,
     // Rows of controls: each member's name carries its index, as "Command1(3)".
     Preset,
     PresetNumber,
@@ -52,7 +55,7 @@ struct OrganControlName
     const char *objectName;
 };
 
-inline constexpr std::array<OrganControlName, 33> organControlNames{{
+inline constexpr std::array<OrganControlName, 36> organControlNames{{
         {OrganControl::Window, "keyboard"},
         {OrganControl::FocusButton, "Command25"},
         {OrganControl::StatusLine, "Label2"},
@@ -81,6 +84,9 @@ inline constexpr std::array<OrganControlName, 33> organControlNames{{
         {OrganControl::MeterTimer, "Timer3"},
         {OrganControl::DisplayTimer, "Timer1"},
         {OrganControl::TuneWatchTimer, "Timer6"},
+        {OrganControl::MixerOpenIcon, "Image1"},
+        {OrganControl::MixerCloseIcon, "Image2"},
+        {OrganControl::OptionsLabel, "Label19"},
         {OrganControl::Preset, "Command1"},
         {OrganControl::PresetNumber, "Label4"},
         {OrganControl::Light, "Picture1"},

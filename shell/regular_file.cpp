@@ -1,6 +1,9 @@
 #include "shell/regular_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -94,6 +97,30 @@ RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes)
     }
     ::close(fd);
     return result;
+}
+
+// Qt 6.4's QSaveFile::commit() closes without looking at what its last flush did, so a
+// full disk would swap a cut-off file in for the old one. Flushing first catches that; an
+// uncommitted QSaveFile throws its temporary file away.
+bool WriteWhole(QSaveFile &file, const QByteArray &bytes)
+{
+    return file.write(bytes) == bytes.size() && file.flush() && file.commit();
+}
+
+bool InstallShippedFile(const QString &programFolder, const QString &dataFolder,
+        const QString &name, qint64 maxBytes)
+{
+    if (programFolder.isEmpty())
+        return false;
+    const QString target = QDir(programFolder).filePath(name);
+    // Whatever holds the name, a pipe included, is neither opened nor replaced.
+    if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+        return true;
+    const RegularFileRead source = ReadRegularFile(QDir(dataFolder).filePath(name), maxBytes);
+    if (!source.ok())
+        return false;
+    QSaveFile copy(target);
+    return copy.open(QIODevice::WriteOnly) && WriteWhole(copy, source.bytes);
 }
 
 } // namespace kalidon

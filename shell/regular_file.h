@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QSaveFile;
+
 namespace kalidon {
 
 // A small file the user may have put anything in place of: a pipe, a device or a huge
@@ -28,5 +30,13 @@ struct RegularFileRead
 };
 
 RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes);
+
+// Writes the whole file through its QSaveFile and commits it; false leaves the old file.
+bool WriteWhole(QSaveFile &file, const QByteArray &bytes);
+
+// Puts a copy of a shipped file (at most maxBytes) into the program folder, unless something
+// of that name is there already: whatever the user keeps there is theirs and stays.
+bool InstallShippedFile(const QString &programFolder, const QString &dataFolder,
+        const QString &name, qint64 maxBytes);
 
 } // namespace kalidon

@@ -1,0 +1,121 @@
+#include "mixer/mixer_controller.h"
+
+#include "mixer/mixer_window.h"
+#include "mixer/options_window.h"
+#include "mixer/strip_scales.h"
+#include "organ/organ_window.h"
+#include "shell/screen_place.h"
+
+namespace kalidon {
+
+MixerController::MixerController(OrganWindow &organ, midi::MIDI_OUT &out,
+        const Folders &folders, QSettings &settings, QObject *parent)
+    : QObject(parent),
+      organ_(organ),
+      out_(out),
+      cmd_(out),
+      animationFile_(folders.find(QStringLiteral("anixw.gif"))),
+      settings_(settings)
+{
+    organ_.openMixer = [this] {
+        openMixer();
+    };
+    organ_.closeMixer = [this] {
+        closeMixerFromOrgan();
+    };
+    organ_.showAdvancedOptions = [this] {
+        showOptions();
+    };
+    organ_.organ().reopenOutput = [this] {
+        refreshDevices();
+    };
+    // The organ chose its first preset before this existed; that click touched the mixer's
+    // list, so it is touched now.
+    refreshDevices();
+}
+
+MixerController::~MixerController()
+{
+    organ_.openMixer = nullptr;
+    organ_.closeMixer = nullptr;
+    organ_.showAdvancedOptions = nullptr;
+    organ_.organ().reopenOutput = nullptr;
+    delete mixer_;
+    delete options_;
+}
+
+MixerWindow &MixerController::createMixer()
+{
+    auto *mixer = new MixerWindow(
+            out_, [this] { return organ_.controller().volume(); }, animationFile_, &organ_);
+    connect(mixer, &MixerWindow::closeClicked, this, &MixerController::onMixerCloseClicked);
+    connect(mixer, &MixerWindow::instrumentChosen, this, [this](int program) {
+        organ_.organ().mixerProgram = program;
+    });
+    mixer_ = mixer;
+    return *mixer;
+}
+
+void MixerController::destroyMixer()
+{
+    // Later, not now: the close button that asked for this is still inside its click.
+    if (mixer_) {
+        mixer_->hide();
+        mixer_->deleteLater();
+    }
+    mixer_ = nullptr;
+}
+
+void MixerController::openMixer()
+{
+    organ_.showMixerOpen(true);
+    // Opening again builds the window anew: the device is re-opened, the animation restarts.
+    destroyMixer();
+    MixerWindow &mixer = createMixer();
+    const QRect organ = organ_.geometry();
+    const QPoint wanted(organ.left() + organ.width() / 2 - mixer.width() / 2, organ.bottom() + 1);
+    PlaceWindow(mixer, wanted, organ_.screen());
+    mixer.show();
+    mixer.activateWindow();
+}
+
+void MixerController::closeMixerFromOrgan()
+{
+    organ_.showMixerOpen(false);
+    cmd_.MidiPitchBend(0, bendCentre);
+    destroyMixer();
+}
+
+void MixerController::onMixerCloseClicked()
+{
+    organ_.showMixerOpen(false);
+    if (mixer_)
+        mixer_->onMuteClicked(); // all off and the bend back to the centre
+    destroyMixer();
+}
+
+void MixerController::refreshDevices()
+{
+    if (!mixer_)
+        createMixer(); // unseen: its load opens the device and starts the animation
+    else
+        mixer_->refreshDevices();
+}
+
+OptionsWindow &MixerController::ensureOptions()
+{
+    if (!options_)
+        options_ = new OptionsWindow(out_, settings_, &organ_);
+    return *options_;
+}
+
+void MixerController::showOptions()
+{
+    OptionsWindow &options = ensureOptions();
+    if (modalOptions)
+        options.exec();
+    else
+        options.show();
+}
+
+} // namespace kalidon

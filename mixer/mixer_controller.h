@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/folders.h"
+#include "midi/midi_cmd.h"
+#include "mixer/mixer_window.h"
+#include "mixer/options_window.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QSettings;
+
+namespace kalidon {
+
+class OrganWindow;
+
+// Wires the mixer and the advanced options to the organ: the mixer icon opens and closes the
+// mixer under the organ, the preset buttons refresh the mixer's device list (building the
+// mixer unseen when it does not exist), and "+" shows the options window.
+class MixerController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // settings: where the options window keeps its check boxes.
+    MixerController(OrganWindow &organ, midi::MIDI_OUT &out, const Folders &folders,
+            QSettings &settings, QObject *parent = nullptr);
+    ~MixerController() override;
+
+    // The mixer window, shown or not; null when there is none.
+    MixerWindow *mixer() const { return mixer_; }
+
+    OptionsWindow *options() const { return options_; }
+
+    void openMixer();
+    // From the organ's icon: no panic, the sound goes on.
+    void closeMixerFromOrgan();
+    // From the mixer's own close button: silence first.
+    void onMixerCloseClicked();
+    void refreshDevices();
+    // Builds the options window on first use; modal unless told otherwise (tests).
+    OptionsWindow &ensureOptions();
+    void showOptions();
+
+    // Whether showOptions waits for the window (the real program) or returns at once.
+    bool modalOptions = true;
+
+private:
+    MixerWindow &createMixer();
+    void destroyMixer();
+
+    OrganWindow &organ_;
+    midi::MIDI_OUT &out_;
+    midi::MIDI_CMD cmd_;
+    QString animationFile_;
+    QSettings &settings_;
+    QPointer<MixerWindow> mixer_;
+    QPointer<OptionsWindow> options_;
+};
+
+} // namespace kalidon

@@ -1,0 +1,192 @@
+#include "mixer/options_window.h"
+
+#include "common/twips.h"
+#include "mixer/mixer_names.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QShowEvent>
+
+namespace kalidon {
+
+namespace {
+const QString settingsGroup = QStringLiteral("more");
+
+QString settingsKey(int i)
+{
+    return QStringLiteral("%1/chk%2").arg(settingsGroup).arg(i + 1);
+}
+
+struct OptionRow
+{
+    int top;
+    int textLeft;
+    const char16_t *text;
+    int tagLeft;
+    const char *tag;
+};
+
+constexpr std::array<OptionRow, 3> optionRows{{
+        {720, 1440, u"תמוך בצליל היקפי ", 3240, "3D"},
+        {1200, 1800, u"רמת בס גבוהה", 3120, "Base"},
+        {1680, 720, u"סימון לכרטיס 32/64 ערוצים", 3000, "32/64"},
+}};
+
+QLabel *text(QWidget *parent, const QString &name, const QString &caption, const QRect &where)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(where);
+    return label;
+}
+} // namespace
+
+OptionsWindow::OptionsWindow(midi::MIDI_OUT &out, QSettings &settings, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      cmd_(out),
+      settings_(settings)
+{
+    setObjectName(options_names::window);
+    setWindowTitle(QStringLiteral("אפשרויות מתקדמות - קלידון"));
+    setFixedSize(px(4680), px(3195));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 255));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+
+    // Return first in the tab order: it holds the focus, and Enter presses it.
+    auto *back = new QPushButton(QStringLiteral("חזרה"), this);
+    back->setObjectName(options_names::back);
+    back->setGeometry(twipsRect(1800, 2640, 1095, 375));
+    back->setToolTip(QStringLiteral("חזרה לקלידון"));
+    back->setDefault(true);
+    connect(back, &QPushButton::clicked, this, &OptionsWindow::onReturnClicked);
+
+    auto *heading = text(this, options_names::title, QStringLiteral("אפשרויות מתקדמות"),
+            twipsRect(1440, 240, 1950, 300));
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPixelSize(14);
+    heading->setFont(f);
+    heading->setAlignment(Qt::AlignCenter);
+
+    for (int i = 0; i < 3; ++i) {
+        const OptionRow &row = optionRows[static_cast<std::size_t>(i)];
+        auto *box = new QCheckBox(this);
+        box->setObjectName(options_names::options[i]);
+        box->setGeometry(twipsRect(3720, row.top, 255, 255));
+        options_[static_cast<std::size_t>(i)] = box;
+        auto *caption = text(this, options_names::optionTexts[i][0],
+                QString::fromUtf16(row.text), twipsRect(row.textLeft, row.top + 30, 1800, 240));
+        caption->adjustSize();
+        // The Hebrew text ends just left of its tag.
+        caption->move(px(row.tagLeft) - caption->width() - 4, caption->y());
+        text(this, options_names::optionTexts[i][1], QString::fromLatin1(row.tag),
+                twipsRect(row.tagLeft, row.top + 30, 480, 240))
+                ->setLayoutDirection(Qt::LeftToRight);
+    }
+
+    devices_ = new QComboBox(this);
+    devices_->setObjectName(options_names::devices);
+    devices_->setGeometry(twipsRect(2160, 2160, 1815, 315));
+    // Port names are long; the open list shows them whole.
+    devices_->view()->setMinimumWidth(px(4000));
+    auto *change = new QPushButton(QStringLiteral("שנה התקן מידי "), this);
+    change->setObjectName(options_names::changeDevice);
+    change->setGeometry(twipsRect(720, 2160, 1455, 315));
+    change->setToolTip(QStringLiteral("שינוי התקן המידי המושמע על ידי-הקלידון "));
+    change->setAutoDefault(false);
+    connect(change, &QPushButton::clicked, this, &OptionsWindow::onChangeDeviceClicked);
+
+    // Below the visible area: only the Tab key reaches it.
+    auto *allOff = new QPushButton(QStringLiteral("Command3"), this);
+    allOff->setObjectName(options_names::allNotesOff);
+    allOff->setGeometry(twipsRect(720, 3600, 615, 375));
+    allOff->setAutoDefault(false);
+    connect(allOff, &QPushButton::clicked, this, &OptionsWindow::onAllNotesOffClicked);
+
+    setTabOrder(back, options_[0]);
+    setTabOrder(options_[0], options_[1]);
+    setTabOrder(options_[1], options_[2]);
+    setTabOrder(options_[2], devices_);
+    setTabOrder(devices_, change);
+    setTabOrder(change, allOff);
+
+    for (int i = 0; i < 3; ++i) {
+        // Anything but a whole number leaves the box clear.
+        bool number = false;
+        const int value = settings_.value(settingsKey(i), QStringLiteral("0")).toString().toInt(&number);
+        if (number && (value == 0 || value == 1))
+            options_[static_cast<std::size_t>(i)]->setChecked(value == 1);
+    }
+    fillDevices();
+    back->setFocus();
+}
+
+void OptionsWindow::fillDevices()
+{
+    // Ports come and go while the program runs: the list is made again at every showing,
+    // keeping the entry the user had picked.
+    const QString picked = devices_->currentText();
+    cmd_.out().ListMidiOutDevices(*devices_);
+    if (!filled_) {
+        // With the built-in synthesizer first, the second entry is the first system port.
+        devices_->setCurrentIndex(devices_->count() >= 2 ? 1 : -1);
+        filled_ = true;
+    } else {
+        devices_->setCurrentIndex(devices_->findText(picked));
+    }
+}
+
+void OptionsWindow::showEvent(QShowEvent *event)
+{
+    if (filled_ && !event->spontaneous())
+        fillDevices();
+    QDialog::showEvent(event);
+}
+
+void OptionsWindow::onChangeDeviceClicked()
+{
+    const int entry = devices_->currentIndex();
+    if (entry < 0)
+        return;
+    midi::MIDI_OUT &out = cmd_.out();
+    out.forgetReportedFailure(); // asked for on purpose: a failure is told again
+    out.SwitchMidiOut(devices_->itemData(entry).toInt());
+}
+
+void OptionsWindow::onReturnClicked()
+{
+    for (int i = 0; i < 3; ++i)
+        settings_.setValue(settingsKey(i),
+                options_[static_cast<std::size_t>(i)]->isChecked() ? QStringLiteral("1")
+                                                                   : QStringLiteral("0"));
+    settings_.sync();
+    done(QDialog::Accepted);
+}
+
+void OptionsWindow::reject()
+{
+    onReturnClicked();
+}
+
+void OptionsWindow::onAllNotesOffClicked()
+{
+    cmd_.MidiAllOff();
+}
+
+void OptionsWindow::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    p.setPen(QColor(64, 64, 128));
+    p.drawRect(rect().adjusted(3, 3, -4, -4));
+}
+
+} // namespace kalidon

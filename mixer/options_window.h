@@ -1,0 +1,49 @@
+#pragma once
+
+#include "midi/midi_cmd.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QSettings;
+
+namespace kalidon {
+
+// The advanced options: the MIDI output the whole program plays through, all notes off,
+// and three check boxes kept in the settings under "more". Built once, then only hidden.
+class OptionsWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    OptionsWindow(midi::MIDI_OUT &out, QSettings &settings, QWidget *parent = nullptr);
+
+    void onChangeDeviceClicked();
+    // Stores the check boxes and hides the window; Enter and Esc do the same.
+    void onReturnClicked();
+    void onAllNotesOffClicked();
+
+    QCheckBox *option(int i) const { return options_.at(static_cast<std::size_t>(i)); }
+
+    QComboBox *devices() const { return devices_; }
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void fillDevices();
+
+    midi::MIDI_CMD cmd_;
+    QSettings &settings_;
+    std::array<QCheckBox *, 3> options_{};
+    QComboBox *devices_ = nullptr;
+    bool filled_ = false;
+};
+
+} // namespace kalidon
