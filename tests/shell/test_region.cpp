@@ -110,6 +110,9 @@ enum class Holds {
     boardOutline, // the board's red outline, clear of its controls
     noBoardKey, // not one red pixel: it shows inside the design board's outline
     transparency, // a transparent ground, to sit on any skin
+    mixerOutline, // the mixer's yellow outline, clear of its controls
+    opaque, // a strip's picture, shown whole inside its border
+    lowRed, // opaque, and a red XOR line shows on every pixel
 };
 
 using Rects = QList<QRect>;
@@ -275,6 +278,21 @@ void TestRegion::shippedPictures_data()
             << QStringLiteral("icons/unlock.png") << QSize(31, 34) << Holds::transparency;
     QTest::newRow("icons/clear.png")
             << QStringLiteral("icons/clear.png") << QSize(32, 32) << Holds::transparency;
+
+    QTest::newRow("mixer/mixer.png")
+            << QStringLiteral("mixer/mixer.png") << QSize(296, 136) << Holds::mixerOutline;
+    QTest::newRow("mixer/strip.png")
+            << QStringLiteral("mixer/strip.png") << QSize(27, 150) << Holds::opaque;
+    QTest::newRow("mixer/bender.png")
+            << QStringLiteral("mixer/bender.png") << QSize(40, 160) << Holds::lowRed;
+    for (const char *name : {"mixer_open", "mixer_close"}) {
+        const QString path = QStringLiteral("mixer/%1.png").arg(QLatin1String(name));
+        QTest::newRow(qPrintable(path)) << path << QSize(28, 22) << Holds::transparency;
+    }
+    for (const char *name : {"strip_cursor", "bender_cursor"}) {
+        const QString path = QStringLiteral("mixer/%1.png").arg(QLatin1String(name));
+        QTest::newRow(qPrintable(path)) << path << QSize(32, 32) << Holds::transparency;
+    }
 }
 
 void TestRegion::shippedPictures()
@@ -317,6 +335,43 @@ void TestRegion::shippedPictures()
         QVERIFY(picture.hasAlphaChannel());
         QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
         break;
+    case Holds::mixerOutline: {
+        QVERIFY(!picture.hasAlphaChannel());
+        // Every yellow pixel is outline: one inside the body would be a pinhole.
+        const int holes = KeyPixels(picture);
+        QVERIFY(holes > 0);
+        QCOMPARE(KeyPixelsReachingEdge(picture, key), holes);
+        const QRegion region = RegionFromPicture(picture, key);
+
+        const struct
+        {
+            const char *name;
+            QRect zone;
+        } controls[] = {{"instrument list", {56, 32, 137, 82}}, {"list title", {72, 16, 111, 13}},
+                {"mute", {18, 32, 37, 17}}, {"close", {18, 98, 37, 17}},
+                {"animation", {18, 56, 36, 40}}, {"key strip", {200, 24, 29, 95}},
+                {"key strip title", {200, 12, 26, 13}}, {"bender", {240, 24, 41, 96}},
+                {"bender title", {240, 12, 44, 13}}};
+
+        for (const auto &control : controls)
+            QVERIFY2((QRegion(control.zone) - region).isEmpty(), control.name);
+        break;
+    }
+    case Holds::opaque:
+        QVERIFY(!picture.hasAlphaChannel());
+        break;
+    case Holds::lowRed: {
+        QVERIFY(!picture.hasAlphaChannel());
+        // The marker flips the red channel; where red sits near the middle it would vanish.
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const int red = qRed(picture.pixel(x, y));
+                QVERIFY2(qAbs(255 - 2 * red) >= 96,
+                        qPrintable(QStringLiteral("red %1 at %2,%3").arg(red).arg(x).arg(y)));
+            }
+        }
+        break;
+    }
     }
 }
 

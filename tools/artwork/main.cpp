@@ -4,7 +4,8 @@
 //
 // Writes into RESOURCES_DIR/skins the four organ pictures (organ0.png is the organ
 // window's design), the four notes-board pictures (board0.png is the board's design)
-// and the selector strip, and into RESOURCES_DIR/icons the lock, unlock and clear icons.
+// and the selector strip, into RESOURCES_DIR/icons the lock, unlock and clear icons, and
+// into RESOURCES_DIR/mixer the mixer window, its strips, pointers and the organ's icons.
 // The committed pictures live in resources/; to redraw them after changing this program
 // run
 //
@@ -18,6 +19,7 @@
 #include "board.h"
 #include "cabinet.h"
 #include "icons.h"
+#include "mixer.h"
 #include "outline.h"
 #include "skins.h"
 
@@ -142,5 +144,13 @@ int main(int argc, char **argv)
             || !Save(PaintUnlock(), iconDir, QStringLiteral("unlock.png"), argb)
             || !Save(PaintClear(), iconDir, QStringLiteral("clear.png"), argb))
         return 1;
+
+    const QDir mixerDir(QDir(args.at(1)).filePath(QStringLiteral("mixer")));
+    if (!MakeDir(mixerDir))
+        return 1;
+    for (const MixerPicture &picture : MixerPictures()) {
+        if (!Save(picture.image, mixerDir, picture.name, picture.format))
+            return 1;
+    }
     return 0;
 }
