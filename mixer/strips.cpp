@@ -32,7 +32,7 @@ KeyStrip::KeyStrip(midi::MIDI_CMD &cmd, std::function<int()> volume, QWidget *pa
 {
     setObjectName(mixer_names::keyStrip);
     setFlatBorder(*this);
-    setCursor(stripCursor(":/kalidon/mixer/strip_cursor.png", {2, 16}, Qt::PointingHandCursor));
+    setCursor(stripCursor(":/kalidon/mixer/strip_cursor.png", {29, 15}, Qt::PointingHandCursor));
 }
 
 KeyStrip::~KeyStrip()
@@ -111,7 +111,7 @@ BenderStrip::BenderStrip(midi::MIDI_CMD &cmd, QWidget *parent) : QFrame(parent),
 {
     setObjectName(mixer_names::bender);
     setFlatBorder(*this);
-    setCursor(stripCursor(":/kalidon/mixer/bender_cursor.png", {16, 16}, Qt::SizeVerCursor));
+    setCursor(stripCursor(":/kalidon/mixer/bender_cursor.png", {15, 15}, Qt::SizeVerCursor));
     canvas_ = QImage(39, benderInsideHeight, QImage::Format_RGB32);
     canvas_.fill(QColor(120, 110, 100));
     QPainter p(&canvas_);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/clock.h"
+#include "midi/recording_ports.h"
+#include "mixer/mixer_controller.h"
+#include "organ/organ_window.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+// The organ with its mixer on the recording back end, settings in a file of the test's own.
+struct MixerRig
+{
+    QTemporaryDir dir;
+    kalidon::ManualClock clock;
+    kalidon::midi::RecordingMidiPorts ports{&clock};
+    kalidon::midi::MIDI_OUT out{ports};
+    kalidon::OrganWindow organ{out, clock};
+    QSettings settings{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    kalidon::MixerController mixer{organ, out, kalidon::Folders{}, settings};
+
+    MixerRig() { mixer.modalOptions = false; }
+
+    // The mixer's window as the user sees it after a click on the organ's icon.
+    kalidon::MixerWindow &open()
+    {
+        mixer.openMixer();
+        return *mixer.mixer();
+    }
+};
