@@ -5,6 +5,7 @@
 // Writes into RESOURCES_DIR/skins the four organ pictures (organ0.png is the organ
 // window's design), the four notes-board pictures (board0.png is the board's design)
 // and the selector strip, and into RESOURCES_DIR/icons the lock, unlock and clear icons.
+// RESOURCES_DIR/anixw.gif is the mixer's animation (36 x 40, eight frames).
 // The committed pictures live in resources/; to redraw them after changing this program
 // run
 //
@@ -15,6 +16,7 @@
 // pure red, and only as its outline. The program refuses to write a picture whose key
 // pixels are off. The Hebrew name needs a Hebrew font (the culmus package gives the
 // intended one).
+#include "animation.h"
 #include "board.h"
 #include "cabinet.h"
 #include "icons.h"
@@ -22,6 +24,7 @@
 #include "skins.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -142,5 +145,13 @@ int main(int argc, char **argv)
             || !Save(PaintUnlock(), iconDir, QStringLiteral("unlock.png"), argb)
             || !Save(PaintClear(), iconDir, QStringLiteral("clear.png"), argb))
         return 1;
+
+    QFile gif(QDir(args.at(1)).filePath(QStringLiteral("anixw.gif")));
+    const QByteArray animation = WriteGif(AnimationSize(), AnimationColours(), PaintAnimation());
+    if (!gif.open(QIODevice::WriteOnly) || gif.write(animation) != animation.size()) {
+        std::fprintf(stderr, "kalidon-artwork: cannot write %s\n", qPrintable(gif.fileName()));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(gif.fileName()));
     return 0;
 }
