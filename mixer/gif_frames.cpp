@@ -74,6 +74,8 @@ GifSplit SplitGifFrames(const QByteArray &file)
     return split;
 }
 
+// Qt's decoder takes the streams as they are, without a trailer, ending in the stray 0x21
+// or cut before the closing 0x00, so nothing is added to them.
 QImage DecodeGifFrame(const GifFrame &frame)
 {
     QByteArray stream = frame.stream;
