@@ -8,6 +8,16 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+// The next control the Tab key goes to after w (forward) or before it.
+inline QWidget *tabStop(QWidget *w, bool forward = true)
+{
+    QWidget *next = w;
+    do
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    while (next != w && !(next->focusPolicy() & Qt::TabFocus));
+    return next;
+}
+
 // The organ with its mixer on the recording back end, settings in a file of the test's own.
 struct MixerRig
 {

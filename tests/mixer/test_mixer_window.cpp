@@ -44,11 +44,6 @@ QListWidget *instrumentList(QWidget &mixer)
     return mixer.findChild<QListWidget *>(mixer_names::instruments);
 }
 
-// The messages after those that were there before.
-QStringList since(const midi::RecordingMidiPorts &ports, std::size_t before)
-{
-    return ports.bytes().mid(static_cast<qsizetype>(before));
-}
 } // namespace
 
 void TestMixerWindow::instrumentsAndTheirPrograms_data()
@@ -239,7 +234,7 @@ void TestMixerWindow::openPlacesItUnderTheOrganAndSwapsTheIcons()
     QVERIFY(!r.organ.findChild<QLabel *>(nameOf(OrganControl::MixerCloseIcon))->isHidden());
     // The device list holds the focus, the play button comes next.
     QCOMPARE(first->focusWidget()->objectName(), mixer_names::devices);
-    QCOMPARE(first->focusWidget()->nextInFocusChain()->objectName(), mixer_names::play);
+    QCOMPARE(tabStop(first->focusWidget())->objectName(), mixer_names::play);
 
     // Opening again builds it anew.
     const int opensBefore = r.ports.opens;

@@ -6,6 +6,7 @@
 // window's design), the four notes-board pictures (board0.png is the board's design)
 // and the selector strip, into RESOURCES_DIR/icons the lock, unlock and clear icons, and
 // into RESOURCES_DIR/mixer the mixer window, its strips, pointers and the organ's icons.
+// RESOURCES_DIR/anixw.gif is the mixer's animation (36 x 40, eight frames).
 // The committed pictures live in resources/; to redraw them after changing this program
 // run
 //
@@ -16,6 +17,7 @@
 // pure red, and only as its outline. The program refuses to write a picture whose key
 // pixels are off. The Hebrew name needs a Hebrew font (the culmus package gives the
 // intended one).
+#include "animation.h"
 #include "board.h"
 #include "cabinet.h"
 #include "icons.h"
@@ -24,6 +26,7 @@
 #include "skins.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -152,5 +155,12 @@ int main(int argc, char **argv)
         if (!Save(picture.image, mixerDir, picture.name, picture.format))
             return 1;
     }
+    QFile gif(QDir(args.at(1)).filePath(QStringLiteral("anixw.gif")));
+    const QByteArray animation = WriteGif(AnimationSize(), AnimationColours(), PaintAnimation());
+    if (!gif.open(QIODevice::WriteOnly) || gif.write(animation) != animation.size()) {
+        std::fprintf(stderr, "kalidon-artwork: cannot write %s\n", qPrintable(gif.fileName()));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(gif.fileName()));
     return 0;
 }

@@ -1,0 +1,141 @@
+#include "mixer/mixer_names.h"
+#include "mixer_rig.h"
+#include "organ/organ_window_names.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kalidon;
+
+class TestOptionsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void checkBoxesComeBackAtTheNextRun_data();
+    void checkBoxesComeBackAtTheNextRun();
+    void storedValuesThatAreNotNumbers();
+    void deviceListAndChange();
+    void allNotesOffIsLastInTheTabOrder();
+};
+
+void TestOptionsWindow::checkBoxesComeBackAtTheNextRun_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("return button") << int(Qt::Key_unknown);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+// The "+" on the organ shows the window; return, Enter or Esc store the boxes and hide it.
+void TestOptionsWindow::checkBoxesComeBackAtTheNextRun()
+{
+    QFETCH(int, key);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kalidon.ini"));
+    {
+        MixerRig r;
+        QSettings settings(file, QSettings::IniFormat);
+        MixerController mixer(r.organ, r.out, Folders{}, settings);
+        mixer.modalOptions = false;
+        auto *plus = r.organ.findChild<QLabel *>(nameOf(OrganControl::OptionsLabel));
+        QCOMPARE(plus->text(), QStringLiteral("+"));
+        QTest::mouseClick(plus, Qt::LeftButton);
+        OptionsWindow *options = mixer.options();
+        QVERIFY(options && options->isVisible());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!options->option(i)->isChecked()); // first run: all clear
+        QTest::mouseClick(options->option(0), Qt::LeftButton);
+        QVERIFY(options->option(0)->isChecked());
+        if (key == Qt::Key_unknown)
+            options->findChild<QPushButton *>(options_names::back)->click();
+        else
+            QTest::keyClick(options->focusWidget(), Qt::Key(key));
+        QVERIFY(!options->isVisible());
+    }
+    QSettings stored(file, QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("more/chk1")).toString(), QStringLiteral("1"));
+    QCOMPARE(stored.value(QStringLiteral("more/chk2")).toString(), QStringLiteral("0"));
+
+    MixerRig next;
+    QSettings settings(file, QSettings::IniFormat);
+    MixerController mixer(next.organ, next.out, Folders{}, settings);
+    OptionsWindow &options = mixer.ensureOptions();
+    QVERIFY(options.option(0)->isChecked());
+    QVERIFY(!options.option(1)->isChecked());
+}
+
+void TestOptionsWindow::storedValuesThatAreNotNumbers()
+{
+    MixerRig r;
+    r.settings.setValue(QStringLiteral("more/chk1"), QStringLiteral("yes"));
+    r.settings.setValue(QStringLiteral("more/chk2"), QStringLiteral("1"));
+    r.settings.setValue(QStringLiteral("more/chk3"), QStringLiteral("7"));
+    OptionsWindow &options = r.mixer.ensureOptions();
+    QVERIFY(!options.option(0)->isChecked());
+    QVERIFY(options.option(1)->isChecked());
+    QVERIFY(!options.option(2)->isChecked());
+}
+
+// The list offers the first system port; "change" moves the whole program's output there,
+// and preset clicks keep it. A port that fails is said, the old output stays.
+void TestOptionsWindow::deviceListAndChange()
+{
+    MixerRig r;
+    r.ports.systemPorts = QStringList{"Port A", "Port B"};
+    QStringList said;
+    r.out.onSwitchFailed = [&](const QString &device, const QString &why) {
+        said << device + QLatin1Char(':') + why;
+    };
+    OptionsWindow &options = r.mixer.ensureOptions();
+    QComboBox *devices = options.devices();
+    QCOMPARE(devices->count(), 3);
+    QCOMPARE(devices->currentIndex(), 1);
+    auto *change = options.findChild<QPushButton *>(options_names::changeDevice);
+    change->click();
+    r.organ.onPresetClicked(2);
+    r.ports.clear();
+    r.organ.organ().PressKey(24);
+    QCOMPARE(r.ports.sent.front().device, 0);
+    QCOMPARE(r.ports.bytes().at(1), "C0 78 00");
+
+    // The built-in synthesizer again (the list's first entry).
+    devices->setCurrentIndex(0);
+    change->click();
+    QCOMPARE(r.out.chosenName(), std::optional(QStringLiteral("סינתיסייזר מובנה")));
+
+    const midi::MidiHandle before = r.out.moduleOut();
+    r.ports.failOpens = true;
+    devices->setCurrentIndex(2);
+    change->click();
+    change->click(); // asked again on purpose: said again
+    QCOMPARE(said, (QStringList(2, QStringLiteral("Port B:") + r.ports.openError)));
+    QCOMPARE(r.out.moduleOut(), before);
+
+    // Fewer than two entries: nothing is picked, and change does nothing.
+    MixerRig lone;
+    lone.ports.synthAnswers = false;
+    OptionsWindow &alone = lone.mixer.ensureOptions();
+    QCOMPARE(alone.devices()->currentIndex(), -1);
+    alone.findChild<QPushButton *>(options_names::changeDevice)->click();
+}
+
+void TestOptionsWindow::allNotesOffIsLastInTheTabOrder()
+{
+    MixerRig r;
+    OptionsWindow &options = r.mixer.ensureOptions();
+    auto *back = options.findChild<QPushButton *>(options_names::back);
+    auto *allOff = options.findChild<QPushButton *>(options_names::allNotesOff);
+    QCOMPARE(options.focusWidget(), back);
+    QVERIFY(allOff->geometry().top() >= options.height()); // out of sight
+    QCOMPARE(tabStop(back, false), allOff);
+    r.ports.clear();
+    allOff->click();
+    QCOMPARE(r.ports.bytes().size(), 32);
+}
+
+QTEST_MAIN(TestOptionsWindow)
+#include "test_options_window.moc"
