@@ -129,7 +129,7 @@ void MixerWindow::buildControls()
             onInstrumentChosen(row);
     });
     title(this, mixer_names::instrumentsTitle, QStringLiteral("בחר מתוך 128 צלילים"),
-            twipsRect(1080, 240, 1665, 195));
+            twipsRect(900, 240, 1995, 195));
 
     auto *mute = button(this, mixer_names::mute, QStringLiteral("השתק"),
             QStringLiteral("השתק את הצליל שנשמע כעת"), twipsRect(270, 480, 550, 255));

@@ -87,9 +87,9 @@ OptionsWindow::OptionsWindow(midi::MIDI_OUT &out, QSettings &settings, QWidget *
         caption->adjustSize();
         // The Hebrew text ends just left of its tag.
         caption->move(px(row.tagLeft) - caption->width() - 4, caption->y());
-        text(this, options_names::optionTexts[i][1], QString::fromLatin1(row.tag),
-                twipsRect(row.tagLeft, row.top + 30, 480, 240))
-                ->setLayoutDirection(Qt::LeftToRight);
+        auto *tag = text(this, options_names::optionTexts[i][1], QString::fromLatin1(row.tag),
+                twipsRect(row.tagLeft, row.top + 30, 480, 240));
+        tag->adjustSize();
     }
 
     devices_ = new QComboBox(this);
