@@ -107,6 +107,10 @@ public:
     std::function<void()> openMixer;
     std::function<void()> closeMixer;
     std::function<void()> showAdvancedOptions;
+    // The power button, the minimise button and the options button; wired by the shell.
+    std::function<void()> powerOff;
+    std::function<void()> minimise;
+    std::function<void()> showOptionsPopup;
 
     // The mixer icon shows the closing picture while the mixer is open.
     void showMixerOpen(bool open);
