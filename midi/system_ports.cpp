@@ -267,10 +267,27 @@ std::unique_ptr<RtMidiOut> SystemMidiPorts::openSystemPort(const Port &port)
     return rt;
 }
 
+std::shared_ptr<RtMidiOut> SystemMidiPorts::openShared(const Port &port)
+{
+    for (const auto &[handle, out] : open_) {
+        if (!out.port || out.api != port.api || out.name != port.name)
+            continue;
+        if (out.serverAlive && !out.serverAlive->load())
+            continue;
+        // Still there now, by RtMidi's own count, or refused like a fresh open.
+        if (findPort(*out.port, port.name) < 0) {
+            lastOpenError_ = portGone;
+            return nullptr;
+        }
+        return out.port;
+    }
+    return openSystemPort(port);
+}
+
 MidiHandle SystemMidiPorts::open(int device)
 {
     lastOpenError_.clear();
-    Output out{device, nullptr, nullptr, {}};
+    Output out{device, Api::Alsa, {}, nullptr, nullptr, {}};
     if (device == builtInSynthDevice) {
         if (!synth_) {
             lastOpenError_ = QStringLiteral("הסינתיסייזר המובנה לא הצליח להפעיל את הצליל");
@@ -284,9 +301,11 @@ MidiHandle SystemMidiPorts::open(int device)
             return 0;
         }
         const Port &port = ports_[static_cast<std::size_t>(device)];
-        out.port = openSystemPort(port);
+        out.port = openShared(port);
         if (!out.port)
             return 0;
+        out.api = port.api;
+        out.name = port.name;
         if (port.api == Api::Jack)
             out.serverAlive = jack_->serverAlive();
     }
@@ -309,7 +328,7 @@ bool SystemMidiPorts::close(MidiHandle handle)
                 deliver(out, packShort(0x80 + channel, note, 0));
         }
     }
-    if (out.port)
+    if (out.port && out.port.use_count() == 1)
         out.port->closePort();
     open_.erase(it);
     return true;

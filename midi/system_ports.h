@@ -53,7 +53,11 @@ private:
     struct Output
     {
         int device;
-        std::unique_ptr<RtMidiOut> port; // null for the built-in synthesizer
+        Api api;
+        std::string name; // the port's, as RtMidi enumerates it
+        // Null for the built-in synthesizer. Shared by the handles open on the same port, so
+        // re-opening the chosen port (every preset click) costs no new connection.
+        std::shared_ptr<RtMidiOut> port;
         // For a JACK port: false once its server has gone; sends then stop.
         std::shared_ptr<const std::atomic<bool>> serverAlive;
         std::array<std::bitset<128>, 16> sounding;
@@ -61,6 +65,7 @@ private:
 
     void takeSnapshot();
     std::unique_ptr<RtMidiOut> openSystemPort(const Port &port);
+    std::shared_ptr<RtMidiOut> openShared(const Port &port);
     bool deliver(Output &out, std::uint32_t message);
 
     BuiltInSynth *synth_;

@@ -272,21 +272,29 @@ void TestJackOutput::portGoneBetweenListAndOpen()
 {
     Sink passing;
     QVERIFY(passing.open("passing"));
-    SystemMidiPorts ports(nullptr);
     const QString shown = QStringLiteral("JACK: ") + passing.portName();
-    const int id = deviceNamed(ports, shown);
+    // One list with the port open (a preset click re-opens it), one that only listed it.
+    SystemMidiPorts playing(nullptr);
+    SystemMidiPorts listing(nullptr);
+    const int id = deviceNamed(playing, shown);
     QVERIFY(id >= 0);
+    QCOMPARE(deviceNamed(listing, shown), id);
+    const MidiHandle handle = playing.open(id);
+    QVERIFY(handle != 0);
     passing.close();
 
     // The number still names what was listed, and opening it says the port went.
-    QCOMPARE(ports.deviceName(id), std::optional(shown));
-    QCOMPARE(ports.open(id), MidiHandle(0));
-    QCOMPARE(ports.lastOpenError(), QStringLiteral("היציאה כבר אינה קיימת במערכת"));
-    QCOMPARE(deviceNamed(ports, shown), -1);
+    for (SystemMidiPorts *ports : {&playing, &listing}) {
+        QCOMPARE(ports->deviceName(id), std::optional(shown));
+        QCOMPARE(ports->open(id), MidiHandle(0));
+        QCOMPARE(ports->lastOpenError(), QStringLiteral("היציאה כבר אינה קיימת במערכת"));
+        QCOMPARE(deviceNamed(*ports, shown), -1);
+    }
+    QVERIFY(playing.close(handle));
 
     // A number past the list is refused the same way, not opened elsewhere.
-    QCOMPARE(ports.open(ports.deviceCount() + 3), MidiHandle(0));
-    QVERIFY(!ports.lastOpenError().isEmpty());
+    QCOMPARE(listing.open(listing.deviceCount() + 3), MidiHandle(0));
+    QVERIFY(!listing.lastOpenError().isEmpty());
 }
 
 // Last: it stops the server.
