@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -270,27 +271,44 @@ void TestJackOutput::organMessagesArriveAsTheirBytes()
 
 void TestJackOutput::portGoneBetweenListAndOpen()
 {
-    Sink passing;
-    QVERIFY(passing.open("passing"));
-    const QString shown = QStringLiteral("JACK: ") + passing.portName();
-    // One list with the port open (a preset click re-opens it), one that only listed it.
+    Sink one, two;
+    QVERIFY(one.open("one"));
+    QVERIFY(two.open("two"));
+    // One list with a port open (a preset click re-opens it), one that only listed it.
     SystemMidiPorts playing(nullptr);
     SystemMidiPorts listing(nullptr);
-    const int id = deviceNamed(playing, shown);
-    QVERIFY(id >= 0);
-    QCOMPARE(deviceNamed(listing, shown), id);
-    const MidiHandle handle = playing.open(id);
+    const int idOne = deviceNamed(listing, QStringLiteral("JACK: ") + one.portName());
+    const int idTwo = deviceNamed(listing, QStringLiteral("JACK: ") + two.portName());
+    QVERIFY(idOne >= 0 && idTwo >= 0);
+    // The earlier-listed port goes, so the later one's place in the system's count moves.
+    Sink &going = idOne < idTwo ? one : two;
+    Sink &staying = idOne < idTwo ? two : one;
+    const int goneId = std::min(idOne, idTwo);
+    const int stayId = std::max(idOne, idTwo);
+    const QString goneName = QStringLiteral("JACK: ") + going.portName();
+    QCOMPARE(deviceNamed(playing, goneName), goneId);
+    const MidiHandle handle = playing.open(goneId);
     QVERIFY(handle != 0);
-    passing.close();
+    going.close();
 
     // The number still names what was listed, and opening it says the port went.
     for (SystemMidiPorts *ports : {&playing, &listing}) {
-        QCOMPARE(ports->deviceName(id), std::optional(shown));
-        QCOMPARE(ports->open(id), MidiHandle(0));
+        QCOMPARE(ports->deviceName(goneId), std::optional(goneName));
+        QCOMPARE(ports->open(goneId), MidiHandle(0));
         QCOMPARE(ports->lastOpenError(), QStringLiteral("היציאה כבר אינה קיימת במערכת"));
-        QCOMPARE(deviceNamed(*ports, shown), -1);
     }
     QVERIFY(playing.close(handle));
+
+    // The port listed after it still opens by its old number, and plays there.
+    const MidiHandle kept = listing.open(stayId);
+    QVERIFY(kept != 0);
+    QVERIFY(listing.sendShort(kept, packShort(0x90, 60, 100)));
+    QVERIFY(waitFor([&] {
+        return !staying.events().empty();
+    }));
+    QCOMPARE(hex(staying.events()), QStringLiteral("90 3C 64"));
+    QVERIFY(listing.close(kept));
+    QCOMPARE(deviceNamed(listing, goneName), -1);
 
     // A number past the list is refused the same way, not opened elsewhere.
     QCOMPARE(listing.open(listing.deviceCount() + 3), MidiHandle(0));
