@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -206,6 +207,11 @@ void TestJackOutput::cleanupTestCase()
 {
     sink_.close();
     stopServer();
+    // Clients still open when their server went leave their semaphores behind.
+    QDir shm(QStringLiteral("/dev/shm"));
+    const QString pattern = QStringLiteral("jack_sem.*_%1_*").arg(serverName_);
+    for (const QString &name : shm.entryList({pattern}, QDir::Files | QDir::System))
+        shm.remove(name);
 }
 
 void TestJackOutput::init()
