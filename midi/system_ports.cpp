@@ -2,22 +2,62 @@
 
 #include "midi/builtin_synth.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <alsa/asoundlib.h>
+#include <jack/jack.h>
+#include <jack/midiport.h>
 #include <rtmidi/RtMidi.h>
 
 namespace kalidon::midi {
 
 namespace {
 
-// RtMidi reports through this instead of throwing once a port object exists.
-void ignoreRtMidiError(RtMidiError::Type, const std::string &, void *) { }
+// The name the organ's own ALSA and JACK clients carry.
+constexpr const char *clientName = "Kalidon";
+
+// RtMidi reports through this instead of throwing once a port object exists; the text is
+// kept for the reason a failed open gives.
+void keepRtMidiError(RtMidiError::Type, const std::string &text, void *detail)
+{
+    if (detail)
+        *static_cast<std::string *>(detail) = text;
+}
 
 // libasound writes its own complaints to stderr; the program says what matters itself.
 void quietAlsa(const char *, int, const char *, int, const char *, ...) { }
 
-std::unique_ptr<RtMidiOut> makePort(QString *why)
+// libjack prints "Cannot connect to server socket" and the like on every try.
+void quietJack(const char *) { }
+
+void silenceJack()
+{
+    jack_set_error_function(&quietJack);
+    jack_set_info_function(&quietJack);
+}
+
+// Our own ports (ALSA client "Kalidon", JACK client "Kalidon" or "Kalidon-01"...) would
+// only loop the organ back into itself.
+bool isOwnPort(const std::string &name)
+{
+    const std::string client = name.substr(0, name.find(':'));
+    const std::string own = clientName;
+    if (client == own)
+        return true;
+    if (client.size() <= own.size() + 1 || client.compare(0, own.size() + 1, own + "-") != 0)
+        return false;
+    return client.find_first_not_of("0123456789", own.size() + 1) == std::string::npos;
+}
+
+QString withDetail(const QString &reason, const std::string &detail)
+{
+    if (detail.empty())
+        return reason;
+    return QStringLiteral("%1 (%2)").arg(reason, QString::fromStdString(detail));
+}
+
+std::unique_ptr<RtMidiOut> makeAlsaPort(QString *why)
 {
     // Without the sequencer device RtMidi would only fail noisily.
     if (!QFileInfo::exists(QStringLiteral("/dev/snd/seq"))) {
@@ -26,8 +66,8 @@ std::unique_ptr<RtMidiOut> makePort(QString *why)
         return nullptr;
     }
     try {
-        auto port = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "Kalidon");
-        port->setErrorCallback(&ignoreRtMidiError, nullptr);
+        auto port = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, clientName);
+        port->setErrorCallback(&keepRtMidiError, nullptr);
         return port;
     } catch (const RtMidiError &e) {
         if (why)
@@ -36,16 +76,112 @@ std::unique_ptr<RtMidiOut> makePort(QString *why)
     }
 }
 
+// Where the port called name is in the object's current enumeration, or -1.
+int findPort(RtMidiOut &rt, const std::string &name)
+{
+    const unsigned count = rt.getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+        if (rt.getPortName(i) == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const QString portGone = QStringLiteral("היציאה כבר אינה קיימת במערכת");
+const QString jackNotRunning = QStringLiteral("שרת JACK אינו פועל");
+
 } // namespace
+
+// One JACK client without ports, kept while the server runs, that lists the ports and hears
+// when the server goes away. Without a server it tries again at most once a second, and it
+// never starts a server itself.
+class JackLister
+{
+public:
+    JackLister() { silenceJack(); }
+
+    ~JackLister() { disconnect(); }
+
+    JackLister(const JackLister &) = delete;
+    JackLister &operator=(const JackLister &) = delete;
+
+    // The MIDI inputs of the server's other clients; empty without a server.
+    std::vector<std::string> inputPorts()
+    {
+        std::vector<std::string> names;
+        if (!connected())
+            return names;
+        const char **ports =
+                jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
+        if (!ports)
+            return names;
+        for (const char **p = ports; *p; ++p) {
+            if (!isOwnPort(*p))
+                names.emplace_back(*p);
+        }
+        jack_free(ports);
+        return names;
+    }
+
+    // Whether a server runs now, as far as this client knows.
+    bool connected()
+    {
+        if (client_ && !alive_->load())
+            disconnect();
+        if (!client_ && (!lastTry_.isValid() || lastTry_.elapsed() >= 1000)) {
+            lastTry_.start();
+            connect();
+        }
+        return client_ != nullptr;
+    }
+
+    // Turns false when this server goes away; outputs opened on it keep a copy.
+    std::shared_ptr<const std::atomic<bool>> serverAlive() const { return alive_; }
+
+private:
+    static void onShutdown(jack_status_t, const char *, void *alive)
+    {
+        static_cast<std::atomic<bool> *>(alive)->store(false);
+    }
+
+    void connect()
+    {
+        jack_status_t status{};
+        const std::string name = std::string(clientName) + "-ports";
+        client_ = jack_client_open(name.c_str(), JackNoStartServer, &status);
+        if (!client_)
+            return;
+        alive_ = std::make_shared<std::atomic<bool>>(true);
+        jack_on_info_shutdown(client_, &onShutdown, alive_.get());
+        // Port lists work without activation; activating would only cost the server a client
+        // in its process cycle.
+    }
+
+    void disconnect()
+    {
+        if (client_)
+            jack_client_close(client_);
+        client_ = nullptr;
+        if (alive_)
+            alive_->store(false);
+    }
+
+    jack_client_t *client_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(false);
+    QElapsedTimer lastTry_;
+};
 
 void silenceAlsaDiagnostics()
 {
     snd_lib_error_set_handler(&quietAlsa);
+    silenceJack();
 }
 
-SystemMidiPorts::SystemMidiPorts(BuiltInSynth *synth) : synth_(synth)
+SystemMidiPorts::SystemMidiPorts(BuiltInSynth *synth)
+    : synth_(synth),
+      jack_(std::make_unique<JackLister>())
 {
-    lister_ = makePort(&portsProblem_);
+    alsaLister_ = makeAlsaPort(&portsProblem_);
 }
 
 SystemMidiPorts::~SystemMidiPorts()
@@ -54,38 +190,124 @@ SystemMidiPorts::~SystemMidiPorts()
         close(open_.begin()->first);
 }
 
+void SystemMidiPorts::takeSnapshot()
+{
+    listed_ = true;
+    ports_.clear();
+    if (alsaLister_) {
+        const unsigned count = alsaLister_->getPortCount();
+        for (unsigned i = 0; i < count; ++i) {
+            const std::string name = alsaLister_->getPortName(i);
+            if (!name.empty() && !isOwnPort(name))
+                ports_.push_back({Api::Alsa, name, QString::fromStdString(name)});
+        }
+    }
+    for (std::string &name : jack_->inputPorts()) {
+        const QString shown = QStringLiteral("JACK: ") + QString::fromStdString(name);
+        ports_.push_back({Api::Jack, std::move(name), shown});
+    }
+}
+
 int SystemMidiPorts::deviceCount()
 {
-    return lister_ ? static_cast<int>(lister_->getPortCount()) : 0;
+    takeSnapshot();
+    return static_cast<int>(ports_.size());
 }
 
 std::optional<QString> SystemMidiPorts::deviceName(int device)
 {
     if (device == builtInSynthDevice)
         return synth_ ? std::optional(QStringLiteral("סינתיסייזר מובנה")) : std::nullopt;
-    if (!lister_ || device < 0 || device >= deviceCount())
+    if (!listed_)
+        takeSnapshot();
+    if (device < 0 || device >= static_cast<int>(ports_.size()))
         return std::nullopt;
-    const std::string name = lister_->getPortName(static_cast<unsigned>(device));
-    if (name.empty())
-        return std::nullopt;
-    return QString::fromStdString(name);
+    return ports_[static_cast<std::size_t>(device)].shown;
+}
+
+std::unique_ptr<RtMidiOut> SystemMidiPorts::openSystemPort(const Port &port)
+{
+    std::string detail;
+    std::unique_ptr<RtMidiOut> rt;
+    if (port.api == Api::Alsa) {
+        rt = makeAlsaPort(&lastOpenError_);
+        if (!rt) {
+            lastOpenError_ = withDetail(
+                    QStringLiteral("הסקוונסר של ALSA אינו זמין"), lastOpenError_.toStdString());
+            return nullptr;
+        }
+    } else {
+        if (!jack_->connected()) {
+            lastOpenError_ = jackNotRunning;
+            return nullptr;
+        }
+        try {
+            rt = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, clientName);
+        } catch (const RtMidiError &e) {
+            lastOpenError_ = withDetail(jackNotRunning, e.getMessage());
+            return nullptr;
+        }
+    }
+    rt->setErrorCallback(&keepRtMidiError, &detail);
+    const int at = findPort(*rt, port.name);
+    if (at < 0) {
+        lastOpenError_ = port.api == Api::Jack && !jack_->connected() ? jackNotRunning : portGone;
+        rt->setErrorCallback(&keepRtMidiError, nullptr);
+        return nullptr;
+    }
+    rt->openPort(static_cast<unsigned>(at), clientName);
+    rt->setErrorCallback(&keepRtMidiError, nullptr);
+    if (!rt->isPortOpen()) {
+        lastOpenError_ = withDetail(port.api == Api::Alsa
+                        ? QStringLiteral("מערכת ALSA סירבה לפתוח את היציאה")
+                        : QStringLiteral("שרת JACK סירב לפתוח את היציאה"),
+                detail);
+        return nullptr;
+    }
+    return rt;
+}
+
+std::shared_ptr<RtMidiOut> SystemMidiPorts::openShared(const Port &port)
+{
+    for (const auto &[handle, out] : open_) {
+        if (!out.port || out.api != port.api || out.name != port.name)
+            continue;
+        if (out.serverAlive && !out.serverAlive->load())
+            continue;
+        // Still there now, by RtMidi's own count, or refused like a fresh open.
+        if (findPort(*out.port, port.name) < 0) {
+            lastOpenError_ = portGone;
+            return nullptr;
+        }
+        return out.port;
+    }
+    return openSystemPort(port);
 }
 
 MidiHandle SystemMidiPorts::open(int device)
 {
-    Output out{device, nullptr, {}};
+    lastOpenError_.clear();
+    Output out{device, Api::Alsa, {}, nullptr, nullptr, {}};
     if (device == builtInSynthDevice) {
-        if (!synth_)
+        if (!synth_) {
+            lastOpenError_ = QStringLiteral("הסינתיסייזר המובנה לא הצליח להפעיל את הצליל");
             return 0;
+        }
     } else {
-        if (!deviceName(device))
+        if (!listed_)
+            takeSnapshot();
+        if (device < 0 || device >= static_cast<int>(ports_.size())) {
+            lastOpenError_ = portGone;
             return 0;
-        out.port = makePort(nullptr);
+        }
+        const Port &port = ports_[static_cast<std::size_t>(device)];
+        out.port = openShared(port);
         if (!out.port)
             return 0;
-        out.port->openPort(static_cast<unsigned>(device), "Kalidon");
-        if (!out.port->isPortOpen())
-            return 0;
+        out.api = port.api;
+        out.name = port.name;
+        if (port.api == Api::Jack)
+            out.serverAlive = jack_->serverAlive();
     }
     const MidiHandle handle = next_++;
     open_.emplace(handle, std::move(out));
@@ -106,7 +328,7 @@ bool SystemMidiPorts::close(MidiHandle handle)
                 deliver(out, packShort(0x80 + channel, note, 0));
         }
     }
-    if (out.port)
+    if (out.port && out.port.use_count() == 1)
         out.port->closePort();
     open_.erase(it);
     return true;
@@ -137,6 +359,9 @@ bool SystemMidiPorts::deliver(Output &out, std::uint32_t message)
         synth_->send(message);
         return true;
     }
+    // RtMidi waits for room in its JACK buffer, which a dead server never makes.
+    if (out.serverAlive && !out.serverAlive->load())
+        return false;
     int length = 3;
     if (kind == 0xC0 || kind == 0xD0)
         length = 2;

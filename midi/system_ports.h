@@ -3,18 +3,23 @@
 #include "midi/midi_ports.h"
 
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 class RtMidiOut;
 
 namespace kalidon::midi {
 
 class BuiltInSynth;
+class JackLister;
 
 // The real back end: device -1 is the built-in synthesizer, 0..n-1 the system's MIDI
-// output ports through RtMidi. Either may be missing; the organ then plays silently.
+// output ports: ALSA sequencer ports first, then, while a JACK server runs, the MIDI inputs
+// of other JACK clients. Any of them may be missing; the organ then plays silently.
 class SystemMidiPorts final : public MidiPorts
 {
 public:
@@ -22,28 +27,54 @@ public:
     explicit SystemMidiPorts(BuiltInSynth *synth);
     ~SystemMidiPorts() override;
 
+    // Lists the ports anew; device numbers and names hold until the next call.
     int deviceCount() override;
     std::optional<QString> deviceName(int device) override;
+    // Opens the listed port by its name, wherever it is numbered now.
     MidiHandle open(int device) override;
     bool close(MidiHandle handle) override;
     bool sendShort(MidiHandle handle, std::uint32_t message) override;
 
-    // Why the system's ports are not available, or empty.
+    QString lastOpenError() const override { return lastOpenError_; }
+
+    // Why the system's ALSA ports are not available, or empty.
     QString portsProblem() const { return portsProblem_; }
 
 private:
+    enum class Api { Alsa, Jack };
+
+    struct Port
+    {
+        Api api;
+        std::string name; // as RtMidi enumerates it
+        QString shown;
+    };
+
     struct Output
     {
         int device;
-        std::unique_ptr<RtMidiOut> port; // null for the built-in synthesizer
+        Api api;
+        std::string name; // the port's, as RtMidi enumerates it
+        // Null for the built-in synthesizer. Shared by the handles open on the same port, so
+        // re-opening the chosen port (every preset click) costs no new connection.
+        std::shared_ptr<RtMidiOut> port;
+        // For a JACK port: false once its server has gone; sends then stop.
+        std::shared_ptr<const std::atomic<bool>> serverAlive;
         std::array<std::bitset<128>, 16> sounding;
     };
 
+    void takeSnapshot();
+    std::unique_ptr<RtMidiOut> openSystemPort(const Port &port);
+    std::shared_ptr<RtMidiOut> openShared(const Port &port);
     bool deliver(Output &out, std::uint32_t message);
 
     BuiltInSynth *synth_;
-    std::unique_ptr<RtMidiOut> lister_;
+    std::unique_ptr<RtMidiOut> alsaLister_;
+    std::unique_ptr<JackLister> jack_;
     QString portsProblem_;
+    QString lastOpenError_;
+    std::vector<Port> ports_;
+    bool listed_ = false;
     std::map<MidiHandle, Output> open_;
     MidiHandle next_ = 1;
 };
@@ -51,6 +82,7 @@ private:
 } // namespace kalidon::midi
 
 namespace kalidon::midi {
-// Keeps libasound from printing its own diagnostics; the program reports problems itself.
+// Keeps libasound and libjack from printing their own diagnostics; the program reports
+// problems itself.
 void silenceAlsaDiagnostics();
 } // namespace kalidon::midi

@@ -1,0 +1,352 @@
+// The organ played through a JACK MIDI port: a JACK server and a recording JACK client of
+// the test's own receive exactly the bytes the organ sends.
+
+#include "common/clock.h"
+#include "midi/midi_out.h"
+#include "midi/system_ports.h"
+#include "organ/organ.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <csignal>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <mutex>
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace kalidon;
+using namespace kalidon::midi;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Polls until done() holds or five seconds pass; JACK delivers once per period.
+template <typename F>
+bool waitFor(F done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// A JACK client with one MIDI input that keeps every event that arrives.
+class Sink
+{
+public:
+    bool open(const char *name)
+    {
+        client_ = jack_client_open(name, JackNoStartServer, nullptr);
+        if (!client_)
+            return false;
+        port_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(client_, &Sink::process, this);
+        return port_ && jack_activate(client_) == 0;
+    }
+
+    ~Sink() { close(); }
+
+    void close()
+    {
+        if (client_)
+            jack_client_close(client_);
+        client_ = nullptr;
+    }
+
+    QString portName() const { return QString::fromUtf8(jack_port_name(port_)); }
+
+    std::vector<Bytes> events() const
+    {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        events_.clear();
+    }
+
+private:
+    static int process(jack_nframes_t frames, void *self)
+    {
+        auto *sink = static_cast<Sink *>(self);
+        void *buffer = jack_port_get_buffer(sink->port_, frames);
+        const jack_nframes_t count = jack_midi_get_event_count(buffer);
+        std::lock_guard lock(sink->mutex_);
+        for (jack_nframes_t i = 0; i < count; ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, i) == 0)
+                sink->events_.emplace_back(event.buffer, event.buffer + event.size);
+        }
+        return 0;
+    }
+
+    jack_client_t *client_ = nullptr;
+    jack_port_t *port_ = nullptr;
+    mutable std::mutex mutex_;
+    std::vector<Bytes> events_;
+};
+
+QString hex(const std::vector<Bytes> &events)
+{
+    QStringList all;
+    for (const Bytes &e : events) {
+        QStringList bytes;
+        for (unsigned char b : e)
+            bytes << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+        all << bytes.join(QLatin1Char(' '));
+    }
+    return all.join(QStringLiteral(", "));
+}
+
+int deviceNamed(MidiPorts &ports, const QString &name)
+{
+    const int count = ports.deviceCount();
+    for (int id = 0; id < count; ++id) {
+        if (ports.deviceName(id) == name)
+            return id;
+    }
+    return -1;
+}
+
+QStringList jackEntries(MidiPorts &ports)
+{
+    QStringList names;
+    const int count = ports.deviceCount();
+    for (int id = 0; id < count; ++id) {
+        const QString name = ports.deviceName(id).value_or(QString());
+        if (name.startsWith(QStringLiteral("JACK: ")))
+            names << name;
+    }
+    return names;
+}
+
+} // namespace
+
+class TestJackOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void listsOtherClientsInputsOnly();
+    void organMessagesArriveAsTheirBytes();
+    void portGoneBetweenListAndOpen();
+    void serverGoneWhileOpen();
+
+private:
+    void stopServer();
+
+    QProcess server_;
+    QString serverName_;
+    Sink sink_;
+};
+
+void TestJackOutput::initTestCase()
+{
+    jack_set_error_function(+[](const char *) {});
+    jack_set_info_function(+[](const char *) {});
+    const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
+    if (jackd.isEmpty())
+        QSKIP("jackd is not installed (Debian package jackd2); no JACK server to play to");
+
+    // A server of this test's own, so parallel runs and a user's server stay apart.
+    serverName_ = QStringLiteral("kalidon-test-%1").arg(getpid());
+    qputenv("JACK_DEFAULT_SERVER", serverName_.toUtf8());
+    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    server_.setProgram(jackd);
+    server_.setArguments({QStringLiteral("--no-realtime"), QStringLiteral("-n"), serverName_,
+            QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
+            QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
+    server_.setProcessChannelMode(QProcess::MergedChannels);
+    // The server goes with the test even when the test dies.
+    server_.setChildProcessModifier([] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
+    server_.start();
+    if (!server_.waitForStarted(5000))
+        QSKIP("jackd would not start; no JACK server to play to");
+
+    const bool answers = waitFor([this] {
+        if (server_.state() != QProcess::Running)
+            return true;
+        jack_client_t *probe = jack_client_open("probe", JackNoStartServer, nullptr);
+        if (!probe)
+            return false;
+        jack_client_close(probe);
+        return true;
+    });
+    if (!answers || server_.state() != QProcess::Running) {
+        const QByteArray said = server_.readAll();
+        stopServer();
+        QSKIP(qPrintable(
+                QStringLiteral("no JACK server could start: ") + QString::fromLocal8Bit(said)));
+    }
+    QVERIFY(sink_.open("sink"));
+}
+
+void TestJackOutput::cleanupTestCase()
+{
+    sink_.close();
+    stopServer();
+    // Clients still open when their server went leave their semaphores behind.
+    QDir shm(QStringLiteral("/dev/shm"));
+    const QString pattern = QStringLiteral("jack_sem.*_%1_*").arg(serverName_);
+    for (const QString &name : shm.entryList({pattern}, QDir::Files | QDir::System))
+        shm.remove(name);
+}
+
+void TestJackOutput::init()
+{
+    sink_.clear();
+}
+
+void TestJackOutput::stopServer()
+{
+    if (server_.state() == QProcess::NotRunning)
+        return;
+    server_.terminate();
+    if (!server_.waitForFinished(3000)) {
+        server_.kill();
+        server_.waitForFinished(3000);
+    }
+}
+
+void TestJackOutput::listsOtherClientsInputsOnly()
+{
+    SystemMidiPorts ports(nullptr);
+    const QString shown = QStringLiteral("JACK: ") + sink_.portName();
+    const int id = deviceNamed(ports, shown);
+    QVERIFY2(id >= 0, qPrintable(jackEntries(ports).join(QStringLiteral(" | "))));
+    // With an output of ours open, the list still holds only what others offer.
+    const MidiHandle handle = ports.open(id);
+    QVERIFY(handle != 0);
+    QCOMPARE(jackEntries(ports), QStringList{shown});
+    QVERIFY(ports.close(handle));
+}
+
+void TestJackOutput::organMessagesArriveAsTheirBytes()
+{
+    SystemMidiPorts ports(nullptr);
+    MIDI_OUT out(ports);
+    SteadyClock clock;
+    Organ organ(out, clock);
+    const int id = deviceNamed(ports, QStringLiteral("JACK: ") + sink_.portName());
+    QVERIFY(id >= 0);
+    QVERIFY(out.SwitchMidiOut(id));
+
+    organ.PressKey(24);
+    organ.ReleaseKey(24);
+    // A preset click re-opens the chosen port, so the new program still arrives there.
+    organ.SelectPreset(3);
+    organ.PressKey(24);
+    organ.ReleaseKey(24);
+    organ.cmd().MidiAllOff();
+
+    const int note = organ.bass + 24;
+    std::vector<Bytes> expected{{0xB0, 0, 0}, {0xC0, 0}, {0x90, uchar(note), 100},
+            {0x80, uchar(note), 0}, {0xB0, 0, 0}, {0xC0, 38}, {0x90, uchar(note), 100},
+            {0x80, uchar(note), 0}};
+    for (unsigned char channel = 0; channel < 16; ++channel) {
+        expected.push_back({uchar(0xB0 + channel), 120, 0});
+        expected.push_back({uchar(0xB0 + channel), 123, 0});
+    }
+    waitFor([&] {
+        return sink_.events().size() >= expected.size();
+    });
+    QCOMPARE(hex(sink_.events()), hex(expected));
+}
+
+void TestJackOutput::portGoneBetweenListAndOpen()
+{
+    Sink one, two;
+    QVERIFY(one.open("one"));
+    QVERIFY(two.open("two"));
+    // One list with a port open (a preset click re-opens it), one that only listed it.
+    SystemMidiPorts playing(nullptr);
+    SystemMidiPorts listing(nullptr);
+    const int idOne = deviceNamed(listing, QStringLiteral("JACK: ") + one.portName());
+    const int idTwo = deviceNamed(listing, QStringLiteral("JACK: ") + two.portName());
+    QVERIFY(idOne >= 0 && idTwo >= 0);
+    // The earlier-listed port goes, so the later one's place in the system's count moves.
+    Sink &going = idOne < idTwo ? one : two;
+    Sink &staying = idOne < idTwo ? two : one;
+    const int goneId = std::min(idOne, idTwo);
+    const int stayId = std::max(idOne, idTwo);
+    const QString goneName = QStringLiteral("JACK: ") + going.portName();
+    QCOMPARE(deviceNamed(playing, goneName), goneId);
+    const MidiHandle handle = playing.open(goneId);
+    QVERIFY(handle != 0);
+    going.close();
+
+    // The number still names what was listed, and opening it says the port went.
+    for (SystemMidiPorts *ports : {&playing, &listing}) {
+        QCOMPARE(ports->deviceName(goneId), std::optional(goneName));
+        QCOMPARE(ports->open(goneId), MidiHandle(0));
+        QCOMPARE(ports->lastOpenError(), QStringLiteral("היציאה כבר אינה קיימת במערכת"));
+    }
+    QVERIFY(playing.close(handle));
+
+    // The port listed after it still opens by its old number, and plays there.
+    const MidiHandle kept = listing.open(stayId);
+    QVERIFY(kept != 0);
+    QVERIFY(listing.sendShort(kept, packShort(0x90, 60, 100)));
+    QVERIFY(waitFor([&] {
+        return !staying.events().empty();
+    }));
+    QCOMPARE(hex(staying.events()), QStringLiteral("90 3C 64"));
+    QVERIFY(listing.close(kept));
+    QCOMPARE(deviceNamed(listing, goneName), -1);
+
+    // A number past the list is refused the same way, not opened elsewhere.
+    QCOMPARE(listing.open(listing.deviceCount() + 3), MidiHandle(0));
+    QVERIFY(!listing.lastOpenError().isEmpty());
+}
+
+// Last: it stops the server.
+void TestJackOutput::serverGoneWhileOpen()
+{
+    SystemMidiPorts ports(nullptr);
+    const int id = deviceNamed(ports, QStringLiteral("JACK: ") + sink_.portName());
+    QVERIFY(id >= 0);
+    const MidiHandle handle = ports.open(id);
+    QVERIFY(handle != 0);
+    QVERIFY(ports.sendShort(handle, packShort(0x90, 60, 100)));
+
+    sink_.close();
+    stopServer();
+
+    // Sends fail quietly once the server is known gone, and keep failing without blocking
+    // (more than RtMidi's buffer holds).
+    QVERIFY(waitFor([&] {
+        return !ports.sendShort(handle, packShort(0xB0, 7, 100));
+    }));
+    for (int i = 0; i < 5000; ++i)
+        QVERIFY(!ports.sendShort(handle, packShort(0x90, 60, 100)));
+    // Opening what was listed says why; a new list has no JACK ports left.
+    QCOMPARE(ports.open(id), MidiHandle(0));
+    QCOMPARE(ports.lastOpenError(), QStringLiteral("שרת JACK אינו פועל"));
+    QVERIFY(jackEntries(ports).isEmpty());
+    QVERIFY(ports.close(handle));
+}
+
+QTEST_GUILESS_MAIN(TestJackOutput)
+#include "test_jack_output.moc"
