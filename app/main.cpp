@@ -11,7 +11,6 @@
 #include "notes/notes_file.h"
 #include "options.h"
 #include "organ/organ_window.h"
-#include "shell/message_box.h"
 #include "shell/qt_hebrew.h"
 #include "shell/regular_file.h"
 
@@ -115,15 +114,6 @@ int main(int argc, char **argv)
     kalidon::midi::TunePlayer tunePlayer(*synth, clock);
     kalidon::midi::TuneCommands tuneCommands(tunePlayer);
     kalidon::OrganWindow organWindow(out, clock, folders);
-    out.onSwitchFailed = [&organWindow, &out](const QString &device, const QString &why) {
-        // Told while the old output is still the one in use.
-        const QString after = out.moduleOut() != 0
-                ? QStringLiteral("הקלידון ממשיך לנגן דרך ההתקן הקודם.")
-                : QStringLiteral("אין כרגע התקן פתוח: בחר התקן אחר באפשרויות המתקדמות (+).");
-        kalidon::ShowNoticeBox(&organWindow,
-                QStringLiteral("לא ניתן לפתוח את התקן המידי \"%1\":\n%2\n\n%3")
-                        .arg(device, why, after));
-    };
     QSettings settings;
     kalidon::MixerController mixer(organWindow, out, folders, settings);
     organWindow.controller().mciSendString = [&tuneCommands](const QString &command) {
@@ -132,7 +122,6 @@ int main(int argc, char **argv)
     organWindow.show();
     const int result = app.exec();
     organWindow.close();
-    out.onSwitchFailed = nullptr;
     organWindow.controller().mciSendString = nullptr;
     return result;
 }

@@ -82,6 +82,7 @@ public:
     // to onSwitchFailed once; the same failure again is not repeated until a switch
     // succeeds or forgetReportedFailure() is called (a user's explicit new try).
     bool SwitchMidiOut(int device);
+    void report(const QString &device, const QString &why);
     void forgetReportedFailure() { reported_.reset(); }
 
     // The output the user plays through, by the name it was listed under: the last device
@@ -95,6 +96,13 @@ public:
         return at >= 0 ? at : (names.isEmpty() ? -1 : 0);
     }
 
+    // The same, for re-opening: when the chosen device has left the system, the switch to
+    // the first entry that follows says so.
+    int entryToReopen(const QStringList &names);
+
+    // The name of the device moduleOut is open on; empty while none is.
+    QString currentName() const { return currentName_; }
+
     // The device that would not open, and why.
     std::function<void(const QString &device, const QString &reason)> onSwitchFailed;
     void SendMidiShort(int status, int data1, int data2);
@@ -106,6 +114,8 @@ private:
     MidiPorts *ports_;
     MidiHandle moduleOut_ = 0;
     std::optional<QString> chosenName_;
+    QString currentName_;
+    QString vanished_;
     std::optional<std::pair<QString, QString>> reported_;
 };
 

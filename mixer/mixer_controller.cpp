@@ -29,6 +29,18 @@ MixerController::MixerController(OrganWindow &organ, midi::MIDI_OUT &out,
     organ_.organ().reopenOutput = [this] {
         refreshDevices();
     };
+    showMessage = &ShowNoticeBox;
+    out_.onSwitchFailed = [this](const QString &device, const QString &why) {
+        // Told once the output that goes on playing is known.
+        const QString now = out_.currentName();
+        const QString after = !now.isEmpty()
+                ? QStringLiteral("הקלידון מנגן כעת דרך \"%1\".").arg(now)
+                : QStringLiteral("אין כרגע התקן פתוח: בחרו התקן באפשרויות המתקדמות (+).");
+        if (showMessage)
+            showMessage(&organ_,
+                    QStringLiteral("לא ניתן לפתוח את התקן המידי \"%1\":\n%2.\n\n%3")
+                            .arg(device, why, after));
+    };
     // The organ chose its first preset before this existed; that click touched the mixer's
     // list, so it is touched now.
     refreshDevices();
@@ -40,6 +52,7 @@ MixerController::~MixerController()
     organ_.closeMixer = nullptr;
     organ_.showAdvancedOptions = nullptr;
     organ_.organ().reopenOutput = nullptr;
+    out_.onSwitchFailed = nullptr;
     delete mixer_;
     delete options_;
 }

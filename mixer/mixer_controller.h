@@ -4,6 +4,7 @@
 #include "midi/midi_cmd.h"
 #include "mixer/mixer_window.h"
 #include "mixer/options_window.h"
+#include "shell/message_box.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,6 +44,9 @@ public:
     // Builds the options window on first use; modal unless told otherwise (tests).
     OptionsWindow &ensureOptions();
     void showOptions();
+
+    // How a MIDI output that would not open is told; a box over the organ unless replaced.
+    ShowMessage showMessage;
 
     // Whether showOptions waits for the window (the real program) or returns at once.
     bool modalOptions = true;

@@ -163,7 +163,7 @@ void MixerWindow::refreshDevices()
     QStringList names;
     for (int i = 0; i < devices_->count(); ++i)
         names << devices_->item(i)->text();
-    const int entry = out.chosenEntry(names);
+    const int entry = out.entryToReopen(names);
     devices_->setCurrentRow(entry);
     fillingDevices_ = false;
     // Selecting the entry re-opens its device, as a click on it would.

@@ -93,7 +93,7 @@ void Organ::ReopenOutput()
 {
     midi::MIDI_OUT &out = cmd_.out();
     out.ListMidiOutDevices(deviceList_);
-    const int entry = out.chosenEntry(deviceList_.names());
+    const int entry = out.entryToReopen(deviceList_.names());
     if (entry < 0)
         out.CloseMidiOut();
     else

@@ -31,6 +31,7 @@ private slots:
     void openPlacesItUnderTheOrganAndSwapsTheIcons();
     void presetsBuildItUnseenAndKeepTheChosenDevice();
     void hiddenDeviceListChangesTheOutput();
+    void aChosenDeviceThatLeftIsTold();
 };
 
 namespace {
@@ -285,6 +286,29 @@ void TestMixerWindow::hiddenDeviceListChangesTheOutput()
     QCOMPARE(said, QStringList{"Port B"});
     QCOMPARE(r.out.moduleOut(), portA);
     QVERIFY(r.ports.isOpen(portA));
+}
+
+// The chosen port was unplugged: the next preset click plays on the first entry and says so,
+// naming what plays now.
+void TestMixerWindow::aChosenDeviceThatLeftIsTold()
+{
+    MixerRig r;
+    QStringList told;
+    r.mixer.showMessage = [&](QWidget *, const QString &text) {
+        told << text;
+    };
+    r.ports.systemPorts = QStringList{"Port A", "Port B"};
+    QVERIFY(r.out.SwitchMidiOut(1));
+    r.ports.systemPorts = QStringList{"Port A"};
+    r.organ.onPresetClicked(4);
+    r.organ.onPresetClicked(5); // said once
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.front().contains(QStringLiteral("\"Port B\"")));
+    QVERIFY(told.front().contains(QStringLiteral("כבר אינו קיים")));
+    QVERIFY(told.front().contains(QStringLiteral("מנגן כעת דרך \"סינתיסייזר מובנה\"")));
+    r.ports.clear();
+    r.organ.organ().PressKey(24);
+    QCOMPARE(r.ports.sent.back().device, -1);
 }
 
 QTEST_MAIN(TestMixerWindow)
