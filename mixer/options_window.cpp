@@ -97,6 +97,7 @@ OptionsWindow::OptionsWindow(midi::MIDI_OUT &out, QSettings &settings, QWidget *
     devices_->setGeometry(twipsRect(2160, 2160, 1815, 315));
     // Port names are long; the open list shows them whole.
     devices_->view()->setMinimumWidth(px(4000));
+    connect(devices_, &QComboBox::currentTextChanged, devices_, &QWidget::setToolTip);
     auto *change = new QPushButton(QStringLiteral("שנה התקן מידי "), this);
     change->setObjectName(options_names::changeDevice);
     change->setGeometry(twipsRect(720, 2160, 1455, 315));
