@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
@@ -135,6 +136,19 @@ public:
         return client_ != nullptr;
     }
 
+    // A new connection takes effect at a coming process cycle; what is sent before then is
+    // lost. Waits until two whole cycles have run (at most half a second).
+    void letConnectionSettle()
+    {
+        if (!connected())
+            return;
+        const std::uint64_t start = cycles_->load();
+        QElapsedTimer waited;
+        waited.start();
+        while (cycles_->load() < start + 3 && waited.elapsed() < 500 && alive_->load())
+            QThread::msleep(1);
+    }
+
     // Turns false when this server goes away; outputs opened on it keep a copy.
     std::shared_ptr<const std::atomic<bool>> serverAlive() const { return alive_; }
 
@@ -153,8 +167,17 @@ private:
             return;
         alive_ = std::make_shared<std::atomic<bool>>(true);
         jack_on_info_shutdown(client_, &onShutdown, alive_.get());
-        // Port lists work without activation; activating would only cost the server a client
-        // in its process cycle.
+        // Active, with a process callback that only counts cycles: that is how an open waits
+        // for its connection to carry messages.
+        cycles_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+        jack_set_process_callback(client_, &countCycle, cycles_.get());
+        jack_activate(client_);
+    }
+
+    static int countCycle(jack_nframes_t, void *cycles)
+    {
+        static_cast<std::atomic<std::uint64_t> *>(cycles)->fetch_add(1);
+        return 0;
     }
 
     void disconnect()
@@ -168,6 +191,8 @@ private:
 
     jack_client_t *client_ = nullptr;
     std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<std::uint64_t>> cycles_ =
+            std::make_shared<std::atomic<std::uint64_t>>(0);
     QElapsedTimer lastTry_;
 };
 
@@ -264,6 +289,8 @@ std::unique_ptr<RtMidiOut> SystemMidiPorts::openSystemPort(const Port &port)
                 detail);
         return nullptr;
     }
+    if (port.api == Api::Jack)
+        jack_->letConnectionSettle();
     return rt;
 }
 
