@@ -136,7 +136,7 @@ inline constexpr QRect optionsButton = twipsRect(8250, 495, 810, 225);
 inline constexpr QRect webButton = twipsRect(9120, 495, 660, 225);
 inline constexpr QRect powerButton = twipsRect(5580, 210, 360, 360);
 // The maker's address on a card of its own in the display's corner.
-inline constexpr QRect makerLink = twipsRect(3060, 780, 1320, 210);
+inline constexpr QRect makerLink = twipsRect(3090, 795, 1140, 195);
 
 inline constexpr QRect focusButton = twipsRect(0, 0, 15, 15);
 

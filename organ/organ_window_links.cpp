@@ -7,6 +7,7 @@
 #include "organ/panel_widgets.h"
 #include "shell/links.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -192,6 +193,12 @@ void OrganWindow::buildLinks()
         f.setBold(true);
         label->setFont(f);
         setTextColour(label, symbolResting);
+        // A dark rim keeps the light symbols readable on a light skin.
+        auto *rim = new QGraphicsDropShadowEffect(label);
+        rim->setOffset(1, 1);
+        rim->setBlurRadius(2);
+        rim->setColor(QColor(0, 0, 0, 220));
+        label->setGraphicsEffect(rim);
         connect(label, &HoverLabel::hovered, this, [label, hover] {
             setTextColour(label, hover);
         });
@@ -234,7 +241,7 @@ void OrganWindow::buildWebLinks()
     auto *maker = new HoverLabel(this);
     maker->setObjectName(nameOf(OrganControl::MakerLink));
     maker->setGeometry(layout::makerLink);
-    maker->setText(makerAddressShown());
+    maker->setText(makerAddressShown().remove(QStringLiteral("www.")));
     maker->setAlignment(Qt::AlignCenter);
     maker->setToolTip(QStringLiteral("להורדת תוכנות נוספות"));
     maker->setCursor(Qt::PointingHandCursor);
@@ -261,7 +268,7 @@ void OrganWindow::buildWebLinks()
     auto *flashing = new HoverLabel(this);
     flashing->setObjectName(nameOf(OrganControl::FlashingLink));
     flashing->setGeometry(layout::flashingLink);
-    flashing->setText(QStringLiteral("www.") + makerAddressShown().remove(QStringLiteral("www.")));
+    flashing->setText(makerAddressShown());
     flashing->setAlignment(Qt::AlignCenter);
     flashing->setToolTip(QStringLiteral("!להורדת תוכנת נוספות - לחץ כאן"));
     flashing->setCursor(Qt::PointingHandCursor);

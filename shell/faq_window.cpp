@@ -72,7 +72,9 @@ FaqWindow::FaqWindow(const Links &links, QString readMe, QWidget *parent)
         h->setFont(f);
         auto *link = new LinkLabel(caption, std::move(action), this);
         link->setObjectName(QString::fromLatin1(name));
-        link->setGeometry(28, top + 22, w - 44, 20);
+        link->setGeometry(16, top + 22, w - 44, 20);
+        // Addresses read left to right, yet line up under their Hebrew headings.
+        link->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
         top += 62;
     };
     entry(QStringLiteral("מהי כתובת אתר התוכנה?"), "Label3", Links::productPageUrl().toString(),

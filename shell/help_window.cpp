@@ -109,10 +109,10 @@ HelpWindow::HelpWindow(HelpPictures pictures, HelpServices services, QWidget *pa
             QRect(w - 96, rowTop - 20, 84, 17), QStringLiteral("לוח תוים"), "Label40", "Label42",
             "Image2");
     placeSection(HelpSection::Effects, pictures.effects, QRect(w - 360, rowTop, 110, rowHeight),
-            QRect(w - 360, rowTop - 20, 110, 17), QStringLiteral("מטרונום - אפקטים"), "Label39",
+            QRect(w - 358, rowTop - 20, 106, 17), QStringLiteral("מטרונום - אפקטים"), "Label39",
             "Label43", "Image3");
     placeSection(HelpSection::Mixer, pictures.mixer, QRect(12, rowTop, 232, rowHeight),
-            QRect(160, rowTop - 20, 84, 17), QStringLiteral("מיקסר"), "Label51", "Label50",
+            QRect(150, rowTop - 20, 84, 17), QStringLiteral("מיקסר"), "Label51", "Label50",
             "Image4");
 
     text_ = new QPlainTextEdit(this);
@@ -204,8 +204,10 @@ void HelpWindow::placeSection(HelpSection section, const HelpPicture &picture, c
         const QRectF scaled(where.x() * scale, where.y() * scale, where.width() * scale,
                 where.height() * scale);
         spot->setGeometry(scaled.toRect().translated(place.topLeft()));
-        spot->moved = [this, name] {
+        // Coming onto a hot spot lights its section's title as coming into the section does.
+        spot->moved = [this, name, section] {
             onHotSpotMoved(name);
+            onSectionTouched(section);
         };
     }
 }
@@ -262,8 +264,6 @@ void HelpWindow::onHotSpotMoved(const QString &hotSpot)
     const QString text = HelpText(hotSpot);
     if (text_->toPlainText() != text)
         text_->setPlainText(text);
-    if (hotSpot == QLatin1String("Label35"))
-        onSectionTouched(HelpSection::Effects);
 }
 
 void HelpWindow::onSectionTouched(HelpSection section)
