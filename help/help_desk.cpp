@@ -13,9 +13,10 @@ HelpDesk::HelpDesk(OrganWindow &organ, HelpSetup setup)
     : runModal([](QDialog &dialog) {
           dialog.exec();
       }),
-      organ_(organ), setup_(std::move(setup)), links_(setup_.opener, setup_.unopened)
-{
-}
+      organ_(organ),
+      setup_(std::move(setup)),
+      links_(setup_.opener, setup_.unopened)
+{ }
 
 void HelpDesk::showHelp()
 {
@@ -39,7 +40,8 @@ void HelpDesk::showHelp()
 void HelpDesk::showCredits(QWidget *over)
 {
     OrganController &controller = organ_.controller();
-    CreditsWindow credits(links_, setup_.soundFontPath,
+    CreditsWindow credits(
+            links_, setup_.soundFontPath,
             [&controller] {
                 // The tune stops with the window; its button no longer shows it playing.
                 if (controller.isTunePlaying())

@@ -79,7 +79,8 @@ HelpPicture OrganPicture(OrganWindow &organ)
         addSpot(picture, organ, hotSpot, names);
     };
     addSpot(picture, organ, "Label2", rowOf(OrganControl::Preset, 16));
-    spot("Label3", {OrganControl::VolumeSlider, OrganControl::TempoSlider, OrganControl::BassSlider});
+    spot("Label3",
+            {OrganControl::VolumeSlider, OrganControl::TempoSlider, OrganControl::BassSlider});
     spot("Label59",
             {OrganControl::VolumeCaption, OrganControl::TempoCaption, OrganControl::BassCaption});
     // The meter is as wide as its furthest reach, whatever it shows now.

@@ -128,7 +128,8 @@ QIcon powerIcon(QSize size)
     const QRectF ring = QRectF(QPointF(0, 0), size).adjusted(6, 6, -6, -6);
     p.setPen(QPen(QColor(255, 90, 70), 2.2, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(ring, 120 * 16, 300 * 16);
-    p.drawLine(QPointF(ring.center().x(), ring.top() - 2), QPointF(ring.center().x(), ring.center().y()));
+    p.drawLine(QPointF(ring.center().x(), ring.top() - 2),
+            QPointF(ring.center().x(), ring.center().y()));
     return QIcon(picture);
 }
 
@@ -288,9 +289,8 @@ void OrganWindow::buildWebLinks()
     logo->setCursor(Qt::PointingHandCursor);
     connect(logo, &HoverLabel::clicked, this, openPage);
 
-    QPushButton *web = panelButton(objectNameOf(OrganControl::WebButton),
-            QStringLiteral("אינטרנט"), QStringLiteral("גלישה לאתר קלידון באינטרנט"),
-            layout::webButton);
+    QPushButton *web = panelButton(objectNameOf(OrganControl::WebButton), QStringLiteral("אינטרנט"),
+            QStringLiteral("גלישה לאתר קלידון באינטרנט"), layout::webButton);
     connect(web, &QPushButton::clicked, this, openPage);
 }
 
@@ -309,19 +309,20 @@ void OrganWindow::buildShellButtons()
     power->setFocusPolicy(Qt::NoFocus);
     power->setIcon(powerIcon(layout::powerButton.size()));
     power->setIconSize(layout::powerButton.size());
-    power->setStyleSheet(QStringLiteral(
-            "QPushButton { border: 1px solid #d8b060; border-radius: %1px;"
-            " background: qradialgradient(cx:0.5, cy:0.4, radius:0.6, stop:0 #5a1c1c, stop:1 #1c0606); }"
-            "QPushButton:pressed { background: #7a2a2a; }")
-                                 .arg(layout::powerButton.width() / 2));
+    power->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid #d8b060; border-radius: %1px;"
+                           " background: qradialgradient(cx:0.5, cy:0.4, radius:0.6, stop:0 "
+                           "#5a1c1c, stop:1 #1c0606); }"
+                           "QPushButton:pressed { background: #7a2a2a; }")
+                    .arg(layout::powerButton.width() / 2));
     connect(power, &QPushButton::clicked, this, call(&OrganWindow::powerOff));
 
     QPushButton *minimiseButton = panelButton(objectNameOf(OrganControl::MinimiseButton),
             QStringLiteral("מזער"), QStringLiteral("מיזעור התוכנה"), layout::minimiseButton);
     connect(minimiseButton, &QPushButton::clicked, this, call(&OrganWindow::minimise));
-    QPushButton *options = panelButton(objectNameOf(OrganControl::OptionsButton),
-            QStringLiteral("אפשרויות"), QStringLiteral("אפשרויות, עזרה ואודות"),
-            layout::optionsButton);
+    QPushButton *options =
+            panelButton(objectNameOf(OrganControl::OptionsButton), QStringLiteral("אפשרויות"),
+                    QStringLiteral("אפשרויות, עזרה ואודות"), layout::optionsButton);
     connect(options, &QPushButton::clicked, this, call(&OrganWindow::showOptionsPopup));
 }
 

@@ -18,8 +18,8 @@ QString SoundFontCredit(const QString &soundFontPath)
         return QStringLiteral("ללא גופן צלילים");
     // default-GM.sf2 is a link: name what it leads to.
     const QFileInfo info(soundFontPath);
-    const QString real = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath()
-                                                            : info.canonicalFilePath();
+    const QString real =
+            info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     const QString name = QFileInfo(real).fileName();
     if (name.contains(QLatin1String("TimGM6mb"), Qt::CaseInsensitive))
         return QStringLiteral("TimGM6mb - רישיון GPL-2");
@@ -54,10 +54,13 @@ namespace {
 constexpr QRect boxPlace(68, 46, 264, 189);
 } // namespace
 
-CreditsWindow::CreditsWindow(const Links &links, const QString &soundFontPath,
-        std::function<void()> stopTune, QWidget *parent)
+CreditsWindow::CreditsWindow(const Links &links,
+        const QString &soundFontPath,
+        std::function<void()> stopTune,
+        QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      links_(links), stopTune_(std::move(stopTune))
+      links_(links),
+      stopTune_(std::move(stopTune))
 {
     setObjectName(QStringLiteral("credit"));
     setWindowTitle(QStringLiteral("אודות - קלידון"));

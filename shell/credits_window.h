@@ -23,7 +23,9 @@ class CreditsWindow : public QDialog
 {
 public:
     // stopTune: ends a demonstration tune; the window calls it whenever it closes.
-    CreditsWindow(const Links &links, const QString &soundFontPath, std::function<void()> stopTune,
+    CreditsWindow(const Links &links,
+            const QString &soundFontPath,
+            std::function<void()> stopTune,
             QWidget *parent = nullptr);
 
     // The scroll, in twips: the text's top inside its box.

@@ -18,7 +18,8 @@ class LinkLabel : public QLabel
 {
 public:
     LinkLabel(const QString &text, std::function<void()> action, QWidget *parent)
-        : QLabel(text, parent), action_(std::move(action))
+        : QLabel(text, parent),
+          action_(std::move(action))
     {
         setCursor(Qt::PointingHandCursor);
         QFont f = font();
@@ -46,7 +47,8 @@ private:
 
 FaqWindow::FaqWindow(const Links &links, QString readMe, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      links_(links), readMe_(std::move(readMe))
+      links_(links),
+      readMe_(std::move(readMe))
 {
     setObjectName(QStringLiteral("faq"));
     setWindowTitle(QStringLiteral("שאלות ותשובות נפוצות - FAQ"));
@@ -86,8 +88,8 @@ FaqWindow::FaqWindow(const Links &links, QString readMe, QWidget *parent)
         if (QFileInfo(readMe_).isFile())
             links_.openFile(this, readMe_);
     });
-    entry(QStringLiteral("יצירת קשר"), "Label8",
-            QString::fromLatin1(webAddresses.supportMail), [this] {
+    entry(QStringLiteral("יצירת קשר"), "Label8", QString::fromLatin1(webAddresses.supportMail),
+            [this] {
                 links_.writeToSupport(this);
             });
 

@@ -59,8 +59,8 @@ std::pair<QRect, qreal> fitted(const QSize &picture, const QRect &slot)
 {
     if (picture.isEmpty())
         return {slot, 1.0};
-    const qreal scale = std::min(qreal(slot.width()) / picture.width(),
-            qreal(slot.height()) / picture.height());
+    const qreal scale = std::min(
+            qreal(slot.width()) / picture.width(), qreal(slot.height()) / picture.height());
     const QSize size(qRound(picture.width() * scale), qRound(picture.height() * scale));
     const QPoint corner = slot.center() - QPoint(size.width() / 2, size.height() / 2);
     return {QRect(corner, size), scale};
@@ -154,9 +154,14 @@ HelpWindow::HelpWindow(HelpPictures pictures, HelpServices services, QWidget *pa
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void HelpWindow::placeSection(HelpSection section, const HelpPicture &picture, const QRect &slot,
-        const QRect &titlePlace, const QString &title, const char *areaName,
-        const char *titleName, const char *pictureName)
+void HelpWindow::placeSection(HelpSection section,
+        const HelpPicture &picture,
+        const QRect &slot,
+        const QRect &titlePlace,
+        const QString &title,
+        const char *areaName,
+        const char *titleName,
+        const char *pictureName)
 {
     const auto index = static_cast<std::size_t>(section);
     const auto [place, scale] = fitted(picture.picture.size(), slot);
@@ -295,8 +300,8 @@ void HelpWindow::onLinkMoved(int link)
 void HelpWindow::onLinkClicked(int link)
 {
     const std::function<void()> &action = link == 0 ? services_.showFaq
-            : link == 1                           ? services_.openMakerSite
-                                                  : services_.showCredits;
+            : link == 1                             ? services_.openMakerSite
+                                                    : services_.showCredits;
     if (action)
         action();
 }

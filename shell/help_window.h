@@ -61,6 +61,7 @@ public:
     // A section is armed until the pointer enters it, and armed again on the background.
     bool isArmed(HelpSection section) const;
     bool isTitleLit(HelpSection section) const;
+
     // The hovered link label: 0 questions, 1 the maker's site, 2 about; -1 none.
     int hoveredLink() const { return hoveredLink_; }
 
@@ -79,9 +80,14 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    void placeSection(HelpSection section, const HelpPicture &picture, const QRect &slot,
-            const QRect &titlePlace, const QString &title, const char *areaName,
-            const char *titleName, const char *pictureName);
+    void placeSection(HelpSection section,
+            const HelpPicture &picture,
+            const QRect &slot,
+            const QRect &titlePlace,
+            const QString &title,
+            const char *areaName,
+            const char *titleName,
+            const char *pictureName);
     void setTitleLit(HelpSection section, bool lit);
     void setLinkHovered(int link);
 

@@ -14,7 +14,8 @@ QString noBrowser()
 } // namespace
 
 Links::Links(UrlOpener opener, ShowUnopened unopened)
-    : opener_(std::move(opener)), unopened_(std::move(unopened))
+    : opener_(std::move(opener)),
+      unopened_(std::move(unopened))
 {
     if (!opener_)
         opener_ = &QDesktopServices::openUrl;
@@ -63,16 +64,17 @@ void Links::writeToSupport(QWidget *owner) const
             QStringLiteral("לא נמצאה במחשב תוכנת דואר. אפשר לכתוב אלינו לכתובת:"));
 }
 
-void Links::open(QWidget *owner, const QUrl &url, const QString &shown, const QString &what) const
+void Links::open(QWidget *owner, const QUrl &url, const QString &shown, const QString &problem) const
 {
     if (opener_(url))
         return;
-    unopened_(owner, QStringLiteral("%1\n\n%2").arg(what, shown));
+    unopened_(owner, QStringLiteral("%1\n\n%2").arg(problem, shown));
 }
 
 void ShowUnopenedBox(QWidget *owner, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("קלידון"), text, QMessageBox::Ok, owner);
+    QMessageBox box(
+            QMessageBox::Information, QStringLiteral("קלידון"), text, QMessageBox::Ok, owner);
     box.setLayoutDirection(Qt::RightToLeft);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();

@@ -52,7 +52,7 @@ public:
     static QUrl supportMailUrl();
 
 private:
-    void open(QWidget *owner, const QUrl &url, const QString &shown, const QString &what) const;
+    void open(QWidget *owner, const QUrl &url, const QString &shown, const QString &problem) const;
 
     UrlOpener opener_;
     ShowUnopened unopened_;

@@ -81,9 +81,9 @@ void TestHelpDesk::organPictureHasItsHotSpots()
         QVERIFY(!HelpText(spot.first).isEmpty());
         names << spot.first;
     }
-    for (const char *n : {"Label2", "Label3", "Label4", "Label5", "Label8", "Label14", "Label15",
-                 "Label16", "Label18", "Label20", "Label21", "Label48", "Label49", "Label59",
-                 "Label60"})
+    for (const char *n :
+            {"Label2", "Label3", "Label4", "Label5", "Label8", "Label14", "Label15", "Label16",
+                    "Label18", "Label20", "Label21", "Label48", "Label49", "Label59", "Label60"})
         QVERIFY2(names.contains(QString::fromLatin1(n)), n);
 }
 
@@ -102,8 +102,10 @@ void TestHelpDesk::organLinksOpenTheirWindows()
     r.desk->runModal = [&r](QDialog &dialog) {
         r.shown << dialog.objectName();
         if (dialog.objectName() == QLatin1String("help")) {
-            QTest::mouseClick(dialog.findChild<QLabel *>(QStringLiteral("Label32")), Qt::LeftButton);
-            QTest::mouseClick(dialog.findChild<QLabel *>(QStringLiteral("Label46")), Qt::LeftButton);
+            QTest::mouseClick(
+                    dialog.findChild<QLabel *>(QStringLiteral("Label32")), Qt::LeftButton);
+            QTest::mouseClick(
+                    dialog.findChild<QLabel *>(QStringLiteral("Label46")), Qt::LeftButton);
             QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("Label6")));
             QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("Label25")));
         }

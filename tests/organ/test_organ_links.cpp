@@ -49,8 +49,8 @@ struct Rig
 void moveOver(QWidget *w, QPoint at = {2, 2})
 {
     QVERIFY(w);
-    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-            Qt::NoModifier);
+    QMouseEvent move(
+            QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &move);
 }
 
@@ -84,18 +84,38 @@ void TestOrganLinks::controlsWithTheirNamesAndTips_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tip");
     const QString site = Links::makerSiteUrl().host();
-    QTest::newRow("help") << "Label17" << "?" << "עזרה";
-    QTest::newRow("about") << "Label18" << "!" << "אודות";
-    QTest::newRow("advanced") << "Label19" << "+" << "אפשרויות מתקדמות";
+    QTest::newRow("help") << "Label17"
+                          << "?"
+                          << "עזרה";
+    QTest::newRow("about") << "Label18"
+                           << "!"
+                           << "אודות";
+    QTest::newRow("advanced") << "Label19"
+                              << "+"
+                              << "אפשרויות מתקדמות";
     QTest::newRow("maker") << "Label21" << site.mid(4) << "להורדת תוכנות נוספות";
     QTest::newRow("flashing") << "Label28" << site << "!להורדת תוכנת נוספות - לחץ כאן";
-    QTest::newRow("logo") << "logo" << "" << "קלידון גירסה 4.0";
-    QTest::newRow("web") << "Command7" << "אינטרנט" << "גלישה לאתר קלידון באינטרנט";
-    QTest::newRow("effects") << "Img3" << "" << "מטרונום האפקטים";
-    QTest::newRow("effects on") << "Img4" << "" << "מטרונום האפקטים";
-    QTest::newRow("power") << "Command6" << "" << "כיבוי";
-    QTest::newRow("minimise") << "Command8" << "מזער" << "מיזעור התוכנה";
-    QTest::newRow("options") << "Command15" << "אפשרויות" << "אפשרויות, עזרה ואודות";
+    QTest::newRow("logo") << "logo"
+                          << ""
+                          << "קלידון גירסה 4.0";
+    QTest::newRow("web") << "Command7"
+                         << "אינטרנט"
+                         << "גלישה לאתר קלידון באינטרנט";
+    QTest::newRow("effects") << "Img3"
+                             << ""
+                             << "מטרונום האפקטים";
+    QTest::newRow("effects on") << "Img4"
+                                << ""
+                                << "מטרונום האפקטים";
+    QTest::newRow("power") << "Command6"
+                           << ""
+                           << "כיבוי";
+    QTest::newRow("minimise") << "Command8"
+                              << "מזער"
+                              << "מיזעור התוכנה";
+    QTest::newRow("options") << "Command15"
+                             << "אפשרויות"
+                             << "אפשרויות, עזרה ואודות";
 }
 
 void TestOrganLinks::controlsWithTheirNamesAndTips()
@@ -152,16 +172,26 @@ void TestOrganLinks::clicksReachTheirActions_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("action");
-    QTest::newRow("help") << "Label17" << "help";
-    QTest::newRow("about") << "Label18" << "credits";
-    QTest::newRow("advanced") << "Label19" << "advanced";
-    QTest::newRow("maker") << "Label21" << "site";
-    QTest::newRow("flashing") << "Label28" << "site";
-    QTest::newRow("logo") << "logo" << "page";
-    QTest::newRow("web") << "Command7" << "page";
-    QTest::newRow("power") << "Command6" << "power";
-    QTest::newRow("minimise") << "Command8" << "minimise";
-    QTest::newRow("options") << "Command15" << "options";
+    QTest::newRow("help") << "Label17"
+                          << "help";
+    QTest::newRow("about") << "Label18"
+                           << "credits";
+    QTest::newRow("advanced") << "Label19"
+                              << "advanced";
+    QTest::newRow("maker") << "Label21"
+                           << "site";
+    QTest::newRow("flashing") << "Label28"
+                              << "site";
+    QTest::newRow("logo") << "logo"
+                          << "page";
+    QTest::newRow("web") << "Command7"
+                         << "page";
+    QTest::newRow("power") << "Command6"
+                           << "power";
+    QTest::newRow("minimise") << "Command8"
+                              << "minimise";
+    QTest::newRow("options") << "Command15"
+                             << "options";
 }
 
 void TestOrganLinks::clicksReachTheirActions()
@@ -291,8 +321,8 @@ void TestOrganLinks::backgroundStillDragsTheWindow()
     QCOMPARE(r.w.pos(), QPoint(100, 100));
     QTest::mousePress(&r.w, Qt::LeftButton, {}, grab);
     QVERIFY(r.w.isDraggingWindow());
-    QMouseEvent drag(QEvent::MouseMove, grab + QPoint(30, 10), r.w.mapToGlobal(grab + QPoint(30, 10)),
-            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, grab + QPoint(30, 10),
+            r.w.mapToGlobal(grab + QPoint(30, 10)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&r.w, &drag);
     QCOMPARE(r.w.pos(), QPoint(130, 110));
     QTest::mouseRelease(&r.w, Qt::LeftButton, {}, grab);

@@ -39,8 +39,8 @@ namespace {
 void moveOver(QWidget *w, QPoint at = {2, 2})
 {
     QVERIFY(w);
-    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-            Qt::NoModifier);
+    QMouseEvent move(
+            QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &move);
 }
 
@@ -92,8 +92,8 @@ void TestHelpWindows::everyHotSpotHasItsText()
 {
     QStringList expected;
     for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 25,
-                 26, 27, 28, 29, 30, 35, 36, 37, 44, 45, 47, 48, 49, 52, 53, 55, 56, 57, 58, 59,
-                 60, 61, 32, 33, 46})
+                 26, 27, 28, 29, 30, 35, 36, 37, 44, 45, 47, 48, 49, 52, 53, 55, 56, 57, 58, 59, 60,
+                 61, 32, 33, 46})
         expected << QStringLiteral("Label%1").arg(n);
     QStringList names;
     for (const QString &name : HelpHotSpots()) {
@@ -105,7 +105,8 @@ void TestHelpWindows::everyHotSpotHasItsText()
     // The wording of our own: two lines where two are asked for, the addresses where named.
     QCOMPARE(HelpText(QStringLiteral("Label17")).count(u'\n'), 1);
     QCOMPARE(HelpText(QStringLiteral("Label33")), HelpText(QStringLiteral("Label14")));
-    QVERIFY(HelpText(QStringLiteral("Label14")).endsWith(QStringLiteral("\n\n") + Links::makerSiteUrl().toString()));
+    QVERIFY(HelpText(QStringLiteral("Label14"))
+                    .endsWith(QStringLiteral("\n\n") + Links::makerSiteUrl().toString()));
     QVERIFY(HelpText(QStringLiteral("Label27")).contains(QStringLiteral("\n\n")));
     QVERIFY(HelpText(QStringLiteral("Label27")).endsWith(Links::productPageUrl().toString()));
     QCOMPARE(HelpText(QStringLiteral("Label60")).count(u'\n'), 2);
@@ -129,9 +130,12 @@ void TestHelpWindows::textsKeepTheirExactSpacing_data()
                                        "תמונת \nהאורגן הקטן שבשורת המשימות ליד סמל השעון";
     QTest::newRow("backslash") << "Label20"
                                << "טעינת הניגון  מקובץ - לניגון \\ שמיעה על ידי האורגן";
-    QTest::newRow("leading blank") << "Label26" << " טעינת קובץ תוים מסוג TAV ללוח התוים";
-    QTest::newRow("quotes") << "Label46" << "אודות 'קלידון'";
-    QTest::newRow("link") << "Label32" << "'שאלות ותשובות נפוצות' F.A.Q";
+    QTest::newRow("leading blank") << "Label26"
+                                   << " טעינת קובץ תוים מסוג TAV ללוח התוים";
+    QTest::newRow("quotes") << "Label46"
+                            << "אודות 'קלידון'";
+    QTest::newRow("link") << "Label32"
+                          << "'שאלות ותשובות נפוצות' F.A.Q";
     QTest::newRow("three lines")
             << "Label6"
             << "כיבוי וסגירת תוכנת קלידון\nכדי להפעיל שוב את הקלידון יש לגשת ל'התחל' - 'תוכניות' "
@@ -322,10 +326,15 @@ void TestHelpWindows::soundFontCredit_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("linkedAs");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("TimGM6mb") << "TimGM6mb.sf2" << "" << "TimGM6mb - רישיון GPL-2";
-    QTest::newRow("through the system's link")
-            << "FluidR3_GM.sf2" << "default-GM.sf2" << "FluidR3_GM - רישיון MIT";
-    QTest::newRow("the user's own") << "organ.sf2" << "" << "organ.sf2 - לפי הרישיון של הקובץ עצמו";
+    QTest::newRow("TimGM6mb") << "TimGM6mb.sf2"
+                              << ""
+                              << "TimGM6mb - רישיון GPL-2";
+    QTest::newRow("through the system's link") << "FluidR3_GM.sf2"
+                                               << "default-GM.sf2"
+                                               << "FluidR3_GM - רישיון MIT";
+    QTest::newRow("the user's own") << "organ.sf2"
+                                    << ""
+                                    << "organ.sf2 - לפי הרישיון של הקובץ עצמו";
 }
 
 void TestHelpWindows::soundFontCredit()
@@ -405,14 +414,14 @@ void TestHelpWindows::creditsStopTheTuneOnClose()
         CreditsWindow credits(links, QString(), stopTune);
         credits.show();
         QCOMPARE(stops, 0);
-        QTest::mouseClick(credits.findChild<QPushButton *>(QStringLiteral("Command3")),
-                Qt::LeftButton);
+        QTest::mouseClick(
+                credits.findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
         QCOMPARE(opener.asked, QList<QUrl>{Links::makerSiteUrl()});
         QCOMPARE(stops, 1);
         QCOMPARE(credits.findChild<QPushButton *>(QStringLiteral("Command1"))->text(),
                 QStringLiteral("חזרה  "));
-        QTest::mouseClick(credits.findChild<QPushButton *>(QStringLiteral("Command1")),
-                Qt::LeftButton);
+        QTest::mouseClick(
+                credits.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(stops, 2);
         QVERIFY(!credits.isVisible());
     }
