@@ -71,6 +71,8 @@ QStringList namesOf(const std::array<const char *, N> &names)
 
 HelpPicture OrganPicture(OrganWindow &organ)
 {
+    // Pictured at rest: not with the "?" just clicked still lit.
+    organ.restLinkLooks();
     HelpPicture picture{shot(organ), {}};
     const auto spot = [&](const char *hotSpot, std::initializer_list<OrganControl> controls) {
         QStringList names;

@@ -64,7 +64,8 @@ void Links::writeToSupport(QWidget *owner) const
             QStringLiteral("לא נמצאה במחשב תוכנת דואר. אפשר לכתוב אלינו לכתובת:"));
 }
 
-void Links::open(QWidget *owner, const QUrl &url, const QString &shown, const QString &problem) const
+void Links::open(
+        QWidget *owner, const QUrl &url, const QString &shown, const QString &problem) const
 {
     if (opener_(url))
         return;
