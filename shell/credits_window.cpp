@@ -32,7 +32,7 @@ QString CreditsText(const QString &soundFontPath)
 {
     return QStringLiteral("קלידון גירסה 4.0\n"
                           "אורגן חשמלי למחשב\n\n"
-                          "כתיבה, עיצוב ולחנים:\n"
+                          "כתיבה ועיצוב:\n"
                           "צוות קלידון\n\n"
                           "התוכנה נשענת על רכיבים חופשיים:\n\n"
                           "Qt %1 - רישיון LGPLv3\n"
