@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/links.h"
 #include "shell/message_box.h"
 
 #include <QImage>
@@ -23,7 +24,7 @@ class FileDialogs;
 struct DialogSettings;
 
 // Where the board sends people for more notes files.
-inline constexpr char notesPageUrl[] = "https://www.kalidon.co.il/tavim";
+inline constexpr const char *notesPageUrl = webAddresses.notesPage;
 
 // What the notes board needs from the program around it.
 struct BoardServices

@@ -122,6 +122,21 @@ inline constexpr QRect skinStrip = twipsRect(10330, 2160, 270, 1410);
 // the small symbol labels.
 inline constexpr QRect mixerIcon = twipsRect(8250, 1665, 420, 330);
 inline constexpr QRect optionsLabel = twipsRect(10050, 1650, 300, 330);
+inline constexpr QRect effectsIcon = twipsRect(8715, 1665, 420, 330);
+inline constexpr QRect logo = twipsRect(9150, 1665, 285, 330);
+inline constexpr QRect helpLabel = twipsRect(9450, 1650, 300, 330);
+inline constexpr QRect aboutLabel = twipsRect(9750, 1650, 300, 330);
+
+// Right of the name plate, inside the rim's curve: the flashing web link on its plate, then
+// minimise, options and the web button. The power button sits left of the name.
+inline constexpr QRect linkPlate = twipsRect(7590, 195, 1710, 255);
+inline constexpr QRect flashingLink = twipsRect(7605, 210, 1680, 225);
+inline constexpr QRect minimiseButton = twipsRect(7590, 495, 600, 225);
+inline constexpr QRect optionsButton = twipsRect(8250, 495, 810, 225);
+inline constexpr QRect webButton = twipsRect(9120, 495, 660, 225);
+inline constexpr QRect powerButton = twipsRect(5580, 210, 360, 360);
+// The maker's address on a card of its own in the display's corner.
+inline constexpr QRect makerLink = twipsRect(3090, 795, 1140, 195);
 
 inline constexpr QRect focusButton = twipsRect(0, 0, 15, 15);
 

@@ -86,6 +86,8 @@ OrganWindow::OrganWindow(midi::MIDI_OUT &out,
     setLayoutDirection(Qt::LeftToRight);
     setFixedSize(layout::windowWidthPx, layout::windowHeightPx);
     setFocusPolicy(Qt::StrongFocus);
+    // Pointer moves over the background put the links' looks back at rest.
+    setMouseTracking(true);
     useScanCodes_ = platformHasXkbScanCodes();
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         playing_.setPairReleases(!requestDetectableAutoRepeat());

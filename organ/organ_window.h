@@ -111,9 +111,26 @@ public:
     std::function<void()> powerOff;
     std::function<void()> minimise;
     std::function<void()> showOptionsPopup;
+    // "?" and "!" (help and about), and the web links: the maker's site (the two address
+    // labels) and the organ's own page (the logo and the web button); wired by the help.
+    std::function<void()> showHelp;
+    std::function<void()> showCredits;
+    std::function<void()> openMakerSite;
+    std::function<void()> openProductPage;
 
     // The mixer icon shows the closing picture while the mixer is open.
     void showMixerOpen(bool open);
+    // The effects metronome icon: a click turns it to its second picture and back.
+    void onEffectsIconClicked();
+    bool isEffectsIconOn() const;
+    // Both picture pairs back to their first pictures, as when the organ is restored.
+    void resetPictureButtons();
+    // The links' resting looks, as when the pointer crosses the background; a key under the
+    // pointer rests only the three symbol labels.
+    void restLinkLooks();
+    void restSymbolLooks();
+    // The flashing link's lit look, or its resting one.
+    void flashLink(bool lit);
 
 signals:
     void moved();
@@ -138,6 +155,8 @@ private:
     void buildRecorder();
     void buildNotes();
     void buildLinks();
+    void buildWebLinks();
+    void buildShellButtons();
     void connectController();
     void playingChanged(bool playing);
     void recordingChanged(bool recording);
@@ -201,6 +220,13 @@ private:
     QLabel *mixerOpenIcon_ = nullptr;
     QLabel *mixerCloseIcon_ = nullptr;
     QLabel *optionsLabel_ = nullptr;
+    QLabel *helpLabel_ = nullptr;
+    QLabel *aboutLabel_ = nullptr;
+    QLabel *makerLink_ = nullptr;
+    QLabel *flashingLink_ = nullptr;
+    QWidget *linkPlate_ = nullptr;
+    QLabel *effectsIcon_ = nullptr;
+    QLabel *effectsOnIcon_ = nullptr;
     FileDialogs dialogs_;
     RepeatCountDialog *repeatCountDialog_ = nullptr;
     NotesController *notes_ = nullptr;

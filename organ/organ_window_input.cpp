@@ -87,6 +87,7 @@ int OrganWindow::keyAt(QPoint globalPos) const
 
 void OrganWindow::keyMouseMoved(QPoint globalPos, Qt::MouseButtons buttons)
 {
+    restSymbolLooks();
     if (!playing_.pointerMove(keyAt(globalPos), buttons != Qt::NoButton))
         backgroundPointerMove(mapFromGlobal(globalPos));
 }
@@ -129,6 +130,7 @@ void OrganWindow::backgroundPointerDown(QPoint pos)
 
 void OrganWindow::backgroundPointerMove(QPoint pos)
 {
+    restLinkLooks();
     // The window moves under the pointer, so the offset is measured from where it was grabbed.
     if (windowDragging_)
         move(this->pos() + (pos - dragStart_));

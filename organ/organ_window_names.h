@@ -41,6 +41,18 @@ enum class OrganControl {
     MixerOpenIcon,
     MixerCloseIcon,
     OptionsLabel,
+    HelpLabel,
+    AboutLabel,
+    MakerLink,
+    FlashingLink,
+    LinkPlate,
+    Logo,
+    WebButton,
+    EffectsIcon,
+    EffectsOnIcon,
+    PowerButton,
+    MinimiseButton,
+    OptionsButton,
     // Rows of controls: each member's name carries its index, as "Command1(3)".
     Preset,
     PresetNumber,
@@ -55,7 +67,7 @@ struct OrganControlName
     const char *objectName;
 };
 
-inline constexpr std::array<OrganControlName, 36> organControlNames{{
+inline constexpr std::array<OrganControlName, 48> organControlNames{{
         {OrganControl::Window, "keyboard"},
         {OrganControl::FocusButton, "Command25"},
         {OrganControl::StatusLine, "Label2"},
@@ -87,6 +99,18 @@ inline constexpr std::array<OrganControlName, 36> organControlNames{{
         {OrganControl::MixerOpenIcon, "Image1"},
         {OrganControl::MixerCloseIcon, "Image2"},
         {OrganControl::OptionsLabel, "Label19"},
+        {OrganControl::HelpLabel, "Label17"},
+        {OrganControl::AboutLabel, "Label18"},
+        {OrganControl::MakerLink, "Label21"},
+        {OrganControl::FlashingLink, "Label28"},
+        {OrganControl::LinkPlate, "Shape7"},
+        {OrganControl::Logo, "logo"},
+        {OrganControl::WebButton, "Command7"},
+        {OrganControl::EffectsIcon, "Img3"},
+        {OrganControl::EffectsOnIcon, "Img4"},
+        {OrganControl::PowerButton, "Command6"},
+        {OrganControl::MinimiseButton, "Command8"},
+        {OrganControl::OptionsButton, "Command15"},
         {OrganControl::Preset, "Command1"},
         {OrganControl::PresetNumber, "Label4"},
         {OrganControl::Light, "Picture1"},

@@ -186,8 +186,10 @@ void HoverLabel::mousePressEvent(QMouseEvent *event)
 
 void HoverLabel::mouseMoveEvent(QMouseEvent *event)
 {
+    // Kept here: passed on, the organ would take it for a move over its background and put
+    // the hover looks straight back at rest.
+    event->accept();
     emit hovered();
-    QLabel::mouseMoveEvent(event);
 }
 
 void HoverLabel::enterEvent(QEnterEvent *event)

@@ -1,0 +1,81 @@
+#include "help/help_desk.h"
+
+#include "help/window_pictures.h"
+#include "mixer/mixer_controller.h"
+#include "organ/organ_window.h"
+#include "shell/credits_window.h"
+#include "shell/faq_window.h"
+#include "shell/help_window.h"
+
+namespace kalidon {
+
+HelpDesk::HelpDesk(OrganWindow &organ, HelpSetup setup)
+    : runModal([](QDialog &dialog) {
+          dialog.exec();
+      }),
+      organ_(organ),
+      setup_(std::move(setup)),
+      links_(setup_.opener, setup_.unopened)
+{ }
+
+void HelpDesk::showHelp()
+{
+    MixerWindow *mixer = setup_.mixer ? setup_.mixer->mixer() : nullptr;
+    HelpServices services;
+    HelpWindow *shown = nullptr;
+    services.showFaq = [this, &shown] {
+        showFaq(shown);
+    };
+    services.showCredits = [this, &shown] {
+        showCredits(shown);
+    };
+    services.openMakerSite = [this, &shown] {
+        links_.openMakerSite(shown);
+    };
+    HelpWindow help(WindowPictures(organ_, mixer), std::move(services), &organ_);
+    shown = &help;
+    runModal(help);
+}
+
+void HelpDesk::showCredits(QWidget *over)
+{
+    OrganController &controller = organ_.controller();
+    CreditsWindow credits(
+            links_, setup_.soundFontPath,
+            [&controller] {
+                // The tune stops with the window; its button no longer shows it playing.
+                if (controller.isTunePlaying())
+                    controller.forgetTune();
+                if (controller.mciSendString)
+                    controller.mciSendString(QStringLiteral("stop midi"));
+            },
+            over ? over : &organ_);
+    runModal(credits);
+}
+
+void HelpDesk::showFaq(QWidget *over)
+{
+    FaqWindow faq(links_, setup_.readMePath, over ? over : &organ_);
+    runModal(faq);
+}
+
+std::unique_ptr<HelpDesk> WireHelp(OrganWindow &organ, HelpSetup setup)
+{
+    auto desk = std::make_unique<HelpDesk>(organ, std::move(setup));
+    HelpDesk *d = desk.get();
+    organ.showHelp = [d] {
+        d->showHelp();
+    };
+    organ.showCredits = [d] {
+        d->showCredits();
+    };
+    organ.openMakerSite = [d, &organ] {
+        d->links().openMakerSite(&organ);
+    };
+    organ.openProductPage = [d, &organ] {
+        d->links().openProductPage(&organ);
+    };
+    return desk;
+}
+
+} // namespace kalidon

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+#include <functional>
+
+class QLabel;
+class QScrollBar;
+
+namespace kalidon {
+
+class Links;
+
+// The credits text: who made the program and every component it rests on with its licence,
+// the SoundFont in use among them.
+QString CreditsText(const QString &soundFontPath);
+// The SoundFont's line: its name and licence, found from the file it really is.
+QString SoundFontCredit(const QString &soundFontPath);
+
+// About: the credits climb through their box without end, from the bottom edge up.
+class CreditsWindow : public QDialog
+{
+public:
+    // stopTune: ends a demonstration tune; the window calls it whenever it closes.
+    CreditsWindow(const Links &links,
+            const QString &soundFontPath,
+            std::function<void()> stopTune,
+            QWidget *parent = nullptr);
+
+    // The scroll, in twips: the text's top inside its box.
+    int position() const;
+    int minimum() const;
+    int maximum() const;
+    // One step of the climb, as the 55 ms timer does it.
+    void tick();
+
+    QLabel &text() const { return *text_; }
+
+    QWidget &box() const { return *box_; }
+
+    void onHomeClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void done(int result) override;
+
+private:
+    const Links &links_;
+    std::function<void()> stopTune_;
+    QWidget *box_ = nullptr;
+    QLabel *text_ = nullptr;
+    QScrollBar *scroll_ = nullptr;
+    QTimer timer_{this};
+};
+
+} // namespace kalidon

@@ -1,0 +1,135 @@
+#include "help/help_desk.h"
+#include "help/window_pictures.h"
+#include "midi/recording_ports.h"
+#include "organ/organ_key.h"
+#include "organ/organ_window.h"
+#include "organ/organ_window_names.h"
+#include "shell/credits_window.h"
+#include "shell/help_window.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace kalidon;
+using midi::RecordingMidiPorts;
+
+class TestHelpDesk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void organPictureHasItsHotSpots();
+    void organLinksOpenTheirWindows();
+    void creditsStopATuneOnlyWhenClosed();
+};
+
+namespace {
+struct Rig
+{
+    ManualClock clock;
+    RecordingMidiPorts ports{&clock};
+    midi::MIDI_OUT out{ports};
+    OrganWindow w{out, clock};
+    QList<QUrl> opened;
+    QStringList shown;
+    std::unique_ptr<HelpDesk> desk;
+
+    Rig()
+    {
+        HelpSetup setup;
+        setup.soundFontPath = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+        setup.opener = [this](const QUrl &url) {
+            opened << url;
+            return true;
+        };
+        desk = WireHelp(w, setup);
+        desk->runModal = [this](QDialog &dialog) {
+            shown << dialog.objectName();
+        };
+    }
+};
+} // namespace
+
+void TestHelpDesk::organPictureHasItsHotSpots()
+{
+    Rig r;
+    const HelpPicture picture = OrganPicture(r.w);
+    QCOMPARE(picture.picture.size(), r.w.size());
+    // Outside the organ's outline the picture is clear.
+    QCOMPARE(picture.picture.toImage().pixelColor(r.w.width() - 1, 0).alpha(), 0);
+    const auto placeOf = [&](const QString &hotSpot) {
+        QRect place;
+        for (const auto &[name, where] : picture.hotSpots) {
+            if (name == hotSpot)
+                place |= where;
+        }
+        return place;
+    };
+    const QList<std::pair<QString, OrganControl>> spots{{"Label6", OrganControl::PowerButton},
+            {"Label7", OrganControl::MinimiseButton}, {"Label17", OrganControl::OptionsButton},
+            {"Label11", OrganControl::HelpLabel}, {"Label12", OrganControl::AboutLabel},
+            {"Label13", OrganControl::OptionsLabel}, {"Label22", OrganControl::EffectsIcon},
+            {"Label52", OrganControl::MixerOpenIcon}, {"Label45", OrganControl::Logo},
+            {"Label61", OrganControl::StopEcho}, {"Label19", OrganControl::Record}};
+    for (const auto &[hotSpot, control] : spots)
+        QCOMPARE(placeOf(hotSpot), r.w.findChild<QWidget *>(nameOf(control))->geometry());
+    QVERIFY(placeOf("Label9").contains(r.w.key(0)->geometry()));
+    QVERIFY(placeOf("Label9").contains(r.w.key(60)->geometry()));
+    // Every hot spot placed on the organ has a text, and no hot spot of the organ is missing.
+    QStringList names;
+    for (const auto &spot : picture.hotSpots) {
+        QVERIFY(!HelpText(spot.first).isEmpty());
+        names << spot.first;
+    }
+    for (const char *n :
+            {"Label2", "Label3", "Label4", "Label5", "Label8", "Label14", "Label15", "Label16",
+                    "Label18", "Label20", "Label21", "Label48", "Label49", "Label59", "Label60"})
+        QVERIFY2(names.contains(QString::fromLatin1(n)), n);
+}
+
+void TestHelpDesk::organLinksOpenTheirWindows()
+{
+    Rig r;
+    QTest::mouseClick(r.w.findChild<QWidget *>(QStringLiteral("Label17")), Qt::LeftButton);
+    QTest::mouseClick(r.w.findChild<QWidget *>(QStringLiteral("Label18")), Qt::LeftButton);
+    QTest::mouseClick(r.w.findChild<QWidget *>(QStringLiteral("Label21")), Qt::LeftButton);
+    QTest::mouseClick(r.w.findChild<QWidget *>(QStringLiteral("Command7")), Qt::LeftButton);
+    QCOMPARE(r.shown, (QStringList{"help", "credit"}));
+    QCOMPARE(r.opened, (QList<QUrl>{Links::makerSiteUrl(), Links::productPageUrl()}));
+
+    // From the help, its links open the questions and the credits over it.
+    r.shown.clear();
+    r.desk->runModal = [&r](QDialog &dialog) {
+        r.shown << dialog.objectName();
+        if (dialog.objectName() == QLatin1String("help")) {
+            QTest::mouseClick(
+                    dialog.findChild<QLabel *>(QStringLiteral("Label32")), Qt::LeftButton);
+            QTest::mouseClick(
+                    dialog.findChild<QLabel *>(QStringLiteral("Label46")), Qt::LeftButton);
+            QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("Label6")));
+            QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("Label25")));
+        }
+    };
+    r.desk->showHelp();
+    QCOMPARE(r.shown, (QStringList{"help", "faq", "credit"}));
+}
+
+void TestHelpDesk::creditsStopATuneOnlyWhenClosed()
+{
+    Rig r;
+    QStringList commands;
+    r.w.controller().mciSendString = [&commands](const QString &command) {
+        commands << command;
+        return 0;
+    };
+    r.desk->runModal = [&commands](QDialog &dialog) {
+        QVERIFY(!commands.contains(QStringLiteral("stop midi")));
+        dialog.reject();
+    };
+    r.desk->showCredits();
+    QCOMPARE(commands, QStringList{"stop midi"});
+    r.w.controller().mciSendString = nullptr;
+}
+
+QTEST_MAIN(TestHelpDesk)
+#include "test_help_desk.moc"
