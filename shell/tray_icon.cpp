@@ -40,10 +40,11 @@ QImage DrawProgramIcon()
     }
 
     // A note above the organ: head, stem and flag.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(colours[9]));
-    p.drawEllipse(QRect(17, 6, 5, 4));
-    p.fillRect(21, 0, 1, 8, QColor(colours[8]));
+    const QColor head(colours[9]);
+    p.fillRect(18, 5, 3, 1, head);
+    p.fillRect(17, 6, 5, 2, head);
+    p.fillRect(18, 8, 3, 1, head);
+    p.fillRect(21, 0, 1, 7, QColor(colours[8]));
     p.fillRect(22, 1, 2, 1, QColor(colours[8]));
     p.fillRect(24, 2, 1, 2, QColor(colours[8]));
     p.end();

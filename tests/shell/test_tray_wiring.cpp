@@ -67,6 +67,7 @@ void TestTrayWiring::minimiseThenRestore()
         rig.organ.notes().onNotesButtonClicked();
     if (mixerOpen)
         rig.mixer.openMixer();
+    rig.organ.onRecordClicked();
     QCOMPARE(visible(rig.board()), boardOpen);
     QCOMPARE(visible(rig.mixer.mixer()), mixerOpen);
     auto *mixerIcon = rig.organ.findChild<QWidget *>(nameOf(OrganControl::MixerOpenIcon));
@@ -81,6 +82,8 @@ void TestTrayWiring::minimiseThenRestore()
     QCOMPARE(rig.organ.pos(), QPoint(px(4000), px(6200)));
     // The board still counts as open, so it comes back.
     QCOMPARE(rig.organ.notes().isBoardOpen(), boardOpen);
+    // Nothing that sounds or records stops.
+    QVERIFY(rig.organ.controller().isRecording());
 
     emit rig.shell->tray().icon().activated(QSystemTrayIcon::Trigger);
     QVERIFY(rig.organ.isVisible());
