@@ -22,62 +22,65 @@ void call(const std::function<void()> &f)
 
 } // namespace
 
+TrayActions TrayShell::trayActions()
+{
+    TrayActions actions;
+    actions.restore = [this] {
+        restore();
+    };
+    actions.showCredits = [this] {
+        call(windows_.showCredits);
+    };
+    actions.runAgain = [this] {
+        runAgain();
+    };
+    actions.exit = [this] {
+        if (windows_.quitInOrder)
+            windows_.quitInOrder();
+        else
+            QCoreApplication::exit(0);
+    };
+    return actions;
+}
+
+OrganMenuActions TrayShell::organMenuActions()
+{
+    OrganMenuActions actions;
+    actions.showHelp = [this] {
+        call(windows_.showHelp);
+    };
+    // What the minimise button does, whoever wired it.
+    actions.minimise = [this] {
+        call(organ_.minimise);
+    };
+    actions.showCredits = [this] {
+        call(windows_.showCredits);
+    };
+    return actions;
+}
+
+OptionsPopupActions TrayShell::optionsPopupActions()
+{
+    OptionsPopupActions actions;
+    actions.focusOrgan = [this] {
+        focusOrgan();
+    };
+    actions.showHelp = [this] {
+        call(windows_.showHelp);
+    };
+    actions.showCredits = [this] {
+        call(windows_.showCredits);
+    };
+    return actions;
+}
+
 TrayShell::TrayShell(OrganWindow &organ, MixerController &mixer, TrayWindows windows)
     : organ_(organ),
       mixer_(mixer),
       windows_(std::move(windows)),
-      tray_(TrayActions{
-                    .restore =
-                            [this] {
-                                restore();
-                            },
-                    .showCredits =
-                            [this] {
-                                call(windows_.showCredits);
-                            },
-                    .runAgain =
-                            [this] {
-                                runAgain();
-                            },
-                    .exit =
-                            [this] {
-                                if (windows_.quitInOrder)
-                                    windows_.quitInOrder();
-                                else
-                                    QCoreApplication::exit(0);
-                            },
-            },
-              windows_.trayAvailable),
-      organMenu_(OrganMenuActions{
-              .showHelp =
-                      [this] {
-                          call(windows_.showHelp);
-                      },
-              // What the minimise button does, whoever wired it.
-              .minimise =
-                      [this] {
-                          call(organ_.minimise);
-                      },
-              .showCredits =
-                      [this] {
-                          call(windows_.showCredits);
-                      },
-      }),
-      optionsPopup_(organ,
-              OptionsPopupActions{
-                      .focusOrgan =
-                              [this] {
-                                  focusOrgan();
-                              },
-                      .showHelp =
-                              [this] {
-                                  call(windows_.showHelp);
-                              },
-                      .showCredits =
-                              [this] {
-                                  call(windows_.showCredits);
-                              },
-              })
+      tray_(trayActions(), windows_.trayAvailable),
+      organMenu_(organMenuActions()),
+      optionsPopup_(organ, optionsPopupActions())
 {
     organ_.minimise = [this] {
         minimise();

@@ -60,6 +60,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the icon, the menus and the popup call back; built before the members they go to.
+    TrayActions trayActions();
+    OrganMenuActions organMenuActions();
+    OptionsPopupActions optionsPopupActions();
     void focusOrgan();
 
     OrganWindow &organ_;

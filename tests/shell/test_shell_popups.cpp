@@ -56,6 +56,14 @@ QColor backgroundOf(const QLabel *label)
                                        : QColor(Qt::transparent);
 }
 
+// A callback that writes down that it ran.
+std::function<void()> note(QStringList &done, const char *what)
+{
+    return [&done, what] {
+        done << QLatin1String(what);
+    };
+}
+
 void click(QWidget *w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
@@ -207,10 +215,7 @@ void TestShellPopups::popupEntries()
         };
     };
     OptionsPopupOpener opener(organ,
-            {.focusOrgan =
-                            [&] {
-                                done << "focus";
-                            },
+            {.focusOrgan = note(done, "focus"),
                     .showHelp = opened("help"),
                     .showCredits = opened("credits")});
     opener.open();
@@ -289,18 +294,9 @@ void TestShellPopups::popupStaysWhenTheFocusGoes()
 void TestShellPopups::organMenu()
 {
     QStringList done;
-    OrganPopupMenu menu({.showHelp =
-                                 [&] {
-                                     done << "help";
-                                 },
-            .minimise =
-                    [&] {
-                        done << "minimise";
-                    },
-            .showCredits =
-                    [&] {
-                        done << "credits";
-                    }});
+    OrganPopupMenu menu({.showHelp = note(done, "help"),
+            .minimise = note(done, "minimise"),
+            .showCredits = note(done, "credits")});
     QCOMPARE(menu.objectName(), QStringLiteral("midi_about"));
     QCOMPARE(menu.title(), QStringLiteral("menu"));
     QCOMPARE(captionsOf(menu),
@@ -315,25 +311,14 @@ void TestShellPopups::organMenu()
 void TestShellPopups::trayMenu()
 {
     QStringList done;
-    TrayIcon tray({.restore =
-                                  [&] {
-                                      done << "restore";
-                                  },
-                          .showCredits =
-                                  [&] {
-                                      done << "credits";
-                                  },
-                          .runAgain =
-                                  [&] {
-                                      done << "again";
-                                  },
-                          .exit =
-                                  [&] {
-                                      done << "exit";
-                                  }},
-            [] {
-                return false;
-            });
+    const auto noTray = [] {
+        return false;
+    };
+    TrayIcon tray({.restore = note(done, "restore"),
+                          .showCredits = note(done, "credits"),
+                          .runAgain = note(done, "again"),
+                          .exit = note(done, "exit")},
+            noTray);
     QCOMPARE(tray.icon().toolTip(), QStringLiteral("קלידון גירסה 4.0"));
     QCOMPARE(tray.icon().contextMenu(), &tray.menu());
     QCOMPARE(captionsOf(tray.menu()),

@@ -30,26 +30,22 @@ struct TrayRig
     explicit TrayRig(std::function<bool()> trayAvailable = {})
     {
         mixer.modalOptions = false;
-        kalidon::TrayWindows windows{
-                .showHelp =
-                        [this] {
-                            opened << QStringLiteral("help");
-                        },
-                .showCredits =
-                        [this] {
-                            opened << QStringLiteral("credits");
-                        },
-                .quitInOrder =
-                        [this] {
-                            opened << QStringLiteral("quit");
-                        },
-        };
+        kalidon::TrayWindows windows{.showHelp = noteOpened("help"),
+                .showCredits = noteOpened("credits"),
+                .quitInOrder = noteOpened("quit")};
         if (trayAvailable)
             windows.trayAvailable = std::move(trayAvailable);
         shell = kalidon::WireTray(organ, mixer, std::move(windows));
     }
 
     ~TrayRig() { shell.reset(); }
+
+    std::function<void()> noteOpened(const char *what)
+    {
+        return [this, what] {
+            opened << QLatin1String(what);
+        };
+    }
 
     kalidon::NotesBoard *board() { return organ.notes().board(); }
 
