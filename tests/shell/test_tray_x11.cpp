@@ -120,6 +120,7 @@ private slots:
 private:
     bool startTrayer();
     bool trayOwned() const;
+    bool iconOnScreen() const;
     void clickIcon(unsigned button);
 
     Display *x_;
@@ -153,6 +154,17 @@ bool TestTrayX11::startTrayer()
         QTest::qWait(50);
     }
     return trayOwned();
+}
+
+// The icon is in the notification area and mapped there, so a click reaches it.
+bool TestTrayX11::iconOnScreen() const
+{
+    QWidget *icon = iconWidget();
+    if (!icon || !icon->isVisible())
+        return false;
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(x_, icon->winId(), &attributes) != 0
+            && attributes.map_state == IsViewable;
 }
 
 // Presses and releases a mouse button over the middle of the icon, as the user does.
@@ -192,7 +204,7 @@ void TestTrayX11::iconClickBringsTheOrganBack()
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
     rig.organ.notes().onNotesButtonClicked();
     QVERIFY(rig.shell->tray().isShown());
-    QTRY_VERIFY_WITH_TIMEOUT(iconWidget() && iconWidget()->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
 
     rig.organ.minimise();
     QVERIFY(!rig.organ.isVisible());
@@ -214,7 +226,7 @@ void TestTrayX11::iconMenu()
     rig.organ.move(px(2000), px(1500));
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
-    QTRY_VERIFY_WITH_TIMEOUT(iconWidget() && iconWidget()->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
     rig.organ.minimise();
 
     QMenu &menu = rig.shell->tray().menu();
@@ -238,14 +250,15 @@ void TestTrayX11::exitLeavesNoIcon()
     if (!startTrayer())
         QSKIP("trayer could not start, so there is no notification area to try");
     TrayRig rig;
-    QTRY_VERIFY_WITH_TIMEOUT(iconWidget() && iconWidget()->isVisible(), 30000);
+    // Whether the icon is still there when the program starts ending.
     bool iconAtQuit = true;
     rig.shell.reset();
     TrayWindows windows;
     windows.quitInOrder = [&] {
-        iconAtQuit = iconWidget() && iconWidget()->isVisible();
+        iconAtQuit = iconOnScreen();
     };
     rig.shell = WireTray(rig.organ, rig.mixer, windows);
+    QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
     rig.shell->tray().menu().findChild<QAction *>(QStringLiteral("mPopExit"))->trigger();
     QVERIFY(!iconAtQuit);
 }
