@@ -1,0 +1,176 @@
+#include "app/tray_wiring.h"
+
+#include "common/twips.h"
+#include "mixer/mixer_controller.h"
+#include "notes/notes_controller.h"
+#include "organ/organ_window.h"
+#include "organ/organ_window_names.h"
+#include "shell/minimise_slide.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace kalidon {
+
+namespace {
+
+void call(const std::function<void()> &f)
+{
+    if (f)
+        f();
+}
+
+} // namespace
+
+TrayActions TrayShell::trayActions()
+{
+    TrayActions actions;
+    actions.restore = [this] {
+        restore();
+    };
+    actions.showCredits = [this] {
+        call(windows_.showCredits);
+    };
+    actions.runAgain = [this] {
+        runAgain();
+    };
+    actions.exit = [this] {
+        if (windows_.quitInOrder)
+            windows_.quitInOrder();
+        else
+            QCoreApplication::exit(0);
+    };
+    return actions;
+}
+
+OrganMenuActions TrayShell::organMenuActions()
+{
+    OrganMenuActions actions;
+    actions.showHelp = [this] {
+        call(windows_.showHelp);
+    };
+    // What the minimise button does, whoever wired it.
+    actions.minimise = [this] {
+        call(organ_.minimise);
+    };
+    actions.showCredits = [this] {
+        call(windows_.showCredits);
+    };
+    return actions;
+}
+
+OptionsPopupActions TrayShell::optionsPopupActions()
+{
+    OptionsPopupActions actions;
+    actions.focusOrgan = [this] {
+        focusOrgan();
+    };
+    actions.showHelp = [this] {
+        call(windows_.showHelp);
+    };
+    actions.showCredits = [this] {
+        call(windows_.showCredits);
+    };
+    return actions;
+}
+
+TrayShell::TrayShell(OrganWindow &organ, MixerController &mixer, TrayWindows windows)
+    : organ_(organ),
+      mixer_(mixer),
+      windows_(std::move(windows)),
+      tray_(trayActions(), windows_.trayAvailable),
+      organMenu_(organMenuActions()),
+      optionsPopup_(organ, optionsPopupActions())
+{
+    organ_.minimise = [this] {
+        minimise();
+    };
+    organ_.showPopupMenu = [this](QPoint globalPos) {
+        organMenu_.popup(globalPos);
+    };
+    organ_.showOptionsPopup = [this] {
+        optionsPopup_.open();
+    };
+    organ_.installEventFilter(this);
+    tray_.showIfAvailable();
+}
+
+TrayShell::~TrayShell()
+{
+    organ_.removeEventFilter(this);
+    organ_.minimise = nullptr;
+    organ_.showPopupMenu = nullptr;
+    organ_.showOptionsPopup = nullptr;
+}
+
+void TrayShell::focusOrgan()
+{
+    organ_.activateWindow();
+    if (auto *button = organ_.findChild<QWidget *>(nameOf(OrganControl::FocusButton)))
+        button->setFocus();
+}
+
+void TrayShell::minimise()
+{
+    // The mixer keeps its state; the organ's mixer icon opens it again.
+    if (MixerWindow *mixer = mixer_.mixer())
+        mixer->hide();
+    NotesController &notes = organ_.notes();
+    if (notes.isBoardOpen() && notes.board())
+        notes.board()->hide();
+    SlideAway(organ_);
+    // Nothing that sounds stops: a tune or a recording goes on while the organ is away.
+    // Hidden only where the icon can bring it back; a notification area may have come or
+    // gone since start-up.
+    if (tray_.showIfAvailable()) {
+        organ_.hide();
+    } else {
+        minimisedToTaskBar_ = true;
+        organ_.showMinimized();
+    }
+}
+
+void TrayShell::restore()
+{
+    minimisedToTaskBar_ = false;
+    organ_.move(px(homeLeft), px(homeTop));
+    // The picture buttons at rest: the mixer stays hidden, its icon offers to open it.
+    organ_.showMixerOpen(false);
+    if (auto *running = organ_.findChild<QWidget *>(QStringLiteral("Img4")))
+        running->hide();
+    if (auto *resting = organ_.findChild<QWidget *>(QStringLiteral("Img3")))
+        resting->show();
+    NotesController &notes = organ_.notes();
+    notes.placeBoard();
+    organ_.setWindowState(organ_.windowState() & ~Qt::WindowMinimized);
+    organ_.show();
+    organ_.raise();
+    organ_.activateWindow();
+    if (notes.isBoardOpen() && notes.board())
+        notes.board()->show();
+}
+
+void TrayShell::runAgain()
+{
+    organ_.move(px(homeLeft), px(homeTop));
+    organ_.setWindowState(organ_.windowState() & ~Qt::WindowMinimized);
+    organ_.show();
+}
+
+bool TrayShell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &organ_ && event->type() == QEvent::WindowStateChange && minimisedToTaskBar_
+            && !organ_.isMinimized()) {
+        // Not from inside the state change itself.
+        QMetaObject::invokeMethod(this, &TrayShell::restore, Qt::QueuedConnection);
+        minimisedToTaskBar_ = false;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+std::unique_ptr<TrayShell> WireTray(OrganWindow &organ, MixerController &mixer, TrayWindows windows)
+{
+    return std::make_unique<TrayShell>(organ, mixer, std::move(windows));
+}
+
+} // namespace kalidon

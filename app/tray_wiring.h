@@ -1,0 +1,83 @@
+#pragma once
+
+#include "shell/options_popup.h"
+#include "shell/organ_popup_menu.h"
+#include "shell/tray_icon.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace kalidon {
+
+class MixerController;
+class OrganWindow;
+
+// What the tray and the organ's menus open or end, built elsewhere.
+struct TrayWindows
+{
+    std::function<void()> showHelp;
+    std::function<void()> showCredits;
+    // Ends the program in order: the tune stopped, notes off, files flushed.
+    std::function<void()> quitInOrder;
+    // Whether the desktop has a notification area now.
+    std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+};
+
+// The organ's way out and back: minimise into the notification icon (or, with no
+// notification area, to the task bar), restore from the icon, the icon's menu, the organ's
+// right-click menu and its options popup.
+class TrayShell : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Home of the organ window when it comes back, in twips.
+    static constexpr int homeTop = 2200;
+    static constexpr int homeLeft = 450;
+
+    TrayShell(OrganWindow &organ, MixerController &mixer, TrayWindows windows);
+    ~TrayShell() override;
+
+    // The organ's minimise button: the mixer and the notes board go, the organ slides away
+    // and hides, leaving the icon; where there is no notification area it is minimised.
+    void minimise();
+    // A left click on the icon: the organ at its home with its notes board, if that was open.
+    void restore();
+    // "Run again" from the icon's menu: the organ at its home, shown.
+    void runAgain();
+
+    TrayIcon &tray() { return tray_; }
+
+    OrganPopupMenu &organMenu() { return organMenu_; }
+
+    OptionsPopupOpener &optionsPopup() { return optionsPopup_; }
+
+protected:
+    // Without a notification area the organ comes back from the task bar: it is restored as
+    // from the icon.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // What the icon, the menus and the popup call back; built before the members they go to.
+    TrayActions trayActions();
+    OrganMenuActions organMenuActions();
+    OptionsPopupActions optionsPopupActions();
+    void focusOrgan();
+
+    OrganWindow &organ_;
+    MixerController &mixer_;
+    TrayWindows windows_;
+    TrayIcon tray_;
+    OrganPopupMenu organMenu_;
+    OptionsPopupOpener optionsPopup_;
+    bool minimisedToTaskBar_ = false;
+};
+
+// Hooks the organ's minimise and options buttons and its right-click menu to the tray, and
+// puts the icon into the notification area. Keep the result for the program's run.
+std::unique_ptr<TrayShell> WireTray(
+        OrganWindow &organ, MixerController &mixer, TrayWindows windows);
+
+} // namespace kalidon

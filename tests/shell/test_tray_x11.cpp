@@ -1,0 +1,299 @@
+// The notification icon on a real X server of the test's own: first with no notification
+// area (the organ goes to the task bar), then with trayer holding one (the organ goes into
+// the icon and comes back from a click on it). Runs on the xcb platform whatever
+// QT_QPA_PLATFORM says, since a notification area only exists there.
+#include "tray_rig.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kalidon;
+
+namespace {
+
+constexpr int skipped = 77;
+
+// A program of the test's own that goes with the test, even when the test dies.
+pid_t startChild(const std::function<void()> &exec)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        exec();
+        _exit(127);
+    }
+    return pid;
+}
+
+void stopChild(pid_t &pid)
+{
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+}
+
+// An Xvfb of our own on a display it picks itself.
+class Xvfb
+{
+public:
+    Xvfb()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = startChild([&] {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp", static_cast<char *>(nullptr));
+        });
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            return;
+        }
+        // Xvfb writes its display number once it accepts clients; a slow machine gets time.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 60000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty())
+            display_ = ":" + number;
+    }
+
+    ~Xvfb() { stopChild(pid_); }
+
+    const std::string &display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Qt's own widget for the icon, which the notification area embeds; found by its class, as
+// Qt offers no other way to it.
+QWidget *iconWidget()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (QByteArray(w->metaObject()->className()) == "QSystemTrayIconSys")
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestTrayX11 : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestTrayX11(Display *x) : x_(x) { }
+
+    ~TestTrayX11() override { stopChild(trayer_); }
+
+private slots:
+    void noNotificationAreaGoesToTheTaskBar();
+    void iconClickBringsTheOrganBack();
+    void iconMenu();
+    void exitLeavesNoIcon();
+
+private:
+    bool startTrayer();
+    bool trayOwned() const;
+    bool iconOnScreen() const;
+    void clickIcon(unsigned button);
+
+    Display *x_;
+    pid_t trayer_ = -1;
+};
+
+bool TestTrayX11::trayOwned() const
+{
+    const Atom selection = XInternAtom(x_, "_NET_SYSTEM_TRAY_S0", False);
+    return XGetSelectionOwner(x_, selection) != None;
+}
+
+bool TestTrayX11::startTrayer()
+{
+    if (trayer_ > 0)
+        return trayOwned();
+    trayer_ = startChild([] {
+        execlp("trayer", "trayer", "--edge", "bottom", "--align", "right", "--height", "32",
+                "--widthtype", "pixel", "--width", "200", static_cast<char *>(nullptr));
+    });
+    if (trayer_ < 0)
+        return false;
+    // Up once it holds the notification area, however slow the machine.
+    QDeadlineTimer deadline(60000);
+    while (!trayOwned() && !deadline.hasExpired()) {
+        int status = 0;
+        if (waitpid(trayer_, &status, WNOHANG) == trayer_) {
+            trayer_ = -1;
+            return false;
+        }
+        QTest::qWait(50);
+    }
+    return trayOwned();
+}
+
+// The icon is in the notification area and mapped there, so a click reaches it.
+bool TestTrayX11::iconOnScreen() const
+{
+    QWidget *icon = iconWidget();
+    if (!icon || !icon->isVisible())
+        return false;
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(x_, icon->winId(), &attributes) != 0
+            && attributes.map_state == IsViewable;
+}
+
+// Presses and releases a mouse button over the middle of the icon, as the user does.
+void TestTrayX11::clickIcon(unsigned button)
+{
+    QWidget *icon = iconWidget();
+    QVERIFY(icon);
+    const Window window = icon->winId();
+    XWarpPointer(x_, None, window, 0, 0, 0, 0, icon->width() / 2, icon->height() / 2);
+    XTestFakeButtonEvent(x_, button, True, CurrentTime);
+    XTestFakeButtonEvent(x_, button, False, CurrentTime);
+    XFlush(x_);
+}
+
+void TestTrayX11::noNotificationAreaGoesToTheTaskBar()
+{
+    QVERIFY(!trayOwned());
+    TrayRig rig;
+    rig.organ.move(px(450), px(2200));
+    rig.organ.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
+    QVERIFY(!rig.shell->tray().isShown());
+
+    rig.organ.minimise();
+    QVERIFY(rig.organ.isMinimized());
+    QVERIFY(!rig.shell->tray().isShown());
+    QVERIFY(!iconWidget() || !iconWidget()->isVisible());
+}
+
+void TestTrayX11::iconClickBringsTheOrganBack()
+{
+    if (!startTrayer())
+        QSKIP("trayer could not start, so there is no notification area to try");
+    TrayRig rig;
+    rig.organ.move(px(2000), px(1500));
+    rig.organ.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
+    rig.organ.notes().onNotesButtonClicked();
+    QVERIFY(rig.shell->tray().isShown());
+    QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
+
+    rig.organ.minimise();
+    QVERIFY(!rig.organ.isVisible());
+    QVERIFY(!rig.board()->isVisible());
+    QVERIFY(!rig.organ.isMinimized());
+
+    clickIcon(Button1);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.organ.isVisible(), 30000);
+    QCOMPARE(rig.organ.pos(), TrayRig::homePx());
+    QTRY_VERIFY(rig.board()->isVisible());
+    QCOMPARE(rig.board()->pos(), TrayRig::homePx() + QPoint(px(3200), px(-2000)));
+}
+
+void TestTrayX11::iconMenu()
+{
+    if (!startTrayer())
+        QSKIP("trayer could not start, so there is no notification area to try");
+    TrayRig rig;
+    rig.organ.move(px(2000), px(1500));
+    rig.organ.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
+    QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
+    rig.organ.minimise();
+
+    QMenu &menu = rig.shell->tray().menu();
+    clickIcon(Button3);
+    QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 30000);
+    // A right click only opens the menu: the organ stays away.
+    QVERIFY(!rig.organ.isVisible());
+    // Dismissed without a choice: nothing happens.
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Escape), True, CurrentTime);
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Escape), False, CurrentTime);
+    XFlush(x_);
+    QTRY_VERIFY_WITH_TIMEOUT(!menu.isVisible(), 30000);
+    QTest::qWait(100);
+    QVERIFY(rig.opened.isEmpty());
+    QVERIFY(!rig.organ.isVisible());
+    QVERIFY(rig.shell->tray().isShown());
+}
+
+void TestTrayX11::exitLeavesNoIcon()
+{
+    if (!startTrayer())
+        QSKIP("trayer could not start, so there is no notification area to try");
+    TrayRig rig;
+    // Whether the icon is still there when the program starts ending.
+    bool iconAtQuit = true;
+    rig.shell.reset();
+    TrayWindows windows;
+    windows.quitInOrder = [&] {
+        iconAtQuit = iconOnScreen();
+    };
+    rig.shell = WireTray(rig.organ, rig.mixer, windows);
+    QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
+    rig.shell->tray().menu().findChild<QAction *>(QStringLiteral("mPopExit"))->trigger();
+    QVERIFY(!iconAtQuit);
+}
+
+int main(int argc, char **argv)
+{
+    Xvfb server;
+    if (server.display().empty()) {
+        std::fprintf(stderr, "SKIP: Xvfb could not start, so the notification area is not tried\n");
+        return skipped;
+    }
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // The icon goes through X's own notification area, not a desktop's bus service.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("NO_AT_BRIDGE", "1", 1);
+    Display *x = XOpenDisplay(server.display().c_str());
+    if (!x) {
+        std::fprintf(stderr, "SKIP: cannot connect to Xvfb on %s\n", server.display().c_str());
+        return skipped;
+    }
+    int event, error, major = 1, minor = 0;
+    if (!XTestQueryExtension(x, &event, &error, &major, &minor)) {
+        std::fprintf(stderr, "SKIP: this Xvfb has no XTest\n");
+        XCloseDisplay(x);
+        return skipped;
+    }
+    int result = 1;
+    {
+        QApplication app(argc, argv);
+        TestTrayX11 test(x);
+        result = QTest::qExec(&test, argc, argv);
+    }
+    XCloseDisplay(x);
+    return result;
+}
+
+#include "test_tray_x11.moc"
