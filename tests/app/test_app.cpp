@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 class TestApp : public QObject
 {
@@ -22,6 +24,15 @@ private slots:
 };
 
 namespace {
+// Each program started here gets a runtime folder of its own, so it is never refused for
+// another Kalidon that runs on this machine.
+QString freshRuntimeFolder()
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    folders.push_back(std::make_unique<QTemporaryDir>());
+    return folders.back()->path();
+}
+
 QProcess *start(const QStringList &args,
         QObject *parent,
         const QString &program = QStringLiteral(KALIDON_BINARY),
@@ -30,6 +41,8 @@ QProcess *start(const QStringList &args,
     auto *p = new QProcess(parent);
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), freshRuntimeFolder());
     p->setProcessEnvironment(env);
     p->start(program, args);
     return p;
@@ -143,6 +156,7 @@ void TestApp::relativePathsFromTheStartFolder()
     auto *p = new QProcess(this);
     p->setWorkingDirectory(dir.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), freshRuntimeFolder());
     p->setProcessEnvironment(env);
     p->start(QStringLiteral(KALIDON_BINARY), args);
 
