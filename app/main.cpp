@@ -57,11 +57,7 @@ int main(int argc, char **argv)
     QPointer<kalidon::SplashWindow> splash = new kalidon::SplashWindow;
     splash->showAtOnce();
     program = std::make_unique<kalidon::Program>(options, folders);
-    QObject::connect(splash, &kalidon::SplashWindow::timeUp, program.get(), [&program, splash] {
-        program->showOrgan();
-        // Later: the splash's own timer is still telling.
-        splash->deleteLater();
-    });
+    program->showOrganAfter(*splash);
     const int result = app.exec();
     delete splash;
     program->shutDown();

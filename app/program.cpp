@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
@@ -82,7 +83,8 @@ Program::~Program()
 
 void Program::reportSynthProblem()
 {
-    if (!synth_->canSound())
+    // Said once the SoundFont is in, or has failed; an output finished meanwhile is no fault.
+    if (!synth_->canSound() && !synth_->problem().isEmpty())
         std::fprintf(stderr, "kalidon: %s\n", qPrintable(synth_->problem()));
 }
 
@@ -96,6 +98,23 @@ void Program::showOrgan()
     }
     organ.show();
     organ.activateWindow();
+}
+
+void Program::showOrganAfter(SplashWindow &splash)
+{
+    const auto showInstead = [this, gone = QPointer(&splash)] {
+        showOrgan();
+        if (gone) {
+            gone->hide();
+            // Later: the splash's own timer may still be telling.
+            gone->deleteLater();
+        }
+    };
+    // Time may have run out while the organ was being built.
+    if (splash.isTimeUp())
+        showInstead();
+    else
+        connect(&splash, &SplashWindow::timeUp, this, showInstead);
 }
 
 void Program::shutDown()

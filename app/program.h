@@ -10,6 +10,7 @@
 #include "mixer/mixer_controller.h"
 #include "options.h"
 #include "organ/organ_window.h"
+#include "shell/splash_window.h"
 
 #include <QObject>
 #include <QSettings>
@@ -40,6 +41,8 @@ public:
 
     // The organ as the splash's time is up: centred on the screen, in front.
     void showOrgan();
+    // Shows the organ when the splash's time is up, and the splash goes.
+    void showOrganAfter(SplashWindow &splash);
 
     // Ends the program in order: the tune and the playback stop, every note goes off on the
     // output in use, the recording is written, the WAV file is finished, the icon goes,

@@ -130,7 +130,10 @@ SplashWindow::SplashWindow(QWidget *parent)
     timer_.setObjectName(QStringLiteral("Timer1"));
     timer_.setSingleShot(true);
     timer_.setInterval(shownMs);
-    connect(&timer_, &QTimer::timeout, this, &SplashWindow::timeUp);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        timeUp_ = true;
+        emit timeUp();
+    });
     timer_.start();
 }
 

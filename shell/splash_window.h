@@ -24,6 +24,9 @@ public:
     static QImage Background();
     static QImage Logo();
 
+    // Whether timeUp() has been told already.
+    bool isTimeUp() const { return timeUp_; }
+
 signals:
     void timeUp();
 
@@ -34,6 +37,7 @@ private:
     QTimer timer_{this};
     QImage background_;
     QEventLoop *paintedWake_ = nullptr;
+    bool timeUp_ = false;
 };
 
 } // namespace kalidon
