@@ -334,11 +334,14 @@ void BuiltInSynth::Impl::loadInBackground(
             }
             held.clear();
             held.shrink_to_fit();
+        }
+        if (loaded)
+            loaded();
+        {
+            std::lock_guard lock(gateMutex);
             loading = false;
         }
         loadedWake.notify_all();
-        if (loaded)
-            loaded();
     });
 }
 

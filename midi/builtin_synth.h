@@ -29,7 +29,7 @@ public:
         // meanwhile. Messages sent before it is in are held, then played in order.
         bool loadInBackground = false;
         // Background loading only: runs on the loading thread once the SoundFont is in or
-        // has failed (problem() then says why).
+        // has failed (problem() then says why), before isLoading() turns false.
         std::function<void()> loaded;
         // Background loading only: runs on the loading thread before it starts; a test holds
         // the loading here.
