@@ -33,11 +33,15 @@ int main(int argc, char **argv)
     kalidon::InstallQtHebrew(app);
 
     std::unique_ptr<kalidon::Program> program;
-    kalidon::HandleQuitSignals(app, [&program] {
-        if (program)
+    bool endedEarly = false;
+    kalidon::HandleQuitSignals(app, [&program, &endedEarly] {
+        if (program) {
             program->powerOff();
-        else
-            QCoreApplication::exit(0);
+            return;
+        }
+        // Before the event loop runs (while the splash comes up) exit() would be forgotten.
+        endedEarly = true;
+        QCoreApplication::exit(0);
     });
     kalidon::Folders folders;
     // Before the working folder changes: $KALIDON_DATA_DIR may be relative.
@@ -58,7 +62,7 @@ int main(int argc, char **argv)
     splash->showAtOnce();
     program = std::make_unique<kalidon::Program>(options, folders);
     program->showOrganAfter(*splash);
-    const int result = app.exec();
+    const int result = endedEarly ? 0 : app.exec();
     delete splash;
     program->shutDown();
     program.reset();
