@@ -120,6 +120,7 @@ struct BuiltInSynth::Impl
     // While the SoundFont loads in the background, messages are held at this gate and
     // played in order once it is in; after finishOutput() they are dropped.
     enum Gate { Open, Holding, Closed };
+
     std::atomic<int> gate = Open;
     std::mutex gateMutex;
     std::condition_variable loadedWake;
