@@ -1,74 +1,20 @@
-// Kalidon: starts the organ with the built-in synthesizer and the system's MIDI ports.
-#include "common/clock.h"
+// Kalidon: one organ per user. It shows its splash at once, builds the organ meanwhile and
+// shows it when the splash's time is up.
 #include "common/folders.h"
-#include "midi/builtin_synth.h"
-#include "midi/midi_out.h"
-#include "midi/system_ports.h"
-#include "midi/tune_commands.h"
-#include "midi/tune_player.h"
-#include "mixer/frame_animation.h"
-#include "mixer/mixer_controller.h"
-#include "notes/notes_file.h"
 #include "options.h"
-#include "organ/organ_window.h"
+#include "program.h"
+#include "quit_signals.h"
+#include "shell/already_running_window.h"
+#include "shell/instance_lock.h"
 #include "shell/qt_hebrew.h"
-#include "shell/regular_file.h"
+#include "shell/splash_window.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QSettings>
-#include <QSocketNotifier>
-#include <QStandardPaths>
+#include <QPointer>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onQuitSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
-}
-
-// SIGTERM and SIGINT end the event loop in order, so the synthesizer is silenced and a
-// WAV file is finished as on an ordinary close.
-void quitOnSignals(QApplication &app)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
-        char c;
-        [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
-        // exit(), not quit(): a window that declines to close must not keep the program alive.
-        QCoreApplication::exit(0);
-    });
-    struct sigaction sa = {};
-    sa.sa_handler = &onQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-}
-
-QString makeProgramFolder(const QString &wanted)
-{
-    const QString folder = wanted.isEmpty()
-            ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-            : wanted;
-    if (!QDir().mkpath(folder))
-        std::fprintf(
-                stderr, "kalidon: cannot create the program folder '%s'\n", qPrintable(folder));
-    return folder;
-}
-
-} // namespace
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -86,42 +32,39 @@ int main(int argc, char **argv)
     QApplication::setLayoutDirection(Qt::RightToLeft);
     kalidon::InstallQtHebrew(app);
 
-    quitOnSignals(app);
+    std::unique_ptr<kalidon::Program> program;
+    bool endedEarly = false;
+    kalidon::HandleQuitSignals(app, [&program, &endedEarly] {
+        if (program) {
+            program->powerOff();
+            return;
+        }
+        // Before the event loop runs (while the splash comes up) exit() would be forgotten.
+        endedEarly = true;
+        QCoreApplication::exit(0);
+    });
     kalidon::Folders folders;
     // Before the working folder changes: $KALIDON_DATA_DIR may be relative.
     folders.data = kalidon::Folders::locateData();
-    folders.program = makeProgramFolder(options.programFolder);
-    kalidon::InstallDefaultNotesFile(folders);
-    kalidon::InstallShippedFile(folders.program, folders.data, QStringLiteral("anixw.gif"),
-            kalidon::maxAnimationBytes);
+    folders.program = kalidon::MakeProgramFolder(options.programFolder);
 
-    using kalidon::midi::BuiltInSynth;
-    kalidon::midi::silenceAlsaDiagnostics();
-    BuiltInSynth::Options synthOptions;
-    synthOptions.soundFont = options.soundFont;
-    synthOptions.settings = options.synthSettings;
-    if (!options.audioFile.isEmpty()) {
-        synthOptions.output = BuiltInSynth::Output::WavFile;
-        synthOptions.wavFile = options.audioFile;
+    // Held until the very end, after every file is written.
+    kalidon::InstanceLock lock;
+    if (!lock.acquire(kalidon::InstanceLock::userRuntimeFolder(), folders.program)) {
+        std::fprintf(stderr, "kalidon: already running (process %lld holds %s)\n",
+                static_cast<long long>(lock.holderPid()), qPrintable(lock.heldLockPath()));
+        kalidon::AlreadyRunningWindow refusal;
+        refusal.exec();
+        return 0;
     }
-    const auto synth = BuiltInSynth::create(synthOptions);
-    if (!synth->canSound())
-        std::fprintf(stderr, "kalidon: %s\n", qPrintable(synth->problem()));
 
-    kalidon::midi::SystemMidiPorts ports(synth.get());
-    kalidon::midi::MIDI_OUT out(ports);
-    kalidon::SteadyClock clock;
-    kalidon::midi::TunePlayer tunePlayer(*synth, clock);
-    kalidon::midi::TuneCommands tuneCommands(tunePlayer);
-    kalidon::OrganWindow organWindow(out, clock, folders);
-    QSettings settings;
-    kalidon::MixerController mixer(organWindow, out, folders, settings);
-    organWindow.controller().mciSendString = [&tuneCommands](const QString &command) {
-        return tuneCommands.send(command);
-    };
-    organWindow.show();
-    const int result = app.exec();
-    organWindow.close();
-    organWindow.controller().mciSendString = nullptr;
+    QPointer<kalidon::SplashWindow> splash = new kalidon::SplashWindow;
+    splash->showAtOnce();
+    program = std::make_unique<kalidon::Program>(options, folders);
+    program->showOrganAfter(*splash);
+    const int result = endedEarly ? 0 : app.exec();
+    delete splash;
+    program->shutDown();
+    program.reset();
     return result;
 }

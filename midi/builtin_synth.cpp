@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 namespace kalidon::midi {
 
@@ -113,8 +114,19 @@ struct BuiltInSynth::Impl
     fluid_audio_driver_t *driver = nullptr;
     QString soundFontPath;
     double sampleRate = 44100.0;
-    bool soundFontLoaded = false;
+    std::atomic<bool> soundFontLoaded = false;
     std::atomic<bool> outputReady = false;
+
+    // While the SoundFont loads in the background, messages are held at this gate and
+    // played in order once it is in; after finishOutput() they are dropped.
+    enum Gate { Open, Holding, Closed };
+
+    std::atomic<int> gate = Open;
+    std::mutex gateMutex;
+    std::condition_variable loadedWake;
+    bool loading = false;
+    std::vector<std::uint32_t> held;
+    std::thread loader;
 
     mutable std::mutex problemMutex;
     QStringList problems;
@@ -135,7 +147,10 @@ struct BuiltInSynth::Impl
     // Returns the names the user set, so our defaults leave those alone.
     std::set<std::string> applyUserSettings(const QStringList &userSettings);
     bool applySetting(const QString &name, const QString &value);
-    void loadSoundFont(const QString &requested);
+    void loadSoundFont();
+    void loadInBackground(std::function<void()> before, std::function<void()> loaded);
+    void play(std::uint32_t message);
+    void joinLoader();
     void openSoundCard(bool userChoseDriver);
     void startWavFile(const QString &path);
     void renderWav();
@@ -251,9 +266,8 @@ std::set<std::string> BuiltInSynth::Impl::applyUserSettings(const QStringList &u
     return applied;
 }
 
-void BuiltInSynth::Impl::loadSoundFont(const QString &requested)
+void BuiltInSynth::Impl::loadSoundFont()
 {
-    soundFontPath = requested.isEmpty() ? defaultSoundFont() : requested;
     if (soundFontPath.isEmpty()) {
         QStringList places;
         for (const char *path : standardSoundFonts)
@@ -287,6 +301,55 @@ void BuiltInSynth::Impl::loadSoundFont(const QString &requested)
         return;
     }
     soundFontLoaded = true;
+}
+
+namespace {
+// Held in place of a silence() that came while the SoundFont was loading; no short message
+// has a status byte of 0xFF with data above 0x7F.
+constexpr std::uint32_t heldSilence = 0xFFFFFFFF;
+} // namespace
+
+void BuiltInSynth::Impl::loadInBackground(
+        std::function<void()> before, std::function<void()> loaded)
+{
+    {
+        std::lock_guard lock(gateMutex);
+        gate = Holding;
+        loading = true;
+    }
+    loader = std::thread([this, before = std::move(before), loaded = std::move(loaded)] {
+        if (before)
+            before();
+        {
+            // The last error is shared with any synthesizer being built.
+            std::lock_guard creating(createMutex);
+            loadSoundFont();
+        }
+        {
+            std::lock_guard lock(gateMutex);
+            if (gate == Holding) {
+                // Played under the lock, so a message sent meanwhile waits its turn.
+                for (const std::uint32_t message : held)
+                    play(message);
+                gate = Open;
+            }
+            held.clear();
+            held.shrink_to_fit();
+        }
+        if (loaded)
+            loaded();
+        {
+            std::lock_guard lock(gateMutex);
+            loading = false;
+        }
+        loadedWake.notify_all();
+    });
+}
+
+void BuiltInSynth::Impl::joinLoader()
+{
+    if (loader.joinable())
+        loader.join();
 }
 
 void BuiltInSynth::Impl::openSoundCard(bool userChoseDriver)
@@ -458,9 +521,12 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options)
         return self;
     }
 
-    d.loadSoundFont(options.soundFont);
-    if (!d.soundFontLoaded)
-        return self;
+    d.soundFontPath = options.soundFont.isEmpty() ? defaultSoundFont() : options.soundFont;
+    if (!options.loadInBackground) {
+        d.loadSoundFont();
+        if (!d.soundFontLoaded)
+            return self;
+    }
 
     switch (d.output) {
     case Output::SoundCard:
@@ -473,11 +539,15 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options)
         d.outputReady = true;
         break;
     }
+    if (options.loadInBackground)
+        d.loadInBackground(options.beforeLoading, options.loaded);
     return self;
 }
 
 BuiltInSynth::~BuiltInSynth()
 {
+    // A load cannot be cut short, and it works on the synthesizer freed below.
+    d->joinLoader();
     if (d->synth)
         fluid_synth_all_sounds_off(d->synth, -1);
     if (d->driver)
@@ -491,9 +561,25 @@ BuiltInSynth::~BuiltInSynth()
 
 void BuiltInSynth::send(std::uint32_t message)
 {
-    fluid_synth_t *s = d->synth;
-    if (!s)
+    if (!d->synth)
         return;
+    if (d->gate.load() != Impl::Open) {
+        std::lock_guard lock(d->gateMutex);
+        if (d->gate == Impl::Holding)
+            d->held.push_back(message);
+        if (d->gate != Impl::Open)
+            return;
+    }
+    d->play(message);
+}
+
+void BuiltInSynth::Impl::play(std::uint32_t message)
+{
+    fluid_synth_t *s = synth;
+    if (message == heldSilence) {
+        fluid_synth_all_sounds_off(s, -1);
+        return;
+    }
     const int status = statusOf(message);
     const int channel = status & 0x0F;
     const int data1 = data1Of(message) & 0x7F;
@@ -532,8 +618,52 @@ void BuiltInSynth::send(std::uint32_t message)
 
 void BuiltInSynth::silence()
 {
+    if (!d->synth)
+        return;
+    if (d->gate.load() == Impl::Holding) {
+        std::lock_guard lock(d->gateMutex);
+        if (d->gate == Impl::Holding) {
+            d->held.push_back(heldSilence);
+            return;
+        }
+    }
+    fluid_synth_all_sounds_off(d->synth, -1);
+}
+
+bool BuiltInSynth::isLoading() const
+{
+    std::lock_guard lock(d->gateMutex);
+    return d->loading;
+}
+
+void BuiltInSynth::waitUntilLoaded()
+{
+    std::unique_lock lock(d->gateMutex);
+    d->loadedWake.wait(lock, [this] {
+        return !d->loading;
+    });
+}
+
+bool BuiltInSynth::rendersOnItsOwnThread() const
+{
+    return d->driver != nullptr || d->renderer.joinable();
+}
+
+void BuiltInSynth::finishOutput()
+{
+    {
+        std::lock_guard lock(d->gateMutex);
+        d->gate = Impl::Closed;
+        d->held.clear();
+    }
     if (d->synth)
         fluid_synth_all_sounds_off(d->synth, -1);
+    if (d->driver) {
+        delete_fluid_audio_driver(d->driver);
+        d->driver = nullptr;
+    }
+    d->stopWav();
+    d->outputReady = false;
 }
 
 bool BuiltInSynth::render(float *left, float *right, int frames)

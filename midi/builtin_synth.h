@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct _fluid_synth_t;
@@ -24,6 +25,15 @@ public:
         QString wavFile;      // with Output::WavFile
         QStringList settings; // extra FluidSynth settings, "name=value"
         double sampleRate = 44100.0;
+        // Loads the SoundFont on a thread of its own, so the program can show its windows
+        // meanwhile. Messages sent before it is in are held, then played in order.
+        bool loadInBackground = false;
+        // Background loading only: runs on the loading thread once the SoundFont is in or
+        // has failed (problem() then says why), before isLoading() turns false.
+        std::function<void()> loaded;
+        // Background loading only: runs on the loading thread before it starts; a test holds
+        // the loading here.
+        std::function<void()> beforeLoading;
     };
 
     // Never fails: a synthesizer that cannot make sound still takes messages and is silent.
@@ -38,6 +48,16 @@ public:
     void send(std::uint32_t message);
     // Every voice off at once, releases skipped.
     void silence();
+
+    // Whether the SoundFont is still being loaded in the background.
+    bool isLoading() const;
+    // Returns once a background load has ended.
+    void waitUntilLoaded();
+    // Whether a thread of the synthesizer's own (the sound card's, the WAV file's) renders.
+    bool rendersOnItsOwnThread() const;
+    // Ends the output for good: every voice off, the sound card closed, the WAV file
+    // finished. Messages after it are taken and dropped.
+    void finishOutput();
 
     // Offline output only: renders the next frames into two channel buffers.
     bool render(float *left, float *right, int frames);

@@ -292,9 +292,9 @@ struct TunePlayer::Impl
           options(o)
     {
         // Only an offline synthesizer renders on request; the others render on their own
-        // thread, unless they could not start one.
-        float l = 0, r = 0;
-        rendersHere = synth.render(&l, &r, 0) || !synth.canSound();
+        // thread, unless they could not start one. Asked of the output, not of the
+        // SoundFont, which may still be loading.
+        rendersHere = !synth.rendersOnItsOwnThread();
     }
 
     BuiltInSynth &synth;

@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 class TestApp : public QObject
 {
@@ -19,9 +21,21 @@ private slots:
     void installedProgramFindsItsData();
     void signalsEndItWithACompleteRecording_data();
     void signalsEndItWithACompleteRecording();
+    void secondStartRefused_data();
+    void secondStartRefused();
+    void crashedProgramDoesNotBlockTheNext();
 };
 
 namespace {
+// Each program started here gets a runtime folder of its own, so it is never refused for
+// another Kalidon that runs on this machine.
+QString freshRuntimeFolder()
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    folders.push_back(std::make_unique<QTemporaryDir>());
+    return folders.back()->path();
+}
+
 QProcess *start(const QStringList &args,
         QObject *parent,
         const QString &program = QStringLiteral(KALIDON_BINARY),
@@ -30,6 +44,8 @@ QProcess *start(const QStringList &args,
     auto *p = new QProcess(parent);
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), freshRuntimeFolder());
     p->setProcessEnvironment(env);
     p->start(program, args);
     return p;
@@ -143,6 +159,7 @@ void TestApp::relativePathsFromTheStartFolder()
     auto *p = new QProcess(this);
     p->setWorkingDirectory(dir.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), freshRuntimeFolder());
     p->setProcessEnvironment(env);
     p->start(QStringLiteral(KALIDON_BINARY), args);
 
@@ -225,6 +242,108 @@ void TestApp::signalsEndItWithACompleteRecording()
     QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 4), quint32(bytes.size() - 8));
     QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 40), quint32(bytes.size() - 44));
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("program/dvash.tav"))));
+}
+
+namespace {
+// Made as the system makes one: the user's alone. Qt passes over any other.
+bool makeRuntimeFolder(const QString &folder)
+{
+    return QDir().mkpath(folder)
+            && QFile::setPermissions(
+                    folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QProcessEnvironment withRuntimeFolder(const QString &folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+    return env;
+}
+
+bool growing(const QString &wav)
+{
+    const qint64 before = QFileInfo(wav).size();
+    QTest::qWait(200);
+    return QFileInfo(wav).size() > before;
+}
+} // namespace
+
+void TestApp::secondStartRefused_data()
+{
+    QTest::addColumn<bool>("sameRuntimeFolder");
+    QTest::addColumn<bool>("sameProgramFolder");
+    QTest::newRow("same user") << true << false;
+    // Another session's runtime folder, or other settings: still one writer of midi.rec.
+    QTest::newRow("same program folder") << false << true;
+}
+
+// A second start says so and ends without touching the running organ or its folder.
+void TestApp::secondStartRefused()
+{
+    QFETCH(bool, sameRuntimeFolder);
+    QFETCH(bool, sameProgramFolder);
+    QTemporaryDir dir;
+    for (const char *name : {"run1", "run2"})
+        QVERIFY(makeRuntimeFolder(dir.filePath(QString::fromLatin1(name))));
+    const QString wav1 = dir.filePath(QStringLiteral("first.wav"));
+    const QString wav2 = dir.filePath(QStringLiteral("second.wav"));
+    QProcess *first = start({"--program-folder", dir.filePath("program1"), "--audio-file", wav1},
+            this, QStringLiteral(KALIDON_BINARY), withRuntimeFolder(dir.filePath("run1")));
+    QVERIFY(first->waitForStarted(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav1).size() > 44, 20000);
+
+    const QString secondFolder = dir.filePath(sameProgramFolder ? "program1" : "program2");
+    QProcess *second = start({"--program-folder", secondFolder, "--audio-file", wav2}, this,
+            QStringLiteral(KALIDON_BINARY),
+            withRuntimeFolder(dir.filePath(sameRuntimeFolder ? "run1" : "run2")));
+    QVERIFY(second->waitForStarted(20000));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+            (said += second->readAllStandardError()).contains("already running"), 20000);
+    // The refusal window waits for its button; nothing of the start-up ran behind it.
+    QCOMPARE(second->state(), QProcess::Running);
+    QVERIFY(!QFileInfo::exists(wav2));
+    if (!sameProgramFolder)
+        QVERIFY(!QFileInfo::exists(QDir(secondFolder).filePath(QStringLiteral("dvash.tav"))));
+    ::kill(static_cast<pid_t>(second->processId()), SIGTERM);
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+
+    QCOMPARE(first->state(), QProcess::Running);
+    QVERIFY(growing(wav1));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("program1/kalidon.lock"))));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("run1/kalidon.lock"))));
+    ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
+    QVERIFY(first->waitForFinished(20000));
+    QCOMPARE(first->exitCode(), 0);
+    // Its locks go with it.
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("program1/kalidon.lock"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("run1/kalidon.lock"))));
+}
+
+// A killed program leaves its locks behind; the next start takes them over at once.
+void TestApp::crashedProgramDoesNotBlockTheNext()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeRuntimeFolder(dir.filePath(QStringLiteral("run"))));
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString wav = dir.filePath(QStringLiteral("played.wav"));
+    const QProcessEnvironment env = withRuntimeFolder(dir.filePath(QStringLiteral("run")));
+    QProcess *crashed = start({"--program-folder", program, "--audio-file", wav}, this,
+            QStringLiteral(KALIDON_BINARY), env);
+    QVERIFY(crashed->waitForStarted(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav).size() > 44, 20000);
+    ::kill(static_cast<pid_t>(crashed->processId()), SIGKILL);
+    QVERIFY(crashed->waitForFinished(20000));
+    QVERIFY(QFileInfo::exists(QDir(program).filePath(QStringLiteral("kalidon.lock"))));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("run/kalidon.lock"))));
+
+    QVERIFY(QFile::remove(wav));
+    QProcess *next = start({"--program-folder", program, "--audio-file", wav}, this,
+            QStringLiteral(KALIDON_BINARY), env);
+    const bool ran = runUntilPlaying(next, wav);
+    QVERIFY2(ran, next->readAllStandardError().constData());
 }
 
 QTEST_MAIN(TestApp)

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "common/clock.h"
+#include "common/folders.h"
+#include "midi/builtin_synth.h"
+#include "midi/midi_out.h"
+#include "midi/system_ports.h"
+#include "midi/tune_commands.h"
+#include "midi/tune_player.h"
+#include "app/tray_wiring.h"
+#include "help/help_desk.h"
+#include "mixer/mixer_controller.h"
+#include "options.h"
+#include "organ/organ_window.h"
+#include "shell/splash_window.h"
+
+#include <QObject>
+#include <QSettings>
+
+#include <functional>
+#include <memory>
+
+namespace kalidon {
+
+// Everything the running program is made of, built unseen in the order the parts need each
+// other: the synthesizer first (its SoundFont loads meanwhile), the outputs, the organ window
+// with its notes board, the mixer. It ends them in order too.
+class Program : public QObject
+{
+    Q_OBJECT
+
+public:
+    Program(const Options &options, const Folders &folders, QObject *parent = nullptr);
+    ~Program() override;
+
+    OrganWindow &organWindow() { return *organWindow_; }
+
+    midi::BuiltInSynth &synth() { return *synth_; }
+
+    midi::TunePlayer &tunePlayer() { return *tunePlayer_; }
+
+    MixerController &mixer() { return *mixer_; }
+
+    HelpDesk &helpDesk() { return *helpDesk_; }
+
+    TrayShell &tray() { return *tray_; }
+
+    // The organ as the splash's time is up: centred on the screen, in front.
+    void showOrgan();
+    // Shows the organ when the splash's time is up, and the splash goes.
+    void showOrganAfter(SplashWindow &splash);
+
+    // Ends the program in order: the tune and the playback stop, every note goes off on the
+    // output in use, the recording is written, the WAV file is finished, the icon goes,
+    // then quit. Safe to call twice.
+    void powerOff();
+    // powerOff() without the quit, for when the event loop has already ended.
+    void shutDown();
+
+    // The last step before quitting; the notification icon is removed here.
+    std::function<void()> beforeQuit;
+    // Ends the event loop; tests put their own.
+    std::function<void()> quit;
+
+private:
+    void reportSynthProblem();
+
+    Folders folders_;
+    std::unique_ptr<midi::BuiltInSynth> synth_;
+    std::unique_ptr<midi::SystemMidiPorts> ports_;
+    std::unique_ptr<midi::MIDI_OUT> out_;
+    SteadyClock clock_;
+    std::unique_ptr<midi::TunePlayer> tunePlayer_;
+    std::unique_ptr<midi::TuneCommands> tuneCommands_;
+    std::unique_ptr<OrganWindow> organWindow_;
+    QSettings settings_;
+    std::unique_ptr<MixerController> mixer_;
+    std::unique_ptr<HelpDesk> helpDesk_;
+    std::unique_ptr<TrayShell> tray_;
+    bool shutDown_ = false;
+};
+
+} // namespace kalidon
+
+namespace kalidon {
+
+// The program folder, made if need be: the one asked for, else the per-user data folder.
+QString MakeProgramFolder(const QString &wanted);
+
+} // namespace kalidon

@@ -1,0 +1,341 @@
+// Coming up and going away: the instance locks, the splash and the refusal window, the organ
+// shown after the splash, and power-off ending everything in order.
+#include "program.h"
+#include "shell/already_running_window.h"
+#include "shell/instance_lock.h"
+#include "shell/splash_window.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLockFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kalidon;
+
+namespace {
+
+const QString timidity = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whole: both sizes in the header agree with the file.
+bool wavComplete(const QByteArray &bytes)
+{
+    return bytes.size() >= 44 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE"
+            && qFromLittleEndian<quint32>(bytes.constData() + 4) == quint32(bytes.size() - 8)
+            && qFromLittleEndian<quint32>(bytes.constData() + 40) == quint32(bytes.size() - 44);
+}
+
+// The key indices of a working recording, one record every three lines.
+QList<int> recordedKeys(const QByteArray &text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    QList<int> keys;
+    for (qsizetype i = 2; i < lines.size(); i += 3)
+        keys.append(lines[i].trimmed().toInt());
+    return keys;
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void locks_data();
+    void locks();
+    void lockOfAnotherProgramTakenOver();
+    void splashWindow();
+    void alreadyRunningWindow_data();
+    void alreadyRunningWindow();
+    void organShownWhenTheSplashTimeIsUp_data();
+    void organShownWhenTheSplashTimeIsUp();
+    void powerOffEndsInOrder_data();
+    void powerOffEndsInOrder();
+};
+
+void TestStartup::initTestCase()
+{
+    // The options window's settings go to a test place, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+}
+
+void TestStartup::locks_data()
+{
+    // A running program holds runtime folder "r1" and program folder "p1"; a second one
+    // asks for these.
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("same user, another program folder") << "r1"
+                                                       << "p2" << false;
+    QTest::newRow("another runtime folder, same program folder") << "r2"
+                                                                 << "p1" << false;
+    QTest::newRow("no runtime folder, same program folder") << ""
+                                                            << "p1" << false;
+    QTest::newRow("same user, no program folder") << "r1"
+                                                  << "" << false;
+    QTest::newRow("nothing shared") << "r2"
+                                    << "p2" << true;
+    QTest::newRow("folders that cannot hold a lock") << "missing/r"
+                                                     << "missing/p" << true;
+}
+
+void TestStartup::locks()
+{
+    QFETCH(QString, runtime);
+    QFETCH(QString, program);
+    QFETCH(bool, starts);
+    QTemporaryDir dir;
+    for (const char *name : {"r1", "r2", "p1", "p2", "p3"})
+        QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(name)));
+    const auto folder = [&dir](const QString &name) {
+        return name.isEmpty() ? QString() : dir.filePath(name);
+    };
+
+    auto running = std::make_unique<InstanceLock>();
+    QVERIFY(running->acquire(folder("r1"), folder("p1")));
+    auto second = std::make_unique<InstanceLock>();
+    QCOMPARE(second->acquire(folder(runtime), folder(program)), starts);
+    if (!starts) {
+        QVERIFY(second->heldLockPath().startsWith(dir.path()));
+        QCOMPARE(second->holderPid(), QCoreApplication::applicationPid());
+        // A refused start keeps nothing: its other folder stays free for a third.
+        InstanceLock third;
+        QVERIFY(third.acquire(runtime == "r1" ? folder("r2") : folder(runtime), folder("p3")));
+    }
+    // Once the running one ends, its folders are free again.
+    second.reset();
+    running.reset();
+    InstanceLock next;
+    QVERIFY(next.acquire(folder("r1"), folder("p1")));
+}
+
+// A crash leaves its lock behind, and its process id may by now belong to another program:
+// such a lock is taken over at once, however young it is.
+void TestStartup::lockOfAnotherProgramTakenOver()
+{
+    QTemporaryDir dir;
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(sleeper.waitForStarted());
+    const QString lockPath = dir.filePath(QString::fromLatin1(InstanceLock::fileName));
+    {
+        QFile stale(lockPath);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray::number(sleeper.processId()) + "\nkalidon\n"
+                + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    InstanceLock lock;
+    const bool taken = lock.acquire(dir.path(), QString());
+    sleeper.kill();
+    sleeper.waitForFinished();
+    QVERIFY(taken);
+    qint64 pid = 0;
+    QString host, app;
+    QVERIFY(QLockFile(lockPath).getLockInfo(&pid, &host, &app));
+    QCOMPARE(pid, QCoreApplication::applicationPid());
+}
+
+void TestStartup::splashWindow()
+{
+    SplashWindow splash;
+    QCOMPARE(splash.objectName(), QStringLiteral("Splash"));
+    QCOMPARE(splash.size(), QSize(340, 227));
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+    const auto *product = splash.findChild<QLabel *>(QStringLiteral("productLine"));
+    QVERIFY(product);
+    QCOMPARE(product->text(), QStringLiteral("קלידון - זה הקול בשבילך"));
+    QVERIFY(product->font().bold());
+    QCOMPARE(product->width(), splash.width());
+    QCOMPARE(product->palette().color(QPalette::WindowText), QColor(Qt::white));
+    const QColor band = product->palette().color(QPalette::Window);
+    QVERIFY(band.blue() > 2 * band.red() && band.blue() > 2 * band.green());
+    const auto *version = splash.findChild<QLabel *>(QStringLiteral("versionLabel"));
+    QVERIFY(version);
+    QCOMPARE(version->text(), QStringLiteral("גירסה 4.0"));
+    QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("logo"))->pixmap().size(), QSize(112, 33));
+    QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("icon"))->pixmap().size(), QSize(32, 32));
+
+    // Its timer runs from the moment it is made, and tells once.
+    const auto *timer = splash.findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(timer && timer->isActive() && timer->isSingleShot());
+    QCOMPARE(timer->interval(), 500);
+    QSignalSpy told(&splash, &SplashWindow::timeUp);
+    QVERIFY(!splash.isTimeUp());
+    QVERIFY(told.wait(5000));
+    QVERIFY(splash.isTimeUp());
+    QTest::qWait(700);
+    QCOMPARE(told.count(), 1);
+}
+
+void TestStartup::alreadyRunningWindow_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("אישור") << true;
+    QTest::newRow("closed some other way") << false;
+}
+
+// Whichever way it closes, exec() returns and the program that showed it goes on to end.
+void TestStartup::alreadyRunningWindow()
+{
+    QFETCH(bool, byButton);
+    AlreadyRunningWindow window;
+    QCOMPARE(window.objectName(), QStringLiteral("FrmAlreadyOpened"));
+    QCOMPARE(window.size(), QSize(240, 170));
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(!(flags
+            & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)));
+    QStringList texts;
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->pixmap().isNull()) {
+            texts.append(label->text());
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        } else {
+            QCOMPARE(label->pixmap().size(), QSize(152, 63));
+        }
+    }
+    QCOMPARE(texts,
+            (QStringList{QStringLiteral("התוכנה קלידון - כבר פועלת במחשבך"),
+                    QStringLiteral("לחץ על הצלמית בצד ימין למטה במסך")}));
+    auto *ok = window.findChild<QPushButton *>(QStringLiteral("Command1"));
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QStringLiteral("&אישור"));
+
+    QTimer::singleShot(0, &window, [&] {
+        QVERIFY(window.isVisible());
+        if (byButton)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            window.close();
+    });
+    window.exec();
+    QCOMPARE(window.result(), byButton ? int(QDialog::Accepted) : int(QDialog::Rejected));
+}
+
+void TestStartup::organShownWhenTheSplashTimeIsUp_data()
+{
+    QTest::addColumn<bool>("builtLate");
+    QTest::newRow("organ ready before the time is up") << false;
+    // A slow machine may still be building the organ when the splash's time runs out.
+    QTest::newRow("time up while the organ was built") << true;
+}
+
+void TestStartup::organShownWhenTheSplashTimeIsUp()
+{
+    QFETCH(bool, builtLate);
+    if (!QFileInfo(timidity).isFile())
+        QSKIP("needs timgm6mb-soundfont");
+    QTemporaryDir dir;
+    Options options;
+    options.soundFont = timidity;
+    options.audioFile = dir.filePath(QStringLiteral("played.wav"));
+    const Folders folders{dir.path(), Folders::locateData()};
+
+    QPointer<SplashWindow> splash = new SplashWindow;
+    splash->showAtOnce();
+    QVERIFY(splash->isVisible());
+    if (builtLate)
+        QTRY_VERIFY(splash->isTimeUp());
+    Program program(options, folders);
+    program.quit = [] {};
+    OrganWindow &organ = program.organWindow();
+    QVERIFY(!organ.isVisible());
+    program.showOrganAfter(*splash);
+    QTRY_VERIFY_WITH_TIMEOUT(organ.isVisible(), 5000);
+    QVERIFY(!splash || !splash->isVisible());
+    QTRY_VERIFY(!splash);
+    const QRect screen = organ.screen()->availableGeometry();
+    QVERIFY2(qAbs(organ.frameGeometry().center().x() - screen.center().x()) <= 1
+                    && qAbs(organ.frameGeometry().center().y() - screen.center().y()) <= 1,
+            qPrintable(QStringLiteral("organ at %1,%2 on a screen %3x%4")
+                               .arg(organ.x())
+                               .arg(organ.y())
+                               .arg(screen.width())
+                               .arg(screen.height())));
+}
+
+void TestStartup::powerOffEndsInOrder_data()
+{
+    QTest::addColumn<bool>("tune");
+    QTest::addColumn<bool>("recording");
+    QTest::newRow("while a tune plays") << true << false;
+    QTest::newRow("while recording") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestStartup::powerOffEndsInOrder()
+{
+    QFETCH(bool, tune);
+    QFETCH(bool, recording);
+    if (!QFileInfo(timidity).isFile())
+        QSKIP("needs timgm6mb-soundfont");
+    QTemporaryDir dir;
+    Options options;
+    options.soundFont = timidity;
+    options.audioFile = dir.filePath(QStringLiteral("played.wav"));
+    const Folders folders{dir.path(), Folders::locateData()};
+    Program program(options, folders);
+    program.synth().waitUntilLoaded();
+    OrganWindow &organ = program.organWindow();
+    OrganController &controller = organ.controller();
+
+    if (tune) {
+        organ.onTuneClicked(0);
+        QVERIFY(program.tunePlayer().isPlaying());
+    }
+    if (recording) {
+        organ.onRecordClicked();
+        QVERIFY(controller.isRecording());
+        // The last press's write is still waiting for the event loop when the power goes.
+        for (const int key : {12, 14, 16}) {
+            QTest::qWait(20);
+            controller.organ().PressKey(key);
+        }
+    }
+
+    QStringList steps;
+    program.beforeQuit = [&] {
+        steps.append(QStringLiteral("icon"));
+        // By now the tune is stopped, no key sounds, and every file is whole on disk.
+        QVERIFY(!program.tunePlayer().isPlaying());
+        for (int key = 0; key < keyCount; ++key)
+            QVERIFY(!controller.organ().isPressed(key));
+        QVERIFY(wavComplete(contentsOf(options.audioFile)));
+        if (recording)
+            QCOMPARE(recordedKeys(contentsOf(dir.filePath(QStringLiteral("midi.rec")))),
+                    (QList<int>{12, 14, 16}));
+    };
+    program.quit = [&] {
+        steps.append(QStringLiteral("quit"));
+    };
+    organ.powerOff();
+    QCOMPARE(steps, (QStringList{"icon", "quit"}));
+
+    // Nothing writes to the WAV file any more, whatever still arrives.
+    const qint64 finished = QFileInfo(options.audioFile).size();
+    controller.organ().PressKey(20);
+    QTest::qWait(150);
+    QCOMPARE(QFileInfo(options.audioFile).size(), finished);
+    program.powerOff();
+    QCOMPARE(steps.size(), 3); // a second power-off only quits again
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
