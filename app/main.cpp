@@ -6,11 +6,14 @@
 #include "quit_signals.h"
 #include "shell/already_running_window.h"
 #include "shell/instance_lock.h"
+#include "shell/kalidon_icon.h"
 #include "shell/qt_hebrew.h"
 #include "shell/splash_window.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QPixmap>
 #include <QPointer>
 
 #include <cstdio>
@@ -31,6 +34,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(KALIDON_VERSION));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     kalidon::InstallQtHebrew(app);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kalidon::DrawProgramIcon())));
 
     std::unique_ptr<kalidon::Program> program;
     bool endedEarly = false;

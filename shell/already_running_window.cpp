@@ -66,7 +66,7 @@ QImage AlreadyRunningWindow::TrayCornerPicture()
     p.setBrush(QColor(230, 180, 30));
     p.drawRect(QRect(tray.left() + 16, tray.top() + 3, 9, 8));
     const QRect ours(tray.left() + 29, tray.top() + 1, 12, 12);
-    p.drawImage(ours, KalidonIcon(12));
+    p.drawImage(ours, DrawProgramIcon().scaled(12, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     QFont clockFont(QStringLiteral("DejaVu Sans"));
     clockFont.setPixelSize(8);
     p.setFont(clockFont);

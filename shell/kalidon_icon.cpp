@@ -5,37 +5,51 @@
 
 namespace kalidon {
 
-QImage KalidonIcon(int size)
+QImage DrawProgramIcon()
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    const QRectF body(s * 0.04, s * 0.04, s * 0.92, s * 0.92);
-    QLinearGradient shade(body.topLeft(), body.bottomLeft());
-    shade.setColorAt(0, cabinetRed.lighter(125));
-    shade.setColorAt(1, cabinetDark);
-    p.setPen(QPen(trimGold, qMax<qreal>(1.0, s / 24)));
-    p.setBrush(shade);
-    p.drawRoundedRect(body, s * 0.16, s * 0.16);
+    // Sixteen colours, the first one see-through.
+    const QList<QRgb> colours{qRgba(0, 0, 0, 0), qRgb(0, 0, 0), qRgb(255, 255, 255),
+            qRgb(128, 128, 128), qRgb(192, 192, 192), qRgb(64, 32, 16), qRgb(128, 64, 32),
+            qRgb(176, 104, 48), qRgb(0, 0, 128), qRgb(0, 0, 255), qRgb(128, 128, 255),
+            qRgb(192, 192, 255), qRgb(255, 255, 0), qRgb(255, 0, 0), qRgb(0, 128, 0),
+            qRgb(64, 64, 64)};
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing, false);
 
-    // Four white keys with three black ones over them, as on the organ.
-    const QRectF keys(s * 0.16, s * 0.36, s * 0.68, s * 0.48);
-    const qreal white = keys.width() / 4;
-    p.setPen(QPen(QColor(60, 60, 60), qMax<qreal>(0.5, s / 40)));
-    p.setBrush(QColor(250, 248, 240));
-    for (int i = 0; i < 4; ++i)
-        p.drawRect(QRectF(keys.left() + i * white, keys.top(), white, keys.height()));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(20, 20, 20));
-    for (int i = 1; i < 4; ++i)
-        p.drawRect(QRectF(keys.left() + i * white - white * 0.3, keys.top(), white * 0.6,
-                keys.height() * 0.58));
-    // The display window above the keys.
-    p.setBrush(QColor(24, 92, 84));
-    p.drawRoundedRect(QRectF(s * 0.22, s * 0.14, s * 0.56, s * 0.14), s * 0.04, s * 0.04);
-    return image;
+    // The organ's case: a wooden box with a darker edge and a lighter lid.
+    p.setPen(QColor(colours[5]));
+    p.setBrush(QColor(colours[6]));
+    p.drawRect(1, 12, 29, 18);
+    p.fillRect(2, 13, 28, 3, QColor(colours[7]));
+    // Two small lamps on the panel.
+    p.fillRect(5, 14, 2, 1, QColor(colours[13]));
+    p.fillRect(9, 14, 2, 1, QColor(colours[14]));
+
+    // Seven white keys and five black ones.
+    const int keysTop = 18;
+    const int keysBottom = 28;
+    for (int k = 0; k < 7; ++k) {
+        const int left = 3 + 4 * k;
+        p.fillRect(left, keysTop, 3, keysBottom - keysTop + 1, QColor(colours[2]));
+        p.fillRect(left + 3, keysTop, 1, keysBottom - keysTop + 1, QColor(colours[3]));
+    }
+    for (int k : {0, 1, 3, 4, 5}) {
+        const int left = 3 + 4 * k + 2;
+        p.fillRect(left, keysTop, 3, 6, QColor(colours[1]));
+    }
+
+    // A note above the organ: head, stem and flag.
+    const QColor head(colours[9]);
+    p.fillRect(18, 5, 3, 1, head);
+    p.fillRect(17, 6, 5, 2, head);
+    p.fillRect(18, 8, 3, 1, head);
+    p.fillRect(21, 0, 1, 7, QColor(colours[8]));
+    p.fillRect(22, 1, 2, 1, QColor(colours[8]));
+    p.fillRect(24, 2, 1, 2, QColor(colours[8]));
+    p.end();
+    return picture.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither);
 }
 
 } // namespace kalidon

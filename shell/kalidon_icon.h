@@ -10,7 +10,8 @@ inline const QColor cabinetRed(140, 32, 48);
 inline const QColor cabinetDark(70, 14, 24);
 inline const QColor trimGold(214, 170, 80);
 
-// The program's icon, a small organ keyboard on the cabinet's red, drawn at any size.
-QImage KalidonIcon(int size);
+// The program's icon, 32 x 32 in 16 colours: a small organ with a note above its keys. The
+// notification icon, the window icon and the start-up pictures all show it.
+QImage DrawProgramIcon();
 
 } // namespace kalidon

@@ -92,7 +92,7 @@ SplashWindow::SplashWindow(QWidget *parent)
 
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
-    icon->setPixmap(QPixmap::fromImage(KalidonIcon(32)));
+    icon->setPixmap(QPixmap::fromImage(DrawProgramIcon()));
     icon->setGeometry(18, 16, 32, 32);
 
     auto *logo = new QLabel(this);

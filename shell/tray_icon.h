@@ -10,8 +10,6 @@
 
 namespace kalidon {
 
-// The program's icon, 32 x 32 in 16 colours: a small organ with a note above its keys.
-QImage DrawProgramIcon();
 
 // What the notification icon and its menu do.
 struct TrayActions

@@ -1,6 +1,7 @@
 // The minimise slide, the options popup, the organ's right-click menu and the tray's menu,
 // on their own, headless.
 #include "common/twips.h"
+#include "shell/kalidon_icon.h"
 #include "shell/minimise_slide.h"
 #include "shell/options_popup.h"
 #include "shell/organ_popup_menu.h"
