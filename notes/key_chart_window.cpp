@@ -1,12 +1,14 @@
 #include "notes/key_chart_window.h"
 
-#include "common/twips.h"
 #include "common/shown_path.h"
+#include "common/twips.h"
 #include "notes/chart_pdf.h"
 #include "notes/chart_picture.h"
 #include "notes/key_chart_names.h"
 #include "notes/print_window.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -59,8 +61,13 @@ KeyChartWindow::KeyChartWindow(ChartServices services, QWidget *parent)
         services_.showMessage = &ShowMessageBox;
     if (!services_.ask)
         services_.ask = &AskYesNoBox;
-    if (services_.pdfFolder.isEmpty())
-        services_.pdfFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (services_.pdfFolder.isEmpty()) {
+        // Not every account has a documents folder; a dialog given a missing folder would
+        // start in whatever folder the program was started from.
+        const QString documents =
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        services_.pdfFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    }
 
     // Takes the focus when the chart opens; it lies below the visible part on purpose.
     focusHolder_ = new QPushButton(QLatin1String(key_chart_names::focusHolder), this);

@@ -25,7 +25,7 @@ struct ChartServices
     // Shows the PDF save dialog. Unset: the real one. The chart keeps its own last path, so
     // the organ's recording and notes dialogs start where they always did.
     DialogRunner runDialog;
-    // Where the PDF save dialog starts. Unset: the user's documents folder.
+    // Where the PDF save dialog starts. Unset: the user's documents folder, or home.
     QString pdfFolder;
 };
 
