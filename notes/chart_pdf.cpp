@@ -32,8 +32,7 @@ QByteArray ChartPdf()
         // Across the printable width, at the top of the page as a printout would have it.
         const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
         const QSizeF chart = chartPictureSize;
-        const qreal scale =
-                std::min(page.width() / chart.width(), page.height() / chart.height());
+        const qreal scale = std::min(page.width() / chart.width(), page.height() / chart.height());
         painter.scale(scale, scale);
         PaintChart(painter);
         if (!painter.end())

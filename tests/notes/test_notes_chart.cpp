@@ -6,9 +6,9 @@
 #include "notes/print_window.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -41,7 +41,8 @@ QString Poppler(const QString &tool, const QStringList &arguments)
         return {};
     }
     // pdftotext wraps right-to-left runs in direction marks; only the words matter here.
-    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    static const QRegularExpression marks(
+            QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
     return QString::fromUtf8(process.readAllStandardOutput()).remove(marks);
 }
 
@@ -130,13 +131,14 @@ void TestNotesChart::savesOnePageOfText()
     QVERIFY2(written.ok, qPrintable(written.error));
 
     const QString info = Poppler(QStringLiteral("pdfinfo"), {pdf});
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages: +1$"),
-                     QRegularExpression::MultilineOption)),
+    QVERIFY2(info.contains(QRegularExpression(
+                     QStringLiteral("^Pages: +1$"), QRegularExpression::MultilineOption)),
             qPrintable(info));
 
     // Laid out as on the page: plain mode joins a line ending in "-" to the next one as a
     // hyphenated word, and the yellow "-" above "." is such a line.
-    const QString text = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = Poppler(
+            QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QStringList missing;
     for (const QString &caption : {QStringLiteral("תרשים תוים"), QStringLiteral("תופים"),
                  QStringLiteral("דו"), QStringLiteral("סול"), QStringLiteral("השורה התחתונה"),
@@ -155,7 +157,8 @@ void TestNotesChart::savesOnePageOfText()
                 missing.append(QString(QChar(letter)));
         }
     }
-    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ') + QStringLiteral(" not in:\n") + text));
+    QVERIFY2(missing.isEmpty(),
+            qPrintable(missing.join(u' ') + QStringLiteral(" not in:\n") + text));
 
     // A folder that is not there: the reason, and no file.
     const ChartPdfWrite failed = WriteChartPdf(dir.filePath(QStringLiteral("none/chart.pdf")));
@@ -172,12 +175,16 @@ void TestNotesChart::offersPdfWhenNoPrinter_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("fails");
 
-    QTest::newRow("refused") << false << "chart" << "" << false;
-    QTest::newRow("cancelled") << true << "" << "" << false;
-    QTest::newRow("suffix added") << true << "chart" << "chart.pdf" << false;
-    QTest::newRow("suffix kept") << true << "Chart.PDF" << "Chart.PDF" << false;
-    QTest::newRow("dotted name") << true << "chart.v2" << "chart.v2.pdf" << false;
-    QTest::newRow("no such folder") << true << "none/chart" << "" << true;
+    const QString none;
+    QTest::newRow("refused") << false << QStringLiteral("chart") << none << false;
+    QTest::newRow("cancelled") << true << none << none << false;
+    QTest::newRow("suffix added") << true << QStringLiteral("chart") << QStringLiteral("chart.pdf")
+                                  << false;
+    QTest::newRow("suffix kept") << true << QStringLiteral("Chart.PDF")
+                                 << QStringLiteral("Chart.PDF") << false;
+    QTest::newRow("dotted name") << true << QStringLiteral("chart.v2")
+                                 << QStringLiteral("chart.v2.pdf") << false;
+    QTest::newRow("no such folder") << true << QStringLiteral("none/chart") << none << true;
 }
 
 void TestNotesChart::offersPdfWhenNoPrinter()
