@@ -1,13 +1,18 @@
 #include "notes/key_chart_window.h"
 
+#include "common/shown_path.h"
 #include "common/twips.h"
+#include "notes/chart_pdf.h"
 #include "notes/chart_picture.h"
 #include "notes/key_chart_names.h"
 #include "notes/print_window.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace kalidon {
 
@@ -40,7 +45,8 @@ QPushButton *MakeButton(QWidget *parent,
 
 KeyChartWindow::KeyChartWindow(ChartServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      services_(std::move(services))
+      services_(std::move(services)),
+      dialogs_(services_.runDialog ? services_.runDialog : DialogRunner(&runFileDialog))
 {
     setObjectName(QLatin1String(key_chart_names::window));
     // A helper window of the organ: closing the organ ends the program, whatever this one says.
@@ -53,6 +59,15 @@ KeyChartWindow::KeyChartWindow(ChartServices services, QWidget *parent)
         services_.print = &PrintOnDefaultPrinter;
     if (!services_.showMessage)
         services_.showMessage = &ShowMessageBox;
+    if (!services_.ask)
+        services_.ask = &AskYesNoBox;
+    if (services_.pdfFolder.isEmpty()) {
+        // Not every account has a documents folder; a dialog given a missing folder would
+        // start in whatever folder the program was started from.
+        const QString documents =
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        services_.pdfFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    }
 
     // Takes the focus when the chart opens; it lies below the visible part on purpose.
     focusHolder_ = new QPushButton(QLatin1String(key_chart_names::focusHolder), this);
@@ -71,9 +86,36 @@ KeyChartWindow::KeyChartWindow(ChartServices services, QWidget *parent)
 
 void KeyChartWindow::onPrintClicked()
 {
-    if (!services_.print(*this))
-        services_.showMessage(
-                this, QStringLiteral("תיתכן בעייה בהדפסה - נסה שוב או בדוק את המדפסת"));
+    const PrintOutcome outcome = services_.print(*this);
+    if (outcome == PrintOutcome::Printed)
+        return;
+    services_.showMessage(this, QStringLiteral("תיתכן בעייה בהדפסה - נסה שוב או בדוק את המדפסת"));
+    // Most desktops have no printer at all; a PDF can be printed elsewhere or kept on screen.
+    if (outcome == PrintOutcome::NoPrinter)
+        offerPdf();
+}
+
+void KeyChartWindow::offerPdf()
+{
+    if (!services_.ask(this, QStringLiteral("לא נמצאה מדפסת. לשמור את התרשים כקובץ PDF?")))
+        return;
+    DialogSettings settings;
+    settings.filter = QStringLiteral("קובץ PDF (*.pdf)");
+    settings.initialFolder = services_.pdfFolder.isEmpty() || services_.pdfFolder.endsWith(u'/')
+            ? services_.pdfFolder
+            : services_.pdfFolder + u'/';
+    settings.title = QStringLiteral("שמירת התרשים כקובץ PDF");
+    settings.defaultSuffix = QStringLiteral("pdf");
+    const Selection selection = dialogs_.chooseFileToSave(this, settings);
+    if (selection.cancelled)
+        return;
+    const QString path = selection.folder + selection.names.front();
+    const ChartPdfWrite written = WriteChartPdf(path);
+    if (!written.ok)
+        services_.showMessage(this,
+                QStringLiteral("לא ניתן לשמור את התרשים כקובץ PDF (ייתכן שהדיסק מלא או שאין "
+                               "הרשאת כתיבה):\n%1\n%2")
+                        .arg(shownPath(path), written.error));
 }
 
 void KeyChartWindow::onCloseClicked()

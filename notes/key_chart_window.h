@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notes/print_window.h"
+#include "shell/file_dialogs.h"
 #include "shell/message_box.h"
 
 #include <QPoint>
@@ -11,13 +13,20 @@ class QPushButton;
 
 namespace kalidon {
 
-// What the key chart needs to print and to report.
+// What the key chart needs to print, to save and to report. Unset members get the real
+// ones.
 struct ChartServices
 {
-    // Prints the window; false when there is no printer or printing failed. Unset: the
-    // default printer.
-    std::function<bool(QWidget &window)> print;
+    // Prints the window. Unset: the default printer.
+    std::function<PrintOutcome(QWidget &window)> print;
     ShowMessage showMessage;
+    // Whether to save the chart as a PDF when there is no printer.
+    AskYesNo ask;
+    // Shows the PDF save dialog. Unset: the real one. The chart keeps its own last path, so
+    // the organ's recording and notes dialogs start where they always did.
+    DialogRunner runDialog;
+    // Where the PDF save dialog starts. Unset: the user's documents folder, or home.
+    QString pdfFolder;
 };
 
 // The key chart: which computer key plays which organ key, to keep beside the notes board
@@ -41,7 +50,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void offerPdf();
+
     ChartServices services_;
+    FileDialogs dialogs_;
     QPushButton *printButton_ = nullptr;
     QPushButton *closeButton_ = nullptr;
     QPushButton *focusHolder_ = nullptr;

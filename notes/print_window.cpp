@@ -23,16 +23,16 @@ bool PrintWindow(QWidget &window, QPrinter &printer)
     return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
-bool PrintOnDefaultPrinter(QWidget &window)
+PrintOutcome PrintOnDefaultPrinter(QWidget &window)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        return false;
+        return PrintOutcome::NoPrinter;
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid())
-        return false;
+        return PrintOutcome::Failed;
     printer.setDocName(window.windowTitle());
-    return PrintWindow(window, printer);
+    return PrintWindow(window, printer) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
 } // namespace kalidon

@@ -1,6 +1,7 @@
 #include "shell/message_box.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kalidon {
 
@@ -19,6 +20,20 @@ void ShowNoticeBox(QWidget *owner, const QString &text)
     box->setWindowModality(Qt::NonModal);
     box->setLayoutDirection(Qt::RightToLeft);
     box->show();
+}
+
+bool AskYesNoBox(QWidget *owner, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("קלידון"), question,
+            QMessageBox::NoButton, owner);
+    box.setObjectName(QStringLiteral("YesNoQuestion"));
+    box.setLayoutDirection(Qt::RightToLeft);
+    QPushButton *yes = box.addButton(QStringLiteral("כן"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("לא"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 } // namespace kalidon

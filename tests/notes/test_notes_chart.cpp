@@ -1,3 +1,5 @@
+#include "common/key_table.h"
+#include "notes/chart_pdf.h"
 #include "notes/key_chart_names.h"
 #include "notes/key_chart_window.h"
 #include "notes/notes_controller.h"
@@ -6,13 +8,45 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kalidon;
+
+namespace {
+
+const QString noPrinterMessage = QStringLiteral("תיתכן בעייה בהדפסה - נסה שוב או בדוק את המדפסת");
+
+// What a poppler tool prints about a file; empty with a test failure when it cannot run.
+QString Poppler(const QString &tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty()) {
+        QTest::qFail(qPrintable(tool + QStringLiteral(" is missing: run scripts/install-deps")),
+                __FILE__, __LINE__);
+        return {};
+    }
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        QTest::qFail(qPrintable(tool + QStringLiteral(" failed: ")
+                             + QString::fromUtf8(process.readAllStandardError())),
+                __FILE__, __LINE__);
+        return {};
+    }
+    // pdftotext wraps right-to-left runs in direction marks; only the words matter here.
+    static const QRegularExpression marks(
+            QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    return QString::fromUtf8(process.readAllStandardOutput()).remove(marks);
+}
+
+} // namespace
 
 class TestNotesChart : public QObject
 {
@@ -21,6 +55,9 @@ class TestNotesChart : public QObject
 private slots:
     void failedPrintShowsMessage();
     void printsTheWindowSharply();
+    void savesOnePageOfText();
+    void offersPdfWhenNoPrinter_data();
+    void offersPdfWhenNoPrinter();
     void chartButtonOpensOneChart();
     void dragsByTheBackgroundOnly();
 };
@@ -33,6 +70,11 @@ void TestNotesChart::failedPrintShowsMessage()
     ChartServices services;
     services.print = [&](QWidget &) {
         ++prints;
+        return PrintOutcome::Failed;
+    };
+    // A printer that is there but fails: trying again is the answer, not a PDF.
+    services.ask = [](QWidget *, const QString &) -> bool {
+        QTest::qFail("asked about a PDF although a printer is there", __FILE__, __LINE__);
         return false;
     };
     services.showMessage = [&](QWidget *, const QString &text) {
@@ -52,7 +94,7 @@ void TestNotesChart::failedPrintShowsMessage()
 
     // The real default printer lookup reports failure when the system has none.
     if (QPrinterInfo::defaultPrinter().isNull())
-        QVERIFY(!PrintOnDefaultPrinter(chart));
+        QCOMPARE(PrintOnDefaultPrinter(chart), PrintOutcome::NoPrinter);
 }
 
 // Printing paints the chart again at the printer's resolution across the page width.
@@ -73,6 +115,141 @@ void TestNotesChart::printsTheWindowSharply()
     broken.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/chart.pdf")));
     QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     QVERIFY(!PrintWindow(chart, broken));
+}
+
+// The PDF is drawn, not a screenshot: its text layer holds every caption of the chart.
+void TestNotesChart::savesOnePageOfText()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+    {
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("not a chart");
+    }
+    const ChartPdfWrite written = WriteChartPdf(pdf);
+    QVERIFY2(written.ok, qPrintable(written.error));
+
+    const QString info = Poppler(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QRegularExpression(
+                     QStringLiteral("^Pages: +1$"), QRegularExpression::MultilineOption)),
+            qPrintable(info));
+
+    // Laid out as on the page: plain mode joins a line ending in "-" to the next one as a
+    // hyphenated word, and the yellow "-" above "." is such a line.
+    const QString text = Poppler(
+            QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QStringList missing;
+    for (const QString &caption : {QStringLiteral("תרשים תוים"), QStringLiteral("תופים"),
+                 QStringLiteral("דו"), QStringLiteral("סול"), QStringLiteral("השורה התחתונה"),
+                 QStringLiteral("השורה העליונה"), QStringLiteral("צהוב"),
+                 QStringLiteral("פתיחת לוח התוים")}) {
+        if (!text.contains(caption))
+            missing.append(caption);
+    }
+    for (int f = 1; f <= 12; ++f) {
+        if (!text.contains(QRegularExpression(QStringLiteral("\\bF%1\\b").arg(f))))
+            missing.append(QStringLiteral("F%1").arg(f));
+    }
+    for (const KeyLetter &key : keyLetters) {
+        for (const char16_t letter : {key.caption, key.computerKey}) {
+            if (!text.contains(QChar(letter)))
+                missing.append(QString(QChar(letter)));
+        }
+    }
+    QVERIFY2(missing.isEmpty(),
+            qPrintable(missing.join(u' ') + QStringLiteral(" not in:\n") + text));
+
+    // A folder that is not there: the reason, and no file.
+    const ChartPdfWrite failed = WriteChartPdf(dir.filePath(QStringLiteral("none/chart.pdf")));
+    QVERIFY(!failed.ok);
+    QVERIFY(!failed.error.isEmpty());
+}
+
+// After the no-printer message: the question, then the save dialog, then the file.
+void TestNotesChart::offersPdfWhenNoPrinter_data()
+{
+    QTest::addColumn<bool>("answer");
+    // What the dialog answers, in the test's folder; empty: cancelled.
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("fails");
+
+    const QString none;
+    QTest::newRow("refused") << false << QStringLiteral("chart") << none << false;
+    QTest::newRow("cancelled") << true << none << none << false;
+    QTest::newRow("suffix added") << true << QStringLiteral("chart") << QStringLiteral("chart.pdf")
+                                  << false;
+    QTest::newRow("suffix kept") << true << QStringLiteral("Chart.PDF")
+                                 << QStringLiteral("Chart.PDF") << false;
+    QTest::newRow("dotted name") << true << QStringLiteral("chart.v2")
+                                 << QStringLiteral("chart.v2.pdf") << false;
+    QTest::newRow("no such folder") << true << QStringLiteral("none/chart") << none << true;
+}
+
+void TestNotesChart::offersPdfWhenNoPrinter()
+{
+    QFETCH(bool, answer);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(bool, fails);
+
+    QTemporaryDir dir;
+    QStringList messages;
+    QStringList questions;
+    QList<DialogRequest> requests;
+    ChartServices services;
+    services.print = [](QWidget &) {
+        return PrintOutcome::NoPrinter;
+    };
+    services.showMessage = [&](QWidget *, const QString &text) {
+        messages.append(text);
+    };
+    QStringList toldBeforeAsking;
+    services.ask = [&](QWidget *, const QString &question) {
+        toldBeforeAsking = messages;
+        questions.append(question);
+        return answer;
+    };
+    services.runDialog = [&](const DialogRequest &request) {
+        requests.append(request);
+        return chosen.isEmpty() ? QStringList() : QStringList{dir.filePath(chosen)};
+    };
+    services.pdfFolder = dir.path();
+    KeyChartWindow chart(services);
+    chart.show();
+    QTest::mouseClick(chart.findChild<QPushButton *>(QLatin1String(key_chart_names::printButton)),
+            Qt::LeftButton);
+
+    QCOMPARE(messages.value(0), noPrinterMessage);
+    QCOMPARE(toldBeforeAsking, QStringList{noPrinterMessage});
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions.front().contains(QStringLiteral("PDF")));
+    QCOMPARE(requests.size(), answer ? 1 : 0);
+    if (answer) {
+        const DialogRequest &request = requests.front();
+        QCOMPARE(request.kind, DialogRequest::Kind::Save);
+        QVERIFY(request.filter.endsWith(QStringLiteral("(*.pdf)")));
+        QCOMPARE(request.defaultSuffix, QStringLiteral("pdf"));
+        QCOMPARE(request.folder, dir.path() + u'/');
+        QCOMPARE(request.owner, &chart);
+    }
+
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
+    if (!written.isEmpty()) {
+        QFile pdf(dir.filePath(written));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+    if (fails) {
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages[1].startsWith(QStringLiteral("לא ניתן לשמור את התרשים כקובץ PDF")));
+        QVERIFY(messages[1].contains(dir.filePath(QStringLiteral("none/chart.pdf"))));
+    } else {
+        QCOMPARE(messages.size(), 1);
+    }
+    QVERIFY(chart.isVisible());
 }
 
 void TestNotesChart::chartButtonOpensOneChart()
