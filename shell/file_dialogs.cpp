@@ -78,8 +78,8 @@ QStringList runFileDialog(const DialogRequest &request)
         };
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                 [useType, typeOf](const QString &shown) {
-            useType(typeOf(shown));
-        });
+                    useType(typeOf(shown));
+                });
         if (auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
             QObject::connect(types, &QComboBox::currentIndexChanged, &dialog, useType);
         // The dialog's own question would be about the name as typed, which is not the file
