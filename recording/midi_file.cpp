@@ -4,6 +4,7 @@
 #include "recording/recording_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,33 +17,49 @@ using Line = std::optional<std::int64_t>;
 
 // The lines as the player's reader hands them out: CR, LF and CR LF end a line, a line too
 // long to be a number is no number, and the empty lines at the end are no lines at all.
-std::vector<Line> linesOf(QByteArrayView bytes)
+// One line at a time, as the player reads, so a huge file costs no more than its bytes.
+class Lines
 {
-    std::vector<Line> lines;
-    std::size_t kept = 0; // lines up to the last one with content
-    qsizetype pos = 0;
-    const qsizetype size = bytes.size();
-    while (pos < size) {
-        qsizetype stop = pos;
-        while (stop < size && bytes[stop] != '\r' && bytes[stop] != '\n')
-            ++stop;
-        const QByteArrayView line = bytes.sliced(pos, stop - pos);
-        if (line.size() > RecordingReader::maxLineBytes) {
-            lines.emplace_back();
-            kept = lines.size();
-        } else if (line.trimmed().isEmpty()) {
-            lines.emplace_back();
-        } else {
-            lines.push_back(recfile::parseNumber(line));
-            kept = lines.size();
+public:
+    explicit Lines(QByteArrayView bytes) : bytes_(bytes) { }
+
+    // false at the end.
+    bool next(Line &line)
+    {
+        // Empty lines count only once a line with content follows them.
+        while (!held_ && pos_ < bytes_.size()) {
+            qsizetype stop = pos_;
+            while (stop < bytes_.size() && bytes_[stop] != '\r' && bytes_[stop] != '\n')
+                ++stop;
+            const QByteArrayView text = bytes_.sliced(pos_, stop - pos_);
+            pos_ = stop + 1;
+            if (stop + 1 < bytes_.size() && bytes_[stop] == '\r' && bytes_[stop + 1] == '\n')
+                ++pos_;
+            if (text.size() > RecordingReader::maxLineBytes)
+                held_ = Line();
+            else if (text.trimmed().isEmpty())
+                ++emptyLines_;
+            else
+                held_ = recfile::parseNumber(text);
         }
-        pos = stop + 1;
-        if (stop + 1 < size && bytes[stop] == '\r' && bytes[stop + 1] == '\n')
-            ++pos;
+        if (!held_)
+            return false;
+        if (emptyLines_ > 0) {
+            --emptyLines_;
+            line.reset();
+        } else {
+            line = *held_;
+            held_.reset();
+        }
+        return true;
     }
-    lines.resize(kept);
-    return lines;
-}
+
+private:
+    QByteArrayView bytes_;
+    qsizetype pos_ = 0;
+    std::int64_t emptyLines_ = 0;
+    std::optional<Line> held_;
+};
 
 bool within(const Line &value, int low, int high)
 {
@@ -94,7 +111,7 @@ void appendBig(QByteArray &out, std::uint32_t value, int bytes)
 
 QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
 {
-    const std::vector<Line> lines = linesOf(recording);
+    Lines lines(recording);
     Track track;
     track.event(0,
             {0xFF, 0x51, 0x03, (microsecondsPerQuarter >> 16) & 0xFF,
@@ -109,7 +126,9 @@ QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
     std::optional<Held> held;
     std::int64_t time = 0;
     int preset = settings.preset;
-    std::vector<std::int64_t> gaps;
+    // How often each gap occurs: the middle one in fixed memory, however long the recording.
+    std::vector<std::uint32_t> gapCounts(static_cast<std::size_t>(recfile::maxDelayMs) + 1, 0);
+    std::uint64_t gapTotal = 0;
     auto release = [&] {
         if (held)
             track.event(time, {0x80 + held->channel, held->note, 0});
@@ -118,11 +137,12 @@ QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
 
     // As the player steps: the first record's gap is skipped, then each step takes a channel,
     // a key and the gap to the next record.
-    std::size_t next = lines.empty() ? 0 : 1;
+    std::array<Line, 3> fields;
+    const bool any = lines.next(fields[0]);
     for (;;) {
-        const std::size_t have = std::min<std::size_t>(3, lines.size() - next);
-        const Line *fields = lines.data() + next;
-        next += have;
+        std::size_t have = 0;
+        while (any && have < 3 && lines.next(fields[have]))
+            ++have;
         std::int64_t pause = 0;
         if (have > 0) {
             release();
@@ -139,7 +159,8 @@ QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
             }
             if (have > 2 && fields[2]) {
                 pause = recfile::clampDelay(*fields[2]);
-                gaps.push_back(pause);
+                ++gapCounts[static_cast<std::size_t>(pause)];
+                ++gapTotal;
             }
         }
         if (have < 3)
@@ -149,10 +170,16 @@ QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
     if (held) {
         // Nothing follows the last note to end it: it rings like the others, as in playback.
         std::int64_t ring = Player::defaultLastNoteMs;
-        if (!gaps.empty()) {
-            const auto middle = gaps.begin() + static_cast<std::ptrdiff_t>((gaps.size() - 1) / 2);
-            std::nth_element(gaps.begin(), middle, gaps.end());
-            ring = *middle;
+        if (gapTotal > 0) {
+            const std::uint64_t middle = (gapTotal - 1) / 2;
+            std::uint64_t seen = 0;
+            for (std::size_t ms = 0; ms < gapCounts.size(); ++ms) {
+                seen += gapCounts[ms];
+                if (seen > middle) {
+                    ring = static_cast<std::int64_t>(ms);
+                    break;
+                }
+            }
         }
         time += std::min(ring, Player::maxLastNoteMs);
         release();
