@@ -28,6 +28,16 @@ int Organ::NoteFromKey(int keyCode)
     return index;
 }
 
+Organ::Sound Organ::soundOf(int preset) const
+{
+    int program = (preset >= 0 && preset <= 15) ? presetPrograms[static_cast<std::size_t>(preset)]
+                                                : savedChannel;
+    const bool drums = program == 9;
+    if (mixerProgram && !drums)
+        program = *mixerProgram;
+    return {program, drums ? percussionChannel : 0};
+}
+
 void Organ::PressKey(int index)
 {
     noteTimer_.stop();
@@ -39,14 +49,9 @@ void Organ::PressKey(int index)
         onFreshPress(index);
     showPressed(index, true);
 
-    int program = (currentChannel >= 0 && currentChannel <= 15)
-            ? presetPrograms[static_cast<std::size_t>(currentChannel)]
-            : savedChannel;
-    const bool drums = program == 9;
-    if (mixerProgram && !drums)
-        program = *mixerProgram;
-    cmd_.MidiProgramChange(0, 0, program);
-    const int channel = drums ? percussionChannel : 0;
+    const Sound sound = soundOf(currentChannel);
+    cmd_.MidiProgramChange(0, 0, sound.program);
+    const int channel = sound.channel;
     const int note = bass + index;
     cmd_.MidiNoteOn(channel, note, volume);
     // The release must find this exact note again, whatever changes before it comes.

@@ -42,6 +42,16 @@ public:
     // button is pressed.
     std::optional<int> mixerProgram;
 
+    // What a key plays on a preset: the program PressKey changes to (on channel 0, drums
+    // included) and the channel its note goes to.
+    struct Sound
+    {
+        int program = 0;
+        int channel = 0;
+    };
+
+    Sound soundOf(int preset) const;
+
     int NoteFromKey(int keyCode);
     void PressKey(int index);
     void ReleaseKey(int index);

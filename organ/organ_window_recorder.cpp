@@ -100,7 +100,8 @@ void OrganWindow::playingChanged(bool playing)
 
 void OrganWindow::onSaveClicked()
 {
-    saveRecording(dialogs_, this, recorder(), controller_.folders().program);
+    saveRecording(
+            dialogs_, this, recorder(), controller_.folders().program, midiFileSettings(organ()));
     focusBack();
 }
 

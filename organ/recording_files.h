@@ -9,12 +9,21 @@ class QWidget;
 
 namespace kalidon {
 
+class Organ;
 class Recorder;
 
-// The save button: asks for a name in the program folder, then writes the recording there.
+// A MIDI file made now sounds as playback would now: the organ's volume, bass, preset and
+// the program each preset plays.
+midifile::Settings midiFileSettings(const Organ &organ);
+
+// The save button: asks for a name in the program folder, then writes the recording there,
+// as a recording file or, when that type is chosen, as a MIDI file made with `midi`.
 // A cancel writes nothing; a failure is told through the recorder's reporter.
-SaveResult saveRecording(
-        FileDialogs &dialogs, QWidget *owner, Recorder &recorder, const QString &programFolder);
+SaveResult saveRecording(FileDialogs &dialogs,
+        QWidget *owner,
+        Recorder &recorder,
+        const QString &programFolder,
+        const midifile::Settings &midi = {});
 
 // The load button: one existing file the user picks becomes the current playback file.
 // Several files, a name that names no file, or a cancel leave it as it was; false then.

@@ -15,15 +15,33 @@ QString recordingSaveTarget(const QString &chosenPath)
     return savePathWithSuffix(chosenPath, recordingSuffix.mid(1));
 }
 
+QString midiSaveTarget(const QString &chosenPath)
+{
+    return savePathWithSuffix(chosenPath, midiFileSuffix.mid(1));
+}
+
+namespace {
+// Regular files only: the working file may be anything by now. Unreadable reads as empty.
+QByteArray workingBytes(const QString &workingFile)
+{
+    QFile in(workingFile);
+    if (QFileInfo(workingFile).isFile() && in.open(QIODevice::ReadOnly))
+        return in.readAll();
+    return {};
+}
+
+void reportFailure(Recorder &recorder, const SaveResult &result, const QString &reason)
+{
+    recorder.report(QStringLiteral("השמירה נכשלה: לא ניתן לכתוב את הקובץ %1: %2.")
+                            .arg(shownPath(result.target), reason));
+}
+} // namespace
+
 bool copyRecording(
         const QString &workingFile, const QString &target, QString *error, QString *reason)
 {
-    // Regular files only: the working file may be anything by now. Unreadable reads as empty.
-    QByteArray bytes;
-    QFile in(workingFile);
-    if (QFileInfo(workingFile).isFile() && in.open(QIODevice::ReadOnly))
-        bytes = in.readAll();
-    return recfile::writeWhole(target, {bytes, recfile::lineEnd}, error, reason);
+    return recfile::writeWhole(
+            target, {workingBytes(workingFile), recfile::lineEnd}, error, reason);
 }
 
 SaveResult saveRecordingTo(Recorder &recorder, const QString &target)
@@ -43,10 +61,32 @@ SaveResult saveRecordingTo(Recorder &recorder, const QString &target)
         result.written =
                 copyRecording(recorder.workingFile(), result.target, &result.error, &reason);
     }
-    if (!result.written) {
-        recorder.report(QStringLiteral("השמירה נכשלה: לא ניתן לכתוב את הקובץ %1: %2.")
-                                .arg(shownPath(result.target), reason));
+    if (!result.written)
+        reportFailure(recorder, result, reason);
+    return result;
+}
+
+SaveResult saveMidiFileTo(
+        Recorder &recorder, const QString &target, const midifile::Settings &settings)
+{
+    SaveResult result;
+    result.target = target;
+    if (result.target.isEmpty())
+        return result;
+    result.cancelled = false;
+    // The same recording a ".rec" save writes; the line ends after it change nothing here.
+    QByteArray recording;
+    if (recorder.hasRecording()) {
+        recorder.flush();
+        recording = recorder.text();
+    } else {
+        recording = workingBytes(recorder.workingFile());
     }
+    const QByteArray bytes = midifile::fromRecording(recording, settings);
+    QString reason;
+    result.written = recfile::writeWhole(result.target, {bytes}, &result.error, &reason);
+    if (!result.written)
+        reportFailure(recorder, result, reason);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recording/midi_file.h"
+
 #include <QString>
 
 namespace kalidon {
@@ -27,6 +29,14 @@ QString recordingSaveTarget(const QString &chosenPath);
 // recording in this run, the working file left by an earlier run is copied. A failure is
 // told through the recorder's reporter.
 SaveResult saveRecordingTo(Recorder &recorder, const QString &target);
+
+// The chosen path with ".mid" added, unless it already ends in it (in any letter case).
+QString midiSaveTarget(const QString &chosenPath);
+
+// Writes the recording a ".rec" save would write as a standard MIDI file instead; a failure
+// is told through the recorder's reporter, as for a ".rec" save.
+SaveResult saveMidiFileTo(
+        Recorder &recorder, const QString &target, const midifile::Settings &settings);
 
 // An existing regular file becomes the current playback file; anything else leaves it as it
 // was and answers false.

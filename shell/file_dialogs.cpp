@@ -49,13 +49,39 @@ bool confirmReplace(QWidget *owner, const QString &path)
 
 QStringList runFileDialog(const DialogRequest &request)
 {
-    QFileDialog dialog(request.owner, request.title, request.folder, request.filter);
+    QStringList filters{request.filter};
+    QStringList suffixes{request.defaultSuffix};
+    for (const FileType &type : request.moreTypes) {
+        filters << type.filter;
+        suffixes << type.suffix;
+    }
+    // The filter as chosen, without the marks keepPatternsInOrder shows it with; -1: unknown.
+    const auto typeOf = [&filters](QString shown) {
+        shown.remove(QChar(0x200E));
+        return static_cast<int>(filters.indexOf(shown));
+    };
+    QFileDialog dialog(
+            request.owner, request.title, request.folder, filters.join(QStringLiteral(";;")));
     dialog.setObjectName(QLatin1String(fileDialogName));
     dialog.setOption(QFileDialog::DontResolveSymlinks);
+    int type = 0;
     if (request.kind == DialogRequest::Kind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(request.defaultSuffix);
+        // Each type adds its own suffix; the combo also follows a type chosen by code.
+        const auto useType = [&](int index) {
+            if (index < 0 || index >= suffixes.size())
+                return;
+            type = index;
+            dialog.setDefaultSuffix(suffixes.at(type));
+        };
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                [useType, typeOf](const QString &shown) {
+                    useType(typeOf(shown));
+                });
+        if (auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+            QObject::connect(types, &QComboBox::currentIndexChanged, &dialog, useType);
         // The dialog's own question would be about the name as typed, which is not the file
         // written when the name has a dot; the one question comes below, about the real file.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -70,7 +96,11 @@ QStringList runFileDialog(const DialogRequest &request)
         return {};
     QStringList chosen = dialog.selectedFiles();
     if (request.kind == DialogRequest::Kind::Save && chosen.size() == 1) {
-        const QString target = savePathWithSuffix(chosen.front(), request.defaultSuffix);
+        if (const int named = typeOf(dialog.selectedNameFilter()); named >= 0)
+            type = named;
+        if (request.chosenType)
+            *request.chosenType = type;
+        const QString target = savePathWithSuffix(chosen.front(), suffixes.at(type));
         if (QFileInfo::exists(target) && !confirmReplace(request.owner, target))
             return {};
         chosen = QStringList{target};
@@ -81,15 +111,20 @@ QStringList runFileDialog(const DialogRequest &request)
 Selection FileDialogs::chooseFileToOpen(QWidget *owner, const DialogSettings &settings)
 {
     return choose({DialogRequest::Kind::Open, owner, settings.title, settings.filter,
-            settings.initialFolder, lastPath_, QString()});
+            settings.initialFolder, lastPath_, QString(), {}, nullptr});
 }
 
 Selection FileDialogs::chooseFileToSave(QWidget *owner, const DialogSettings &settings)
 {
+    int type = 0;
     Selection s = choose({DialogRequest::Kind::Save, owner, settings.title, settings.filter,
-            settings.initialFolder, QString(), settings.defaultSuffix});
+            settings.initialFolder, QString(), settings.defaultSuffix, settings.moreTypes, &type});
     if (s.count == 1) {
-        s.names.front() = savePathWithSuffix(s.names.front(), settings.defaultSuffix);
+        if (type > 0 && type <= settings.moreTypes.size())
+            s.type = type;
+        const QString suffix =
+                s.type == 0 ? settings.defaultSuffix : settings.moreTypes.at(s.type - 1).suffix;
+        s.names.front() = savePathWithSuffix(s.names.front(), suffix);
         lastPath_ = s.folder + s.names.front();
     }
     return s;

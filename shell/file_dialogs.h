@@ -2,6 +2,7 @@
 
 #include "common/save_path.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,17 @@ struct Selection
     // One file: its folder ending in "/"; several files: their folder without it.
     QString folder;
     bool cancelled = true;
+    // The file type chosen in a save dialog: 0 the first, 1.. the further ones in order.
+    int type = 0;
+};
+
+// A further file type a save dialog offers after its first.
+struct FileType
+{
+    // "description (*.ext)"
+    QString filter;
+    // Added to a name of this type as the default suffix is to the first type's.
+    QString suffix;
 };
 
 // What a caller sets before showing a dialog.
@@ -32,6 +44,7 @@ struct DialogSettings
     // Added by a save dialog to every name that does not already end in it (a name with a
     // dot included), and its overwrite question is about that file. Empty: nothing is added.
     QString defaultSuffix;
+    QList<FileType> moreTypes;
 };
 
 // One dialog to show, as FileDialogs hands it to whatever shows it.
@@ -47,6 +60,9 @@ struct DialogRequest
     // The open dialog starts on the path chosen last.
     QString selected;
     QString defaultSuffix;
+    QList<FileType> moreTypes;
+    // Where a save dialog puts the index of the type chosen (see Selection::type), when set.
+    int *chosenType = nullptr;
 };
 
 // The open and save dialog keeps the name it has always had as its object name, so it is

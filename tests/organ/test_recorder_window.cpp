@@ -3,10 +3,14 @@
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
+#include "organ/recording_files.h"
 #include "recording/scheduler.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
@@ -72,6 +76,7 @@ private slots:
     void lastNoteIsWrittenOnTheWayOut_data();
     void lastNoteIsWrittenOnTheWayOut();
     void failedWriteIsToldOnceOverTheOrgan();
+    void saveButtonKeepsAMidiFile();
 };
 
 void TestRecorderWindow::recordThenPlayBack()
@@ -251,6 +256,52 @@ void TestRecorderWindow::failedWriteIsToldOnceOverTheOrgan()
     QCOMPARE(told.size(), 2);
     // The notes all stayed in memory.
     QCOMPARE(r.w.recorder().text().count("\r\n"), 15);
+}
+
+void TestRecorderWindow::saveButtonKeepsAMidiFile()
+{
+    Rig r;
+    OrganController &c = r.w.controller();
+    c.setVolume(90);
+    c.setBass(30);
+    c.startRecording();
+    r.key(Qt::Key_Z, "z", true);
+    r.key(Qt::Key_Z, "z", false);
+    r.clock.advance(300);
+    r.key(Qt::Key_X, "x", true);
+    r.key(Qt::Key_X, "x", false);
+    c.stopRecording();
+
+    // The user picks the MIDI type in the real dialog and types a bare name.
+    bool picked = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (picked || !types || !name) {
+            dialog->reject();
+            return;
+        }
+        QTest::keyClick(types, Qt::Key_Down);
+        picked = types->currentText().contains(QStringLiteral("MIDI"));
+        name->setText(QStringLiteral("song"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    user.start(20);
+    r.click(OrganControl::Save);
+    user.stop();
+
+    QVERIFY(picked);
+    const QDir folder(r.program.path());
+    QFile saved(folder.filePath(QStringLiteral("song.mid")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    // Made from the recording at the organ's own volume and bass.
+    QCOMPARE(saved.readAll(),
+            midifile::fromRecording(r.workingFile(), midiFileSettings(r.w.organ())));
+    QVERIFY(!folder.exists(QStringLiteral("song.rec")));
 }
 
 QTEST_MAIN(TestRecorderWindow)

@@ -5,6 +5,7 @@
 #include "organ/repeat_count_dialog.h"
 #include "rig.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -118,6 +119,11 @@ void TestRecordingSaveLoad::dialogsStartWhereExpected()
     QCOMPARE(open.kind, DialogRequest::Kind::Open);
     QCOMPARE(open.title, QString("בחר קובץ ניגון לפתיחה"));
     QCOMPARE(open.filter, save.filter);
+    // The MIDI type is offered for saving only: load stays recording files.
+    QCOMPARE(save.moreTypes.size(), 1);
+    QCOMPARE(save.moreTypes.front().filter, QString("קובץ MIDI (*.mid)"));
+    QCOMPARE(save.moreTypes.front().suffix, QString("mid"));
+    QVERIFY(open.moreTypes.isEmpty());
     // The open dialog starts on the path chosen last, by either dialog.
     QCOMPARE(open.selected, kept);
     QCOMPARE(fake.asked[2].selected, kept);
@@ -263,7 +269,7 @@ void TestRecordingSaveLoad::realDialogIsOwnedByTheWindow()
     QWidget owner;
     owner.setGeometry(300, 200, 640, 480);
     DialogRequest request{DialogRequest::Kind::Save, &owner, QStringLiteral("שמירת ניגון כקובץ"),
-            recordingFilter, dir.path(), QString(), QStringLiteral("rec")};
+            recordingFilter, dir.path(), QString(), QStringLiteral("rec"), {}, nullptr};
     // Only looks and closes: a check failing in here would leave the dialog open for good.
     bool seen = false;
     QString seenFolder, seenTitle, seenSuffix;
@@ -297,7 +303,9 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten_data()
     QTest::addColumn<QString>("present");
     QTest::addColumn<QString>("answer"); // "yes", "no", or empty: no question may come
     QTest::addColumn<QString>("written"); // empty: nothing is written
-    for (const QString &suffix : {QStringLiteral("rec"), QStringLiteral("tav")}) {
+    // "mid": the recording saved with the MIDI type chosen in the same dialog.
+    for (const QString &suffix :
+            {QStringLiteral("rec"), QStringLiteral("tav"), QStringLiteral("mid")}) {
         const QString dot = QLatin1Char('.') + suffix;
         const auto row = [&](const char *name) -> QTestData & {
             return QTest::newRow(qPrintable(suffix + QStringLiteral(": ") + QLatin1String(name)))
@@ -359,6 +367,15 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
                 dialog->reject();
                 return;
             }
+            if (suffix == "mid") {
+                // As a user picks it: the arrow key on the type list.
+                auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                if (!types) {
+                    dialog->reject();
+                    return;
+                }
+                QTest::keyClick(types, Qt::Key_Down);
+            }
             name->setText(typed);
             typedIn = true;
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
@@ -379,13 +396,14 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
 
     FileDialogs dialogs; // the real dialogs
     QString chosen;
-    if (suffix == "rec") {
-        const SaveResult result = saveRecording(dialogs, &owner, r.recorder, r.dir.path());
+    if (suffix == "rec" || suffix == "mid") {
+        const SaveResult result =
+                saveRecording(dialogs, &owner, r.recorder, r.dir.path(), midiFileSettings(r.organ));
         if (result.written)
             chosen = QFileInfo(result.target).fileName();
     } else {
         DialogSettings settings{QStringLiteral("קובץ תוים - קלידון (*.tav)"), r.dir.path(),
-                QStringLiteral("שמירת ערכת תוים כקובץ TAV"), QStringLiteral("tav")};
+                QStringLiteral("שמירת ערכת תוים כקובץ TAV"), QStringLiteral("tav"), {}};
         const Selection selection = dialogs.chooseFileToSave(&owner, settings);
         if (!selection.cancelled)
             chosen = selection.names.value(0);
@@ -408,6 +426,10 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
         QCOMPARE(Rig::read(r.path(present)), old);
     if (suffix == "rec" && !written.isEmpty())
         QCOMPARE(Rig::read(r.path(written)), r.working() + "\r\n");
+    if (suffix == "mid" && !written.isEmpty()) {
+        QCOMPARE(Rig::read(r.path(written)),
+                midifile::fromRecording(r.recorder.text(), midiFileSettings(r.organ)));
+    }
 }
 
 void TestRecordingSaveLoad::repeatCountDialog()
