@@ -28,7 +28,7 @@ int Organ::NoteFromKey(int keyCode)
     return index;
 }
 
-void Organ::PressKey(int index)
+void Organ::PressKey(int index, int velocity)
 {
     noteTimer_.stop();
     if (index > 0)
@@ -48,7 +48,7 @@ void Organ::PressKey(int index)
     cmd_.MidiProgramChange(0, 0, program);
     const int channel = drums ? percussionChannel : 0;
     const int note = bass + index;
-    cmd_.MidiNoteOn(channel, note, volume);
+    cmd_.MidiNoteOn(channel, note, velocity);
     // The release must find this exact note again, whatever changes before it comes.
     sounding_[index] = {cmd_.out().moduleOut(), channel, note};
     noteTimer_.start();

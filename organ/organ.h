@@ -43,7 +43,11 @@ public:
     std::optional<int> mixerProgram;
 
     int NoteFromKey(int keyCode);
-    void PressKey(int index);
+
+    void PressKey(int index) { PressKey(index, volume); }
+
+    // The same press at a velocity of its own (a MIDI keyboard's).
+    void PressKey(int index, int velocity);
     void ReleaseKey(int index);
     // Releases every key that shows pressed (focus lost, panic, window closing).
     void ReleaseAllKeys();
