@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -19,15 +20,17 @@
 namespace kalidon::bench {
 namespace {
 
-// Runs the event loop until done() or two seconds pass.
+// Runs the event loop until done() or two seconds pass, sleeping while nothing comes.
 template <typename F>
 bool serveUntil(F done)
 {
     QDeadlineTimer deadline(2000);
+    QTimer wake;
+    wake.start(100);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -41,8 +44,10 @@ std::vector<Figure> midiInToPort()
         return {};
     }
     testing::JackSource keyboard;
-    if (!keyboard.open("keyboard"))
+    if (!keyboard.open("keyboard")) {
+        std::fprintf(stderr, "midi_in_to_port: the keyboard client would not open\n");
         return {};
+    }
     QTemporaryDir dir;
     StampingPorts ports;
     midi::MIDI_OUT out(ports);
@@ -52,8 +57,11 @@ std::vector<Figure> midiInToPort()
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     MidiInput input(organ, settings, nullptr);
     input.showMessage = nullptr;
-    if (!input.choose(QStringLiteral("JACK: ") + keyboard.portName()) || !keyboard.waitConnected())
+    if (!input.choose(QStringLiteral("JACK: ") + keyboard.portName())
+            || !keyboard.waitConnected()) {
+        std::fprintf(stderr, "midi_in_to_port: %s\n", qPrintable(input.lastError()));
         return {};
+    }
 
     std::vector<double> us;
     constexpr int notes = 1000;
@@ -63,16 +71,24 @@ std::vector<Figure> midiInToPort()
         keyboard.send({0x90, 60, 100});
         if (!serveUntil([&] {
                 return ports.noteOns.size() > before;
-            }))
+            })) {
+            std::fprintf(stderr,
+                    "midi_in_to_port: note %d never reached the port (input \"%s\", %d sent)\n", i,
+                    qPrintable(input.chosen()), keyboard.sentCount());
             return {};
+        }
         us.push_back(std::chrono::duration<double, std::micro>(
                 ports.noteOns.back() - keyboard.lastSent())
                              .count());
         keyboard.send({0x80, 60, 0});
         if (!serveUntil([&] {
                 return !organ.organ().isPressed(40);
-            }))
+            })) {
+            std::fprintf(stderr,
+                    "midi_in_to_port: note %d was never released (input \"%s\", %d sent)\n", i,
+                    qPrintable(input.chosen()), keyboard.sentCount());
             return {};
+        }
     }
     return {{QStringLiteral("midi_in_to_port_median_us"), percentile(us, 50), QStringLiteral("us")},
             {QStringLiteral("midi_in_to_port_p99_us"), percentile(us, 99), QStringLiteral("us")}};

@@ -61,7 +61,7 @@ const QString jackNotRunning = QStringLiteral("שרת JACK אינו פועל");
 class JackWatcher
 {
 public:
-    JackWatcher() = default;
+    JackWatcher() { silenceAlsaDiagnostics(); }
 
     ~JackWatcher() { disconnect(); }
 

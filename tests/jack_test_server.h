@@ -49,9 +49,11 @@ public:
         qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
         qputenv("JACK_NO_AUDIO_RESERVATION", "1");
         server_.setProgram(jackd);
-        server_.setArguments({QStringLiteral("--no-realtime"), QStringLiteral("-n"), name_,
-                QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-                QStringLiteral("48000"), QStringLiteral("-p"), QString::number(periodFrames)});
+        // Synchronous: a client late under load delays the cycle instead of losing its events.
+        server_.setArguments({QStringLiteral("--no-realtime"), QStringLiteral("--sync"),
+                QStringLiteral("-n"), name_, QStringLiteral("-d"), QStringLiteral("dummy"),
+                QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
+                QString::number(periodFrames)});
         server_.setProcessChannelMode(QProcess::MergedChannels);
         // The server goes with its owner even when the owner dies.
         server_.setChildProcessModifier([] {
