@@ -194,7 +194,7 @@ bool MidiInputs::open(const QString &name)
     in->setCallback(&MidiInputs::received, delivery.get());
     std::string detail;
     in->setErrorCallback(&keepRtMidiError, &detail);
-    in->openPort(static_cast<unsigned>(at), clientName);
+    in->openPort(static_cast<unsigned>(at), "midi_in");
     in->setErrorCallback(&keepRtMidiError, nullptr);
     if (!in->isPortOpen()) {
         lastError_ = jack ? QStringLiteral("שרת JACK סירב לפתוח את הכניסה")

@@ -117,6 +117,12 @@ public:
         if (!client_)
             return false;
         jack_set_process_callback(client_, &JackSource::process, this);
+        jack_on_info_shutdown(
+                client_,
+                +[](jack_status_t, const char *, void *self) {
+                    static_cast<JackSource *>(self)->serverGone_ = true;
+                },
+                this);
         return plug() && jack_activate(client_) == 0;
     }
 
@@ -124,7 +130,8 @@ public:
 
     void close()
     {
-        if (client_)
+        // libjack aborts closing a client whose server has gone; the process ends soon.
+        if (client_ && !serverGone_)
             jack_client_close(client_);
         client_ = nullptr;
         port_ = nullptr;
@@ -205,6 +212,7 @@ private:
     std::chrono::steady_clock::time_point lastSent_;
     std::atomic<int> sentCount_ = 0;
     std::atomic<std::uint64_t> cycles_ = 0;
+    std::atomic<bool> serverGone_ = false;
 };
 
 } // namespace kalidon::testing

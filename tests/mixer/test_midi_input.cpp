@@ -54,6 +54,8 @@ private slots:
     void chosenInTheOptionsItPlaysTheKeys();
     void unpluggedReleasesItsKeysAndSaysSoOnce();
     void startsFromTheCommandLineOrTheSettings();
+    // Last: it stops the server.
+    void serverGoneIsToldOnce();
 
 private:
     testing::JackTestServer server_;
@@ -161,6 +163,22 @@ void TestMidiInput::startsFromTheCommandLineOrTheSettings()
     // One that will not open when chosen is told.
     QVERIFY(!r.input.choose(QStringLiteral("nonesuch")));
     QCOMPARE(r.told.size(), 1);
+}
+
+void TestMidiInput::serverGoneIsToldOnce()
+{
+    Rig r;
+    QVERIFY(r.input.choose(keyboard));
+    QVERIFY(source_.waitConnected());
+    source_.send({0x90, 50, 100});
+    QTRY_VERIFY_WITH_TIMEOUT(r.c.organ().isPressed(30), 5000);
+    server_.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!r.told.isEmpty(), 5000);
+    QVERIFY(!r.c.organ().isPressed(30));
+    QVERIFY(r.input.chosen().isEmpty());
+    QTest::qWait(800);
+    QCOMPARE(r.told.size(), 1);
+    QVERIFY(!r.input.choose(keyboard));
 }
 
 QTEST_MAIN(TestMidiInput)
