@@ -83,13 +83,19 @@ void MidiKeys::sustain(int value)
     const int preset = organ.savedChannel;
     const bool drums = preset >= 0 && preset < int(presetPrograms.size())
             && presetPrograms[static_cast<std::size_t>(preset)] == 9;
-    controller_.organ().cmd().MidiControlChange(drums ? percussionChannel : 0, 64, value);
+    const int channel = drums ? percussionChannel : 0;
+    controller_.organ().cmd().MidiControlChange(channel, 64, value);
+    pedalChannel_ = value >= 64 ? channel : -1;
 }
 
 void MidiKeys::releaseAll()
 {
     for (int note = 0; note < 128; ++note)
         noteOff(note);
+    // A pedal left down would hold every note played after it.
+    if (pedalChannel_ >= 0)
+        controller_.organ().cmd().MidiControlChange(pedalChannel_, 64, 0);
+    pedalChannel_ = -1;
 }
 
 } // namespace kalidon

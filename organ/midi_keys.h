@@ -25,7 +25,7 @@ public:
     void noteOff(int note);
     // The sustain pedal goes on to the output, on the channel the preset plays.
     void sustain(int value);
-    // The keyboard went away: whatever it held stops.
+    // The keyboard went away: whatever it held stops, the pedal too.
     void releaseAll();
 
     bool holds(int note) const { return held_[static_cast<std::size_t>(note & 0x7F)] >= 0; }
@@ -33,6 +33,7 @@ public:
 private:
     OrganController &controller_;
     std::array<int, 128> held_; // the organ key each held note pressed, or -1
+    int pedalChannel_ = -1; // where the pedal went down, while it is down
 };
 
 } // namespace kalidon

@@ -108,13 +108,16 @@ void TestMidiKeys::notePlaysTheKeyAtItsVelocity()
     r.keys.noteOff(60);
     QVERIFY(r.take().isEmpty());
 
-    // The keyboard gone: what it held stops.
+    // The keyboard gone: what it held stops, the pedal too.
     r.keys.noteOn(50, 100);
     r.keys.noteOn(51, 100);
+    r.keys.sustain(100);
     r.take();
     r.keys.releaseAll();
-    QCOMPARE(r.take(), (QStringList{"80 32 00", "80 33 00"}));
+    QCOMPARE(r.take(), (QStringList{"80 32 00", "80 33 00", "B0 40 00"}));
     QVERIFY(!r.keys.holds(50));
+    r.keys.releaseAll(); // nothing held, nothing sent
+    QVERIFY(r.take().isEmpty());
 }
 
 void TestMidiKeys::foldedNotesShareTheirKey()
