@@ -74,7 +74,11 @@ std::optional<int> parseOptions(
             QStringLiteral("A FluidSynth setting for the built-in synthesizer, for example "
                            "audio.driver=alsa or audio.period-size=256 (repeatable)."),
             QStringLiteral("NAME=VALUE"));
-    parser.addOptions({help, version, soundFont, programFolder, audioFile, synthSetting});
+    const QCommandLineOption midiIn(QStringLiteral("midi-in"),
+            QStringLiteral("Play the organ from this MIDI input for this run, named as the "
+                           "advanced options list it (for example \"JACK: keyboard:out\")."),
+            QStringLiteral("NAME"));
+    parser.addOptions({help, version, soundFont, programFolder, audioFile, synthSetting, midiIn});
     letQtOptionsThrough(parser);
 
     if (!parser.parse(arguments)) {
@@ -109,6 +113,7 @@ std::optional<int> parseOptions(
     options.programFolder = resolved(options.programFolder, startFolder);
     options.audioFile = resolved(parser.value(audioFile), startFolder);
     options.synthSettings = parser.values(synthSetting);
+    options.midiIn = parser.value(midiIn);
     for (const QString &s : std::as_const(options.synthSettings)) {
         const QString refused = midi::BuiltInSynth::checkSetting(s);
         if (!refused.isEmpty()) {

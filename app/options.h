@@ -14,6 +14,8 @@ struct Options
     QString programFolder;
     QString audioFile;
     QStringList synthSettings;
+    // The MIDI input to play from in this run, as the advanced options list it.
+    QString midiIn;
 };
 
 // The command line as the program was given it, before the application object exists.

@@ -57,6 +57,11 @@ Program::Program(const Options &options, const Folders &folders, QObject *parent
     OrganWindow &organ = *organWindow_;
     midi::MIDI_OUT &out = *out_;
     mixer_ = std::make_unique<MixerController>(organ, out, folders_, settings_);
+    midiInput_ = std::make_unique<MidiInput>(organ.controller(), settings_, &organ);
+    mixer_->setMidiInput(midiInput_.get());
+    if (!midiInput_->start(options.midiIn) && !options.midiIn.isEmpty())
+        std::fprintf(stderr, "kalidon: MIDI input '%s': %s\n", qPrintable(options.midiIn),
+                qPrintable(midiInput_->lastError()));
     organ.controller().mciSendString = [this](const QString &command) {
         return tuneCommands_->send(command);
     };
@@ -94,6 +99,8 @@ Program::~Program()
     // The hooks they set on the organ go before the organ does.
     tray_.reset();
     helpDesk_.reset();
+    mixer_->setMidiInput(nullptr);
+    midiInput_.reset();
     organWindow_->controller().mciSendString = nullptr;
     organWindow_->powerOff = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "midi/tune_player.h"
 #include "app/tray_wiring.h"
 #include "help/help_desk.h"
+#include "mixer/midi_input.h"
 #include "mixer/mixer_controller.h"
 #include "options.h"
 #include "organ/organ_window.h"
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<OrganWindow> organWindow_;
     QSettings settings_;
     std::unique_ptr<MixerController> mixer_;
+    std::unique_ptr<MidiInput> midiInput_;
     std::unique_ptr<HelpDesk> helpDesk_;
     std::unique_ptr<TrayShell> tray_;
     bool shutDown_ = false;

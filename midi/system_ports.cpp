@@ -196,6 +196,11 @@ private:
     QElapsedTimer lastTry_;
 };
 
+bool isOwnPortName(const std::string &name)
+{
+    return isOwnPort(name);
+}
+
 void silenceAlsaDiagnostics()
 {
     snd_lib_error_set_handler(&quietAlsa);

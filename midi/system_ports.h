@@ -85,4 +85,6 @@ namespace kalidon::midi {
 // Keeps libasound and libjack from printing their own diagnostics; the program reports
 // problems itself.
 void silenceAlsaDiagnostics();
+// Whether an ALSA or JACK port name (client, ':', port) is one of the organ's own clients.
+bool isOwnPortName(const std::string &name);
 } // namespace kalidon::midi

@@ -118,7 +118,7 @@ void MixerController::refreshDevices()
 OptionsWindow &MixerController::ensureOptions()
 {
     if (!options_)
-        options_ = new OptionsWindow(out_, settings_, &organ_);
+        options_ = new OptionsWindow(out_, settings_, &organ_, midiInput_);
     return *options_;
 }
 

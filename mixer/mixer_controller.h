@@ -15,6 +15,7 @@ class QSettings;
 
 namespace kalidon {
 
+class MidiInput;
 class OrganWindow;
 
 // Wires the mixer and the advanced options to the organ: the mixer icon opens and closes the
@@ -34,6 +35,9 @@ public:
     MixerWindow *mixer() const { return mixer_; }
 
     OptionsWindow *options() const { return options_; }
+
+    // The MIDI keyboard choice the options window shows; set before the window is built.
+    void setMidiInput(MidiInput *input) { midiInput_ = input; }
 
     void openMixer();
     // From the organ's icon: no panic, the sound goes on.
@@ -62,6 +66,7 @@ private:
     QSettings &settings_;
     QPointer<MixerWindow> mixer_;
     QPointer<OptionsWindow> options_;
+    MidiInput *midiInput_ = nullptr;
 };
 
 } // namespace kalidon

@@ -33,6 +33,8 @@ inline const QString devices = QStringLiteral("List1");
 inline const QString changeDevice = QStringLiteral("Command2");
 inline const QString back = QStringLiteral("Command1");
 inline const QString allNotesOff = QStringLiteral("Command3");
+inline const QString midiInputs = QStringLiteral("midiInputs");
+inline const QString midiInputsLabel = QStringLiteral("midiInputsLabel");
 } // namespace options_names
 
 } // namespace kalidon

@@ -1,6 +1,7 @@
 #include "mixer/options_window.h"
 
 #include "common/twips.h"
+#include "mixer/midi_input.h"
 #include "mixer/mixer_names.h"
 
 #include <QAbstractItemView>
@@ -46,10 +47,12 @@ QLabel *text(QWidget *parent, const QString &name, const QString &caption, const
 }
 } // namespace
 
-OptionsWindow::OptionsWindow(midi::MIDI_OUT &out, QSettings &settings, QWidget *parent)
+OptionsWindow::OptionsWindow(
+        midi::MIDI_OUT &out, QSettings &settings, QWidget *parent, MidiInput *input)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       cmd_(out),
-      settings_(settings)
+      settings_(settings),
+      input_(input)
 {
     setObjectName(options_names::window);
     setWindowTitle(QStringLiteral("אפשרויות מתקדמות - קלידון"));
@@ -112,12 +115,33 @@ OptionsWindow::OptionsWindow(midi::MIDI_OUT &out, QSettings &settings, QWidget *
     allOff->setAutoDefault(false);
     connect(allOff, &QPushButton::clicked, this, &OptionsWindow::onAllNotesOffClicked);
 
+    if (input_) {
+        // A row of its own under the output list; what was below it moves down.
+        constexpr int row = 420;
+        setFixedSize(px(4680), px(3195 + row));
+        back->move(back->x(), px(2640 + row));
+        allOff->move(allOff->x(), px(3600 + row));
+        inputs_ = new QComboBox(this);
+        inputs_->setObjectName(options_names::midiInputs);
+        inputs_->setGeometry(twipsRect(2160, 2160 + row, 1815, 315));
+        inputs_->view()->setMinimumWidth(px(4000));
+        inputs_->setToolTip(QStringLiteral("מקלדת מידי שתנגן בקלידון"));
+        auto *caption = text(this, options_names::midiInputsLabel,
+                QStringLiteral("נגינה מכניסת מידי "), twipsRect(720, 2160 + row, 1380, 315));
+        caption->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        caption->setBuddy(inputs_);
+        connect(inputs_, &QComboBox::activated, this, &OptionsWindow::onMidiInputChosen);
+        fillInputs();
+    }
+
     setTabOrder(back, options_[0]);
     setTabOrder(options_[0], options_[1]);
     setTabOrder(options_[1], options_[2]);
     setTabOrder(options_[2], devices_);
     setTabOrder(devices_, change);
-    setTabOrder(change, allOff);
+    setTabOrder(change, inputs_ ? static_cast<QWidget *>(inputs_) : allOff);
+    if (inputs_)
+        setTabOrder(inputs_, allOff);
 
     for (int i = 0; i < 3; ++i) {
         // Anything but a whole number leaves the box clear.
@@ -145,10 +169,35 @@ void OptionsWindow::fillDevices()
     }
 }
 
+void OptionsWindow::fillInputs()
+{
+    inputs_->clear();
+    inputs_->addItem(QStringLiteral("ללא"));
+    inputs_->addItems(input_->sources());
+    const QString chosen = input_->chosen();
+    int at = chosen.isEmpty() ? 0 : inputs_->findText(chosen);
+    if (at < 0) {
+        // Open, but no longer listed: still shown as what plays.
+        inputs_->addItem(chosen);
+        at = inputs_->count() - 1;
+    }
+    inputs_->setCurrentIndex(at);
+}
+
+void OptionsWindow::onMidiInputChosen(int entry)
+{
+    if (!input_ || entry < 0)
+        return;
+    input_->choose(entry == 0 ? QString() : inputs_->itemText(entry));
+    fillInputs();
+}
+
 void OptionsWindow::showEvent(QShowEvent *event)
 {
     if (filled_ && !event->spontaneous())
         fillDevices();
+    if (inputs_ && !event->spontaneous())
+        fillInputs();
     QDialog::showEvent(event);
 }
 

@@ -12,6 +12,8 @@ class QSettings;
 
 namespace kalidon {
 
+class MidiInput;
+
 // The advanced options: the MIDI output the whole program plays through, all notes off,
 // and three check boxes kept in the settings under "more". Built once, then only hidden.
 class OptionsWindow : public QDialog
@@ -19,7 +21,11 @@ class OptionsWindow : public QDialog
     Q_OBJECT
 
 public:
-    OptionsWindow(midi::MIDI_OUT &out, QSettings &settings, QWidget *parent = nullptr);
+    // input: the MIDI keyboard choice, shown under the output list; none without it.
+    OptionsWindow(midi::MIDI_OUT &out,
+            QSettings &settings,
+            QWidget *parent = nullptr,
+            MidiInput *input = nullptr);
 
     void onChangeDeviceClicked();
     // Stores the check boxes and hides the window; Enter and Esc do the same.
@@ -30,6 +36,11 @@ public:
 
     QComboBox *devices() const { return devices_; }
 
+    QComboBox *midiInputs() const { return inputs_; }
+
+    // Entry 0 is none; choosing plays from the source at once.
+    void onMidiInputChosen(int entry);
+
     void reject() override;
 
 protected:
@@ -38,12 +49,15 @@ protected:
 
 private:
     void fillDevices();
+    void fillInputs();
 
     midi::MIDI_CMD cmd_;
     QSettings &settings_;
     std::array<QCheckBox *, 3> options_{};
     QComboBox *devices_ = nullptr;
     bool filled_ = false;
+    MidiInput *input_ = nullptr;
+    QComboBox *inputs_ = nullptr;
 };
 
 } // namespace kalidon

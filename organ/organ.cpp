@@ -38,7 +38,7 @@ Organ::Sound Organ::soundOf(int preset) const
     return {program, drums ? percussionChannel : 0};
 }
 
-void Organ::PressKey(int index)
+void Organ::PressKey(int index, int velocity)
 {
     noteTimer_.stop();
     if (index > 0)
@@ -53,7 +53,7 @@ void Organ::PressKey(int index)
     cmd_.MidiProgramChange(0, 0, sound.program);
     const int channel = sound.channel;
     const int note = bass + index;
-    cmd_.MidiNoteOn(channel, note, volume);
+    cmd_.MidiNoteOn(channel, note, velocity);
     // The release must find this exact note again, whatever changes before it comes.
     sounding_[index] = {cmd_.out().moduleOut(), channel, note};
     noteTimer_.start();

@@ -53,7 +53,11 @@ public:
     Sound soundOf(int preset) const;
 
     int NoteFromKey(int keyCode);
-    void PressKey(int index);
+
+    void PressKey(int index) { PressKey(index, volume); }
+
+    // The same press at a velocity of its own (a MIDI keyboard's).
+    void PressKey(int index, int velocity);
     void ReleaseKey(int index);
     // Releases every key that shows pressed (focus lost, panic, window closing).
     void ReleaseAllKeys();

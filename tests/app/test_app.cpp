@@ -78,6 +78,8 @@ void TestApp::options_data()
     QTest::newRow("version") << QStringList{"--version"} << 0 << "Kalidon ";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "--audio-file";
     QTest::newRow("short help") << QStringList{"-h"} << 0 << "--synth-setting";
+    QTest::newRow("help names the MIDI input") << QStringList{"--help"} << 0 << "--midi-in <NAME>";
+    QTest::newRow("MIDI input without a name") << QStringList{"--midi-in"} << 2 << "midi-in";
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "bogus";
     QTest::newRow("missing value") << QStringList{"--soundfont"} << 2 << "soundfont";
     QTest::newRow("stray argument") << QStringList{"stray"} << 2 << "stray";

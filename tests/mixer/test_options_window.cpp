@@ -1,3 +1,4 @@
+#include "mixer/midi_input.h"
 #include "mixer/mixer_names.h"
 #include "mixer_rig.h"
 #include "organ/organ_window_names.h"
@@ -19,6 +20,7 @@ private slots:
     void checkBoxesComeBackAtTheNextRun();
     void storedValuesThatAreNotNumbers();
     void deviceListAndChange();
+    void allNotesOffIsLastInTheTabOrder_data();
     void allNotesOffIsLastInTheTabOrder();
 };
 
@@ -123,10 +125,42 @@ void TestOptionsWindow::deviceListAndChange()
     alone.findChild<QPushButton *>(options_names::changeDevice)->click();
 }
 
+void TestOptionsWindow::allNotesOffIsLastInTheTabOrder_data()
+{
+    QTest::addColumn<bool>("withMidiInput");
+    QTest::newRow("outputs only") << false;
+    QTest::newRow("with the MIDI input row") << true;
+}
+
 void TestOptionsWindow::allNotesOffIsLastInTheTabOrder()
 {
+    QFETCH(bool, withMidiInput);
     MixerRig r;
+    MidiInput input(r.organ.controller(), r.settings, &r.organ);
+    if (withMidiInput)
+        r.mixer.setMidiInput(&input);
     OptionsWindow &options = r.mixer.ensureOptions();
+    QCOMPARE(options.midiInputs() != nullptr, withMidiInput);
+    // Every control in sight lies whole inside the window; the input row clear of the rest.
+    const QStringList row{options_names::midiInputs, options_names::midiInputsLabel};
+    const auto children = options.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *w : children) {
+        if (w->objectName() == options_names::allNotesOff)
+            continue;
+        QVERIFY2(options.rect().contains(w->geometry()), qPrintable(w->objectName()));
+        for (QWidget *other : children) {
+            if (other != w && row.contains(w->objectName()))
+                QVERIFY2(!w->geometry().intersects(other->geometry()),
+                        qPrintable(w->objectName() + QLatin1Char('/') + other->objectName()));
+        }
+    }
+    if (withMidiInput) {
+        QCOMPARE(options.midiInputs()->itemText(0), QStringLiteral("ללא"));
+        QCOMPARE(tabStop(options.devices()),
+                options.findChild<QWidget *>(options_names::changeDevice));
+        QCOMPARE(tabStop(options.findChild<QWidget *>(options_names::changeDevice)),
+                options.midiInputs());
+    }
     auto *back = options.findChild<QPushButton *>(options_names::back);
     auto *allOff = options.findChild<QPushButton *>(options_names::allNotesOff);
     QCOMPARE(options.focusWidget(), back);

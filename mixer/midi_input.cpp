@@ -1,0 +1,65 @@
+#include "mixer/midi_input.h"
+
+#include <QSettings>
+
+namespace kalidon {
+
+namespace {
+const QString settingsKey = QStringLiteral("more/midiIn");
+}
+
+MidiInput::MidiInput(OrganController &organ, QSettings &settings, QWidget *owner, QObject *parent)
+    : QObject(parent),
+      settings_(settings),
+      owner_(owner),
+      keys_(organ)
+{
+    showMessage = &ShowNoticeBox;
+    inputs_.onMessage = [this](std::uint32_t message) {
+        keys_.play(message);
+    };
+    inputs_.onGone = [this](const QString &name) {
+        onGone(name);
+    };
+}
+
+MidiInput::~MidiInput()
+{
+    inputs_.onGone = nullptr;
+    inputs_.close();
+    keys_.releaseAll();
+}
+
+bool MidiInput::choose(const QString &name)
+{
+    inputs_.close();
+    keys_.releaseAll();
+    settings_.setValue(settingsKey, name);
+    settings_.sync();
+    if (name.isEmpty() || inputs_.open(name))
+        return true;
+    if (showMessage)
+        showMessage(owner_,
+                QStringLiteral("לא ניתן לנגן מכניסת המידי \"%1\":\n%2.")
+                        .arg(name, inputs_.lastError()));
+    return false;
+}
+
+bool MidiInput::start(const QString &commandLine)
+{
+    const QString name =
+            commandLine.isEmpty() ? settings_.value(settingsKey).toString() : commandLine;
+    return name.isEmpty() || inputs_.open(name);
+}
+
+void MidiInput::onGone(const QString &name)
+{
+    keys_.releaseAll();
+    if (showMessage)
+        showMessage(owner_,
+                QStringLiteral("כניסת המידי \"%1\" נותקה, והקלידים שניגנו ממנה שוחררו.\n"
+                               "כשתחובר שוב, בחרו בה באפשרויות המתקדמות (+).")
+                        .arg(name));
+}
+
+} // namespace kalidon

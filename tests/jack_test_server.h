@@ -1,0 +1,218 @@
+#pragma once
+
+// A JACK server of the caller's own (dummy driver, unique name) and a client that plays MIDI
+// into it, for tests and benchmarks that need real JACK ports.
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <mutex>
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kalidon::testing {
+
+template <typename F>
+bool waitUntil(F done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+class JackTestServer
+{
+public:
+    // Empty when the server runs; otherwise why not. Every client this process opens after
+    // it talks to this server (JACK_DEFAULT_SERVER).
+    QString start(const QString &tag, int periodFrames = 256)
+    {
+        jack_set_error_function(+[](const char *) {});
+        jack_set_info_function(+[](const char *) {});
+        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
+        if (jackd.isEmpty())
+            return QStringLiteral("jackd is not installed (Debian package jackd2)");
+        name_ = QStringLiteral("kalidon-%1-%2").arg(tag).arg(getpid());
+        qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
+        qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+        server_.setProgram(jackd);
+        // Synchronous: a client late under load delays the cycle instead of losing its events.
+        server_.setArguments({QStringLiteral("--no-realtime"), QStringLiteral("--sync"),
+                QStringLiteral("-n"), name_, QStringLiteral("-d"), QStringLiteral("dummy"),
+                QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
+                QString::number(periodFrames)});
+        server_.setProcessChannelMode(QProcess::MergedChannels);
+        // The server goes with its owner even when the owner dies.
+        server_.setChildProcessModifier([] {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+        });
+        server_.start();
+        if (!server_.waitForStarted(5000))
+            return QStringLiteral("jackd would not start");
+        const bool answers = waitUntil([this] {
+            if (server_.state() != QProcess::Running)
+                return true;
+            jack_client_t *probe = jack_client_open("probe", JackNoStartServer, nullptr);
+            if (!probe)
+                return false;
+            jack_client_close(probe);
+            return true;
+        });
+        if (!answers || server_.state() != QProcess::Running) {
+            const QByteArray said = server_.readAll();
+            stop();
+            return QStringLiteral("no JACK server could start: ") + QString::fromLocal8Bit(said);
+        }
+        return {};
+    }
+
+    ~JackTestServer() { stop(); }
+
+    void stop()
+    {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            if (!server_.waitForFinished(3000)) {
+                server_.kill();
+                server_.waitForFinished(3000);
+            }
+        }
+        if (name_.isEmpty())
+            return;
+        // Clients still open when their server went leave their semaphores behind.
+        QDir shm(QStringLiteral("/dev/shm"));
+        const QString pattern = QStringLiteral("jack_sem.*_%1_*").arg(name_);
+        for (const QString &name : shm.entryList({pattern}, QDir::Files | QDir::System))
+            shm.remove(name);
+    }
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+// A JACK client with one MIDI output that plays what it is given at its next cycle, and
+// notes when each message went out.
+class JackSource
+{
+public:
+    using Bytes = std::vector<unsigned char>;
+
+    bool open(const char *client)
+    {
+        client_ = jack_client_open(client, JackNoStartServer, nullptr);
+        if (!client_)
+            return false;
+        jack_set_process_callback(client_, &JackSource::process, this);
+        jack_on_info_shutdown(
+                client_,
+                +[](jack_status_t, const char *, void *self) {
+                    static_cast<JackSource *>(self)->serverGone_ = true;
+                },
+                this);
+        return plug() && jack_activate(client_) == 0;
+    }
+
+    ~JackSource() { close(); }
+
+    void close()
+    {
+        // libjack aborts closing a client whose server has gone; the process ends soon.
+        if (client_ && !serverGone_)
+            jack_client_close(client_);
+        client_ = nullptr;
+        port_ = nullptr;
+    }
+
+    // A keyboard plugged in, or pulled out.
+    bool plug()
+    {
+        port_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        return port_ != nullptr;
+    }
+
+    void unplug()
+    {
+        jack_port_t *port = port_.exchange(nullptr);
+        jack_port_unregister(client_, port);
+    }
+
+    QString portName() const { return QString::fromUtf8(jack_port_name(port_)); }
+
+    bool connected() const { return port_ && jack_port_connected(port_) > 0; }
+
+    // Connected, and for long enough to carry messages: a new connection takes effect at a
+    // coming cycle, and what is sent before then is lost.
+    bool waitConnected()
+    {
+        if (!waitUntil([this] {
+                return connected();
+            }))
+            return false;
+        const std::uint64_t from = cycles_.load();
+        return waitUntil([&] {
+            return cycles_.load() >= from + 3;
+        });
+    }
+
+    void send(Bytes message)
+    {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(message));
+    }
+
+    // When the last message was written into the cycle's buffer.
+    std::chrono::steady_clock::time_point lastSent() const
+    {
+        std::lock_guard lock(mutex_);
+        return lastSent_;
+    }
+
+    int sentCount() const { return sentCount_.load(); }
+
+private:
+    static int process(jack_nframes_t frames, void *self)
+    {
+        auto *source = static_cast<JackSource *>(self);
+        source->cycles_.fetch_add(1);
+        jack_port_t *port = source->port_.load();
+        if (!port)
+            return 0;
+        void *buffer = jack_port_get_buffer(port, frames);
+        jack_midi_clear_buffer(buffer);
+        std::unique_lock lock(source->mutex_, std::try_to_lock);
+        if (!lock.owns_lock())
+            return 0;
+        for (const Bytes &m : source->pending_) {
+            jack_midi_event_write(buffer, 0, m.data(), m.size());
+            source->lastSent_ = std::chrono::steady_clock::now();
+            source->sentCount_.fetch_add(1);
+        }
+        source->pending_.clear();
+        return 0;
+    }
+
+    jack_client_t *client_ = nullptr;
+    std::atomic<jack_port_t *> port_ = nullptr;
+    mutable std::mutex mutex_;
+    std::vector<Bytes> pending_;
+    std::chrono::steady_clock::time_point lastSent_;
+    std::atomic<int> sentCount_ = 0;
+    std::atomic<std::uint64_t> cycles_ = 0;
+    std::atomic<bool> serverGone_ = false;
+};
+
+} // namespace kalidon::testing
