@@ -533,11 +533,9 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options)
     }
 
     d.soundFontPath = options.soundFont.isEmpty() ? defaultSoundFont() : options.soundFont;
-    if (!options.loadInBackground) {
+    // The output opens even without a SoundFont: one chosen later sounds through it.
+    if (!options.loadInBackground)
         d.loadSoundFont();
-        if (!d.soundFontLoaded)
-            return self;
-    }
 
     switch (d.output) {
     case Output::SoundCard:
