@@ -33,6 +33,9 @@ Program::Program(const Options &options, const Folders &folders, QObject *parent
     BuiltInSynth::Options synthOptions;
     synthOptions.soundFont = options.soundFont;
     synthOptions.settings = options.synthSettings;
+    // The sound the user last chose in the options, where the command line left it open.
+    soundFixed_ = SoundFixedBy(options.soundFont, options.synthSettings, options.audioFile);
+    ApplySoundChoice(LoadSoundChoice(settings_), soundFixed_, synthOptions);
     if (!options.audioFile.isEmpty()) {
         synthOptions.output = BuiltInSynth::Output::WavFile;
         synthOptions.wavFile = options.audioFile;

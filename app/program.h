@@ -11,6 +11,7 @@
 #include "help/help_desk.h"
 #include "mixer/midi_input.h"
 #include "mixer/mixer_controller.h"
+#include "mixer/sound_settings_panel.h"
 #include "options.h"
 #include "organ/organ_window.h"
 #include "shell/splash_window.h"
@@ -46,6 +47,9 @@ public:
 
     TrayShell &tray() { return *tray_; }
 
+    // What the command line set for this run, which the sound options then show as fixed.
+    const SoundFixed &soundFixed() const { return soundFixed_; }
+
     // The organ as the splash's time is up: centred on the screen, in front.
     void showOrgan();
     // Shows the organ when the splash's time is up, and the splash goes.
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<MidiInput> midiInput_;
     std::unique_ptr<HelpDesk> helpDesk_;
     std::unique_ptr<TrayShell> tray_;
+    SoundFixed soundFixed_;
     bool shutDown_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "midi/midi_ports.h"
 #include "midi/wav_writer.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <fluidsynth.h>
@@ -69,7 +70,7 @@ QString withReason(const QString &what, const QString &reason)
     return reason.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, reason);
 }
 
-const std::array<const char *, 3> standardSoundFonts = {
+const std::array<const char *, 3> knownSoundFonts = {
         "/usr/share/sounds/sf2/default-GM.sf2",
         "/usr/share/sounds/sf2/FluidR3_GM.sf2",
         "/usr/share/sounds/sf2/TimGM6mb.sf2",
@@ -109,10 +110,13 @@ std::optional<int> parseToggle(const QString &value)
 struct BuiltInSynth::Impl
 {
     Output output = Output::Offline;
+    QString preferredDriver;
     fluid_settings_t *settings = nullptr;
     fluid_synth_t *synth = nullptr;
     fluid_audio_driver_t *driver = nullptr;
     QString soundFontPath;
+    int soundFontId = -1;
+    QString driverName;
     double sampleRate = 44100.0;
     std::atomic<bool> soundFontLoaded = false;
     std::atomic<bool> outputReady = false;
@@ -270,7 +274,7 @@ void BuiltInSynth::Impl::loadSoundFont()
 {
     if (soundFontPath.isEmpty()) {
         QStringList places;
-        for (const char *path : standardSoundFonts)
+        for (const char *path : knownSoundFonts)
             places.append(QString::fromUtf8(path));
         addProblem(QStringLiteral("no General MIDI SoundFont found at %1 (install "
                                   "timgm6mb-soundfont or pass --soundfont FILE)")
@@ -300,6 +304,7 @@ void BuiltInSynth::Impl::loadSoundFont()
                 takeLastError()));
         return;
     }
+    soundFontId = id;
     soundFontLoaded = true;
 }
 
@@ -363,7 +368,11 @@ void BuiltInSynth::Impl::openSoundCard(bool userChoseDriver)
         }
     } else {
         const QStringList available = optionsOf(settings, "audio.driver");
+        if (available.contains(preferredDriver))
+            drivers.append(preferredDriver);
         for (const char *name : preferredDrivers) {
+            if (QString::fromUtf8(name) == preferredDriver)
+                continue;
             if (available.contains(QString::fromUtf8(name)))
                 drivers.append(QString::fromUtf8(name));
         }
@@ -381,6 +390,7 @@ void BuiltInSynth::Impl::openSoundCard(bool userChoseDriver)
                 == FLUID_OK) {
             driver = new_fluid_audio_driver(settings, synth);
             if (driver) {
+                driverName = name;
                 outputReady = true;
                 return;
             }
@@ -472,6 +482,7 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options)
     std::unique_ptr<BuiltInSynth> self(new BuiltInSynth);
     Impl &d = *self->d;
     d.output = options.output;
+    d.preferredDriver = options.preferredDriver;
 
     forgetLastError();
     d.settings = new_fluid_settings();
@@ -522,11 +533,9 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options)
     }
 
     d.soundFontPath = options.soundFont.isEmpty() ? defaultSoundFont() : options.soundFont;
-    if (!options.loadInBackground) {
+    // The output opens even without a SoundFont: one chosen later sounds through it.
+    if (!options.loadInBackground)
         d.loadSoundFont();
-        if (!d.soundFontLoaded)
-            return self;
-    }
 
     switch (d.output) {
     case Output::SoundCard:
@@ -707,10 +716,168 @@ _fluid_synth_t *BuiltInSynth::fluidSynth() const
 
 QString BuiltInSynth::defaultSoundFont()
 {
-    for (const char *path : standardSoundFonts) {
+    for (const char *path : knownSoundFonts) {
         if (QFileInfo(QString::fromUtf8(path)).isFile())
             return QString::fromUtf8(path);
     }
+    return {};
+}
+
+QStringList BuiltInSynth::standardSoundFonts()
+{
+    const QString folder = QStringLiteral("/usr/share/sounds/sf2");
+    const QString standard = QStringLiteral("default-GM.sf2");
+    QStringList found;
+    if (QFileInfo(QDir(folder).filePath(standard)).isFile())
+        found.append(QDir(folder).filePath(standard));
+    const QStringList names =
+            QDir(folder).entryList({QStringLiteral("*.sf2")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        if (name != standard)
+            found.append(QDir(folder).filePath(name));
+    }
+    return found;
+}
+
+QStringList BuiltInSynth::audioDrivers()
+{
+    installLog();
+    fluid_settings_t *fresh = new_fluid_settings();
+    if (!fresh)
+        return {};
+    const QStringList available = optionsOf(fresh, "audio.driver");
+    delete_fluid_settings(fresh);
+    QStringList offered;
+    for (const char *name : {"pipewire", "pulseaudio", "jack", "alsa"}) {
+        if (available.contains(QString::fromUtf8(name)))
+            offered.append(QString::fromUtf8(name));
+    }
+    return offered;
+}
+
+QString BuiltInSynth::audioDriver() const
+{
+    return d->driver ? d->driverName : QString();
+}
+
+int BuiltInSynth::periodSize() const
+{
+    int value = 0;
+    if (d->settings)
+        fluid_settings_getint(d->settings, "audio.period-size", &value);
+    return value;
+}
+
+int BuiltInSynth::periods() const
+{
+    int value = 0;
+    if (d->settings)
+        fluid_settings_getint(d->settings, "audio.periods", &value);
+    return value;
+}
+
+double BuiltInSynth::gain() const
+{
+    return d->synth ? fluid_synth_get_gain(d->synth) : 0.0;
+}
+
+namespace {
+QString notStarted()
+{
+    return QStringLiteral("הסינתיסייזר המובנה לא הופעל");
+}
+} // namespace
+
+QString BuiltInSynth::changeSoundFont(const QString &path)
+{
+    if (!d->synth)
+        return notStarted();
+    d->joinLoader();
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return QStringLiteral("הקובץ %1 לא נמצא או שאין רשות לקרוא אותו").arg(path);
+    // The same check as at start: FluidSynth's fallback loader is noisy on other files.
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(12) : QByteArray();
+    const QByteArray kind = head.mid(8, 4);
+    if (!head.startsWith("RIFF") || (kind != "sfbk" && kind != "DLS "))
+        return QStringLiteral("הקובץ %1 אינו גופן צלילים (SoundFont)").arg(path);
+
+    std::lock_guard creating(createMutex);
+    fluid_synth_all_sounds_off(d->synth, -1);
+    forgetLastError();
+    const int id = fluid_synth_sfload(d->synth, QFile::encodeName(path).constData(), 1);
+    if (id == FLUID_FAILED)
+        return withReason(
+                QStringLiteral("לא ניתן לטעון את גופן הצלילים %1").arg(path), takeLastError());
+    // The new one is on top and every channel has taken its presets from it already.
+    if (d->soundFontId >= 0)
+        fluid_synth_sfunload(d->synth, d->soundFontId, 1);
+    d->soundFontId = id;
+    d->soundFontPath = path;
+    d->soundFontLoaded = true;
+    return {};
+}
+
+QString BuiltInSynth::changeAudio(const QString &driverName, int periodSize)
+{
+    if (!d->synth)
+        return notStarted();
+    if (d->output != Output::SoundCard)
+        return QStringLiteral("בהפעלה זו הצליל נכתב לקובץ, ולא לכרטיס הקול");
+    if (!optionsOf(d->settings, "audio.driver").contains(driverName))
+        return QStringLiteral("מערכת השמע %1 אינה זמינה כאן").arg(driverName);
+    int min = 0, max = 0;
+    if (fluid_settings_getint_range(d->settings, "audio.period-size", &min, &max) == FLUID_OK
+            && (periodSize < min || periodSize > max))
+        return QStringLiteral("גודל החוצץ %1 מחוץ לתחום (%2 עד %3)")
+                .arg(periodSize)
+                .arg(min)
+                .arg(max);
+
+    std::lock_guard creating(createMutex);
+    const QString oldDriver = d->driverName;
+    const bool hadDriver = d->driver != nullptr;
+    const int oldPeriodSize = this->periodSize();
+    fluid_synth_all_sounds_off(d->synth, -1);
+    if (d->driver) {
+        delete_fluid_audio_driver(d->driver);
+        d->driver = nullptr;
+    }
+    d->outputReady = false;
+    const auto open = [this](const QString &name, int size) {
+        forgetLastError();
+        if (fluid_settings_setstr(d->settings, "audio.driver", name.toUtf8().constData())
+                        != FLUID_OK
+                || fluid_settings_setint(d->settings, "audio.period-size", size) != FLUID_OK)
+            return false;
+        d->driver = new_fluid_audio_driver(d->settings, d->synth);
+        if (!d->driver)
+            return false;
+        d->driverName = name;
+        d->outputReady = true;
+        return true;
+    };
+    if (open(driverName, periodSize))
+        return {};
+    const QString reason = takeLastError();
+    const QString failed =
+            withReason(QStringLiteral("לא ניתן לפתוח את מערכת השמע %1").arg(driverName), reason);
+    if (hadDriver && open(oldDriver, oldPeriodSize))
+        return failed;
+    fluid_settings_setint(d->settings, "audio.period-size", oldPeriodSize);
+    return failed + QStringLiteral("; גם מערכת השמע הקודמת לא נפתחה שוב, ואין צליל");
+}
+
+QString BuiltInSynth::changeGain(double gain)
+{
+    if (!d->synth)
+        return notStarted();
+    double min = 0, max = 0;
+    if (fluid_settings_getnum_range(d->settings, "synth.gain", &min, &max) == FLUID_OK
+            && (gain < min || gain > max))
+        return QStringLiteral("עוצמה %1 מחוץ לתחום (%2 עד %3)").arg(gain).arg(min).arg(max);
+    fluid_synth_set_gain(d->synth, static_cast<float>(gain));
     return {};
 }
 

@@ -21,8 +21,8 @@ public:
     struct Options
     {
         Output output = Output::SoundCard;
-        QString soundFont;    // empty: the system's General MIDI SoundFont
-        QString wavFile;      // with Output::WavFile
+        QString soundFont; // empty: the system's General MIDI SoundFont
+        QString wavFile; // with Output::WavFile
         QStringList settings; // extra FluidSynth settings, "name=value"
         double sampleRate = 44100.0;
         // Loads the SoundFont on a thread of its own, so the program can show its windows
@@ -34,6 +34,8 @@ public:
         // Background loading only: runs on the loading thread before it starts; a test holds
         // the loading here.
         std::function<void()> beforeLoading;
+        // Sound card only: the audio system tried first, before the usual ones.
+        QString preferredDriver;
     };
 
     // Never fails: a synthesizer that cannot make sound still takes messages and is silent.
@@ -69,7 +71,25 @@ public:
     // For the MIDI-file player that shares this synthesizer.
     _fluid_synth_t *fluidSynth() const;
 
+    // What the sound card plays through now; empty with no sound card open.
+    QString audioDriver() const;
+    int periodSize() const;
+    int periods() const;
+    double gain() const;
+
+    // Changes made while playing. Each one silences the synthesizer first, so no note hangs,
+    // and answers empty when done, else why not in Hebrew, keeping what was there before.
+    // Called from the thread that owns the synthesizer, never during a background load.
+    QString changeSoundFont(const QString &path);
+    // Sound card output only: closes the sound card and opens it again this way.
+    QString changeAudio(const QString &driver, int periodSize);
+    QString changeGain(double gain);
+
     static QString defaultSoundFont();
+    // The SoundFonts in the system's standard folder, the default first.
+    static QStringList standardSoundFonts();
+    // The audio systems this FluidSynth can play through, of those a desktop user picks from.
+    static QStringList audioDrivers();
     // Whether FluidSynth takes this "name=value" setting: empty if so, else one line that
     // says why not. Checked on fresh settings, so a bad setting is refused before start.
     static QString checkSetting(const QString &setting);

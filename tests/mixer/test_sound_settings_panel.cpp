@@ -1,0 +1,207 @@
+// The sound section of the advanced options: remembered choices, the command line winning
+// for its run, and changes made on the running synthesizer from the panel.
+#include "../synth/sound_probe.h"
+#include "mixer/sound_settings_panel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kalidon;
+using midi::BuiltInSynth;
+
+namespace {
+
+bool isHebrew(const QString &text)
+{
+    return text.contains(QRegularExpression(QStringLiteral("[\u05D0-\u05EA]")));
+}
+
+// A sound card that is a file, so the panel has a card to change without one.
+std::unique_ptr<BuiltInSynth> fileCard(const QTemporaryDir &dir)
+{
+    BuiltInSynth::Options o = midi::testSynthOptions(BuiltInSynth::Output::SoundCard);
+    o.settings = {QStringLiteral("audio.driver=file"),
+            QStringLiteral("audio.file.name=%1").arg(dir.filePath(QStringLiteral("card.wav"))),
+            QStringLiteral("audio.period-size=256"), QStringLiteral("audio.periods=3")};
+    return BuiltInSynth::create(o);
+}
+
+} // namespace
+
+class TestSoundSettingsPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void choiceRoundTrip();
+    void commandLineWins_data();
+    void commandLineWins();
+    void soundFontFromTheDialog();
+    void bufferSizeShowsLatency();
+    void fixedControlsAreDisabled();
+};
+
+void TestSoundSettingsPanel::choiceRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        SaveSoundChoice(settings, {midi::testSoundFont(), QStringLiteral("alsa"), 512, 1.5});
+    }
+    QSettings settings(file, QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("sound/periodSize")).toInt(), 512);
+    const SoundChoice loaded = LoadSoundChoice(settings);
+    QCOMPARE(loaded.soundFont, midi::testSoundFont());
+    QCOMPARE(loaded.audioDriver, QStringLiteral("alsa"));
+    QCOMPARE(loaded.periodSize, 512);
+    QCOMPARE(loaded.gain, 1.5);
+
+    // Nothing chosen leaves no key behind.
+    SaveSoundChoice(settings, {});
+    settings.beginGroup(QStringLiteral("sound"));
+    QCOMPARE(settings.childKeys(), QStringList());
+}
+
+void TestSoundSettingsPanel::commandLineWins_data()
+{
+    QTest::addColumn<QString>("soundFont");
+    QTest::addColumn<QStringList>("synthSettings");
+    QTest::addColumn<QString>("audioFile");
+    QTest::addColumn<QString>("expectedSoundFont"); // "saved": the remembered one
+    QTest::addColumn<QString>("expectedDriver");
+    QTest::addColumn<QStringList>("expectedSettings");
+
+    const QStringList saved = {
+            QStringLiteral("synth.gain=1.5"), QStringLiteral("audio.period-size=512")};
+    QTest::newRow("nothing given") << QString() << QStringList() << QString() << "saved"
+                                   << "alsa" << saved;
+    QTest::newRow("--soundfont") << "/x/other.sf2" << QStringList() << QString() << "/x/other.sf2"
+                                 << "alsa" << saved;
+    QTest::newRow("--synth-setting gain and driver")
+            << QString() << QStringList{"synth.gain=0.3", "audio.driver=pulseaudio"} << QString()
+            << "saved" << QString()
+            << QStringList{"audio.period-size=512", "synth.gain=0.3", "audio.driver=pulseaudio"};
+    QTest::newRow("--synth-setting periods")
+            << QString() << QStringList{"audio.periods=8"} << QString() << "saved"
+            << "alsa" << QStringList{"synth.gain=1.5", "audio.periods=8"};
+    QTest::newRow("--audio-file") << QString() << QStringList() << "/x/out.wav"
+                                  << "saved" << QString() << QStringList{"synth.gain=1.5"};
+}
+
+void TestSoundSettingsPanel::commandLineWins()
+{
+    QFETCH(QString, soundFont);
+    QFETCH(QStringList, synthSettings);
+    QFETCH(QString, audioFile);
+    QFETCH(QString, expectedSoundFont);
+    QFETCH(QString, expectedDriver);
+    QFETCH(QStringList, expectedSettings);
+
+    const SoundChoice saved{midi::testSoundFont(), QStringLiteral("alsa"), 512, 1.5};
+    BuiltInSynth::Options options;
+    options.soundFont = soundFont;
+    options.settings = synthSettings;
+    ApplySoundChoice(saved, SoundFixedBy(soundFont, synthSettings, audioFile), options);
+    QCOMPARE(options.soundFont,
+            expectedSoundFont == u"saved" ? midi::testSoundFont() : expectedSoundFont);
+    QCOMPARE(options.preferredDriver, expectedDriver);
+    QCOMPARE(options.settings, expectedSettings);
+
+    // A remembered SoundFont that has since gone is passed over.
+    QTemporaryDir dir;
+    BuiltInSynth::Options without;
+    ApplySoundChoice({dir.filePath(QStringLiteral("gone.sf2"))}, SoundFixed{}, without);
+    QCOMPARE(without.soundFont, QString());
+}
+
+// Other SoundFonts come through the open dialog; a bad one is refused with its reason and
+// the one before plays on, and stays remembered.
+void TestSoundSettingsPanel::soundFontFromTheDialog()
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.sf2"));
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a SoundFont");
+    f.close();
+    const QString copy = dir.filePath(QStringLiteral("copy.sf2"));
+    QVERIFY(QFile::copy(midi::testSoundFont(), copy));
+
+    QString answer;
+    auto synth = midi::offline();
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    SoundSettingsPanel panel(*synth, settings, {}, [&answer](const DialogRequest &) {
+        return answer.isEmpty() ? QStringList() : QStringList{answer};
+    });
+    QCOMPARE(panel.soundFonts()->currentData().toString(), midi::testSoundFont());
+
+    answer = bad;
+    QVERIFY(!panel.chooseSoundFontFile());
+    QVERIFY2(isHebrew(panel.status()->text()), qPrintable(panel.status()->text()));
+    QCOMPARE(synth->soundFontPath(), midi::testSoundFont());
+    QCOMPARE(panel.soundFonts()->currentData().toString(), midi::testSoundFont());
+    QCOMPARE(LoadSoundChoice(settings).soundFont, QString());
+
+    answer = copy;
+    QVERIFY(panel.chooseSoundFontFile());
+    QCOMPARE(panel.status()->text(), QString());
+    QCOMPARE(synth->soundFontPath(), copy);
+    QCOMPARE(panel.soundFonts()->currentData().toString(), copy);
+    QCOMPARE(LoadSoundChoice(settings).soundFont, copy);
+
+    // Cancelled: nothing changes.
+    answer.clear();
+    QVERIFY(!panel.chooseSoundFontFile());
+    QCOMPARE(synth->soundFontPath(), copy);
+}
+
+void TestSoundSettingsPanel::bufferSizeShowsLatency()
+{
+    QTemporaryDir dir;
+    auto synth = fileCard(dir);
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    SoundSettingsPanel panel(*synth, settings, {});
+    QCOMPARE(panel.bufferSizes()->currentData().toInt(), 256);
+    // 3 × 256 / 44100 s
+    QVERIFY2(panel.latency()->text().contains(QStringLiteral("17.4")),
+            qPrintable(panel.latency()->text()));
+
+    const int index = panel.bufferSizes()->findData(1024);
+    QVERIFY(index >= 0);
+    panel.bufferSizes()->activated(index);
+    QCOMPARE(synth->periodSize(), 1024);
+    QCOMPARE(synth->audioDriver(), QStringLiteral("file"));
+    QVERIFY2(panel.latency()->text().contains(QStringLiteral("69.7")),
+            qPrintable(panel.latency()->text()));
+    const SoundChoice saved = LoadSoundChoice(settings);
+    QCOMPARE(saved.periodSize, 1024);
+    QCOMPARE(saved.audioDriver, QStringLiteral("file"));
+
+    panel.gainBox()->setValue(1.2);
+    QVERIFY(std::abs(synth->gain() - 1.2) < 1e-6);
+    QCOMPARE(LoadSoundChoice(settings).gain, 1.2);
+}
+
+void TestSoundSettingsPanel::fixedControlsAreDisabled()
+{
+    QTemporaryDir dir;
+    auto synth = midi::offline();
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    SoundSettingsPanel panel(*synth, settings,
+            SoundFixedBy(midi::testSoundFont(), {QStringLiteral("synth.gain=1")}, QString()));
+    QVERIFY(!panel.soundFonts()->isEnabled());
+    QVERIFY(!panel.gainBox()->isEnabled());
+    QVERIFY(panel.audioSystems()->isEnabled());
+    QVERIFY(panel.findChild<QLabel *>(QStringLiteral("fixedNote")));
+}
+
+QTEST_MAIN(TestSoundSettingsPanel)
+#include "test_sound_settings_panel.moc"
