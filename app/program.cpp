@@ -2,6 +2,7 @@
 
 #include "midi/midi_cmd.h"
 #include "mixer/frame_animation.h"
+#include "mixer/sound_settings_panel.h"
 #include "notes/notes_file.h"
 #include "shell/message_box.h"
 #include "shell/regular_file.h"
@@ -60,6 +61,9 @@ Program::Program(const Options &options, const Folders &folders, QObject *parent
     OrganWindow &organ = *organWindow_;
     midi::MIDI_OUT &out = *out_;
     mixer_ = std::make_unique<MixerController>(organ, out, folders_, settings_);
+    mixer_->makeOptionsSection = [this] {
+        return new SoundSettingsPanel(*synth_, settings_, soundFixed_);
+    };
     midiInput_ = std::make_unique<MidiInput>(organ.controller(), settings_, &organ);
     mixer_->setMidiInput(midiInput_.get());
     if (!midiInput_->start(options.midiIn) && !options.midiIn.isEmpty())

@@ -117,8 +117,11 @@ void MixerController::refreshDevices()
 
 OptionsWindow &MixerController::ensureOptions()
 {
-    if (!options_)
+    if (!options_) {
         options_ = new OptionsWindow(out_, settings_, &organ_, midiInput_);
+        if (makeOptionsSection)
+            options_->addSection(makeOptionsSection());
+    }
     return *options_;
 }
 

@@ -39,6 +39,9 @@ public:
     // The MIDI keyboard choice the options window shows; set before the window is built.
     void setMidiInput(MidiInput *input) { midiInput_ = input; }
 
+    // A further section for the options window, built when the window is.
+    std::function<QWidget *()> makeOptionsSection;
+
     void openMixer();
     // From the organ's icon: no panic, the sound goes on.
     void closeMixerFromOrgan();

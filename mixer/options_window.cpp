@@ -221,6 +221,23 @@ void OptionsWindow::onReturnClicked()
     done(QDialog::Accepted);
 }
 
+void OptionsWindow::addSection(QWidget *section)
+{
+    auto *back = findChild<QPushButton *>(options_names::back);
+    auto *allOff = findChild<QPushButton *>(options_names::allNotesOff);
+    const int margin = px(240);
+    section->setParent(this);
+    const int sectionHeight = section->sizeHint().height();
+    section->setGeometry(margin, back->y() - px(90), width() - 2 * margin, sectionHeight);
+    const int grow = sectionHeight + px(60);
+    back->move(back->x(), back->y() + grow);
+    allOff->move(allOff->x(), allOff->y() + grow);
+    setFixedSize(width(), height() + grow);
+    section->show();
+    // In the tab order before the return button's row ends it.
+    setTabOrder(devices_, section);
+}
+
 void OptionsWindow::reject()
 {
     onReturnClicked();

@@ -43,6 +43,10 @@ public:
 
     void reject() override;
 
+    // Puts a section of further settings under the device rows, the window's width wide;
+    // the return button and what lies below it move down, and the window grows.
+    void addSection(QWidget *section);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

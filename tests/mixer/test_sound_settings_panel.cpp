@@ -118,7 +118,9 @@ void TestSoundSettingsPanel::commandLineWins()
     // A remembered SoundFont that has since gone is passed over.
     QTemporaryDir dir;
     BuiltInSynth::Options without;
-    ApplySoundChoice({dir.filePath(QStringLiteral("gone.sf2"))}, SoundFixed{}, without);
+    SoundChoice gone;
+    gone.soundFont = dir.filePath(QStringLiteral("gone.sf2"));
+    ApplySoundChoice(gone, SoundFixed{}, without);
     QCOMPARE(without.soundFont, QString());
 }
 
