@@ -128,6 +128,7 @@ SoundSettingsPanel::SoundSettingsPanel(midi::BuiltInSynth &synth,
         bufferSizes_->addItem(QStringLiteral("%1 דגימות").arg(size), size);
     latency_ = new QLabel(this);
     latency_->setObjectName(QStringLiteral("latency"));
+    latency_->setWordWrap(true);
     gain_ = new QDoubleSpinBox(this);
     gain_->setObjectName(QStringLiteral("gain"));
     gain_->setRange(0.1, 5.0);
