@@ -13,6 +13,7 @@ namespace {
 struct Shape
 {
     enum Kind { Box, Oval, Polygon } kind;
+
     std::vector<QPointF> points; // Box: top-left and size; Oval: centre and radii
     QColor fill;
     QColor edge = Qt::transparent;
@@ -30,7 +31,12 @@ const QColor keyBlack(0, 0, 0);
 const QColor noteBlue(0, 0, 255);
 const QColor stemBlue(0, 0, 128);
 
-Shape Box(qreal x, qreal y, qreal w, qreal h, QColor fill, QColor edge = Qt::transparent,
+Shape Box(qreal x,
+        qreal y,
+        qreal w,
+        qreal h,
+        QColor fill,
+        QColor edge = Qt::transparent,
         qreal corner = 0)
 {
     return {Shape::Box, {{x, y}, {w, h}}, fill, edge, corner};
@@ -42,31 +48,31 @@ std::vector<Shape> Design(bool small)
     std::vector<Shape> shapes;
     const int whiteKeys = small ? 4 : 7;
     const qreal keyWidth = small ? 6 : 4;
-    const qreal keysLeft = small ? 4 : 2.5;
-    const qreal keysTop = small ? 18 : 18;
+    const qreal keysLeft = small ? 4 : 2;
+    const qreal keysTop = 18;
     const qreal keysBottom = small ? 30 : 29;
     // The wooden case with its darker edge and lighter lid, and two lamps on the lid.
-    if (small)
+    if (small) {
         shapes.push_back(Box(0, 12, 32, 20, caseEdge));
-    else
-        shapes.push_back(Box(1, 11.5, 30, 19.5, caseWood, caseEdge, 2));
-    shapes.push_back(small ? Box(2, 12, 28, 4, lidWood) : Box(2, 12.5, 28, 3.5, lidWood));
-    shapes.push_back(small ? Box(4, 12, 4, 2, lampRed) : Box(5, 13.5, 2.5, 1.5, lampRed));
-    shapes.push_back(small ? Box(10, 12, 4, 2, lampGreen) : Box(9, 13.5, 2.5, 1.5, lampGreen));
-    if (small)
         shapes.push_back(Box(2, 16, 28, 14, caseWood));
-    // White keys with a grey gap, then the black keys over them.
+    } else {
+        shapes.push_back(Box(1.5, 11.5, 29, 19, caseWood, caseEdge, 2));
+    }
+    shapes.push_back(Box(2, 12, 28, 4, lidWood));
+    shapes.push_back(small ? Box(4, 12, 4, 2, lampRed) : Box(5, 13, 3, 2, lampRed));
+    shapes.push_back(small ? Box(10, 12, 4, 2, lampGreen) : Box(10, 13, 3, 2, lampGreen));
+    // White keys with a grey gap, then the black keys over them, centred on a gap.
     shapes.push_back(Box(keysLeft, keysTop, whiteKeys * keyWidth, keysBottom - keysTop, keyGap));
     for (int k = 0; k < whiteKeys; ++k) {
         const qreal gap = small ? 2 : 1;
-        shapes.push_back(Box(keysLeft + k * keyWidth, keysTop, keyWidth - gap,
-                keysBottom - keysTop, keyWhite));
+        shapes.push_back(Box(
+                keysLeft + k * keyWidth, keysTop, keyWidth - gap, keysBottom - keysTop, keyWhite));
     }
     const std::vector<int> black = small ? std::vector<int>{0, 2} : std::vector<int>{0, 1, 3, 4, 5};
     for (int k : black) {
-        const qreal w = small ? 4 : 2.5;
-        const qreal left = keysLeft + (k + 1) * keyWidth - (small ? 4 : w / 2 + 0.5);
-        shapes.push_back(Box(left, keysTop, w, small ? 6 : 6.5, keyBlack));
+        const qreal gapEnd = keysLeft + (k + 1) * keyWidth;
+        shapes.push_back(small ? Box(gapEnd - 4, keysTop, 4, 6, keyBlack)
+                               : Box(gapEnd - 2, keysTop, 3, 6, keyBlack));
     }
     // A note above the case: a tilted head, its stem and a flag.
     if (small) {
@@ -76,10 +82,9 @@ std::vector<Shape> Design(bool small)
         shapes.push_back(Box(24, 2, 2, 2, stemBlue));
     } else {
         shapes.push_back({Shape::Polygon,
-                {{21, 0.5}, {22.5, 0.5}, {22.5, 1}, {25.5, 3.5}, {25.5, 6.5}, {24, 4}, {22.5, 3},
-                        {22.5, 7.5}, {21, 7.5}},
+                {{21, 0}, {23, 0}, {26, 3}, {26, 7}, {24.5, 4.5}, {23, 3.5}, {23, 8}, {21, 8}},
                 stemBlue});
-        shapes.push_back({Shape::Oval, {{19, 7.5}, {3, 2.2}}, noteBlue, stemBlue});
+        shapes.push_back({Shape::Oval, {{19, 8}, {3, 2.2}}, noteBlue, stemBlue});
     }
     return shapes;
 }
@@ -89,8 +94,8 @@ QPainterPath PathOf(const Shape &s)
     QPainterPath path;
     switch (s.kind) {
     case Shape::Box:
-        path.addRoundedRect(QRectF(s.points[0], QSizeF(s.points[1].x(), s.points[1].y())),
-                s.corner, s.corner);
+        path.addRoundedRect(
+                QRectF(s.points[0], QSizeF(s.points[1].x(), s.points[1].y())), s.corner, s.corner);
         break;
     case Shape::Oval: {
         // Tilted the way a written note head leans.
@@ -120,6 +125,31 @@ QString Number(qreal v)
     return QString::number(v, 'g', 6);
 }
 
+QString SvgPath(const QPainterPath &path)
+{
+    QStringList d;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QString point = Number(e.x) + u' ' + Number(e.y);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            d << (d.isEmpty() ? QStringLiteral("M ") : QStringLiteral("Z M ")) + point;
+            break;
+        case QPainterPath::LineToElement:
+            d << QStringLiteral("L ") + point;
+            break;
+        case QPainterPath::CurveToElement:
+            d << QStringLiteral("C ") + point;
+            break;
+        case QPainterPath::CurveToDataElement:
+            d << point;
+            break;
+        }
+    }
+    d << QStringLiteral("Z");
+    return d.join(u' ');
+}
+
 } // namespace
 
 QImage PaintAppIcon(int size)
@@ -141,15 +171,15 @@ QImage PaintAppIcon(int size)
 
 QByteArray AppIconSvg()
 {
-    QString svg = QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
-            "viewBox=\"0 0 32 32\">\n");
+    QString svg =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                           "viewBox=\"0 0 32 32\">\n");
     for (const Shape &s : Design(false)) {
-        const QString paint = QStringLiteral(" fill=\"%1\" stroke=\"%2\"%3")
-                                      .arg(Colour(s.fill), Colour(s.edge),
-                                              s.edge.alpha() ? QStringLiteral(" stroke-width=\"1\"")
-                                                             : QString());
+        const QString paint =
+                QStringLiteral(" fill=\"%1\" stroke=\"%2\"%3")
+                        .arg(Colour(s.fill), Colour(s.edge),
+                                s.edge.alpha() ? QStringLiteral(" stroke-width=\"1\"") : QString());
         switch (s.kind) {
         case Shape::Box:
             svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"%5%6/>\n")
@@ -160,18 +190,9 @@ QByteArray AppIconSvg()
                                    paint);
             break;
         case Shape::Oval:
-            svg += QStringLiteral("  <ellipse cx=\"0\" cy=\"0\" rx=\"%1\" ry=\"%2\" "
-                                  "transform=\"translate(%3 %4) rotate(-20)\"%5/>\n")
-                           .arg(Number(s.points[1].x()), Number(s.points[1].y()),
-                                   Number(s.points[0].x()), Number(s.points[0].y()), paint);
+        case Shape::Polygon:
+            svg += QStringLiteral("  <path d=\"%1\"%2/>\n").arg(SvgPath(PathOf(s)), paint);
             break;
-        case Shape::Polygon: {
-            QStringList points;
-            for (const QPointF &pt : s.points)
-                points << Number(pt.x()) + u',' + Number(pt.y());
-            svg += QStringLiteral("  <polygon points=\"%1\"%2/>\n").arg(points.join(u' '), paint);
-            break;
-        }
         }
     }
     svg += QStringLiteral("</svg>\n");
