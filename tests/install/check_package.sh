@@ -5,7 +5,7 @@
 #   check_package.sh BUILD_DIR WORK_DIR DATA_FROM_PROGRAM
 set -euo pipefail
 build=$1 work=$2 data_from_program=$3
-for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file strings; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 rm -rf "$work"
@@ -34,8 +34,8 @@ dpkg -x "$deb" "$root"
 program=$root/usr/bin/kalidon
 version=$("$program" --version) || { echo "FAIL: the unpacked kalidon does not run"; exit 1; }
 [[ $version == "Kalidon "* ]] || { echo "FAIL: kalidon --version printed '$version'"; fail=1; }
-# The program looks for its data at this path from its own folder.
-grep -qaF "$data_from_program" "$program" \
+# The program looks for its data at this path from its own folder (a UTF-16 literal).
+strings -el "$program" | grep -qxF "$data_from_program" \
     || { echo "FAIL: the program does not look in $data_from_program"; fail=1; }
 data=$root/usr/bin/$data_from_program
 for f in dvash.tav anixw.gif "!קרא-אותי.txt" effect; do
