@@ -32,6 +32,8 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Kalidon"));
     QApplication::setApplicationName(QStringLiteral("Kalidon"));
     QApplication::setApplicationVersion(QStringLiteral(KALIDON_VERSION));
+    // Wayland takes the windows' icon from the desktop entry of this name.
+    QApplication::setDesktopFileName(QStringLiteral("il.co.kalidon.Kalidon"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     kalidon::InstallQtHebrew(app);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kalidon::DrawProgramIcon())));

@@ -34,6 +34,8 @@ QString CreditsText(const QString &soundFontPath)
                           "אורגן חשמלי למחשב\n\n"
                           "כתיבה ועיצוב:\n"
                           "צוות קלידון\n\n"
+                          "קלידון - רישיון GPL-3.0 ומעלה\n"
+                          "(בקובץ LICENSE)\n\n"
                           "התוכנה נשענת על רכיבים חופשיים:\n\n"
                           "Qt %1 - רישיון LGPLv3\n"
                           "ממשק החלונות\n\n"

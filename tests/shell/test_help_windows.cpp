@@ -316,8 +316,8 @@ void TestHelpWindows::faqLinks()
 void TestHelpWindows::creditsNameEveryComponent()
 {
     const QString text = CreditsText(QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"));
-    for (const char *part : {"צוות קלידון", "Qt ", "LGPLv3", "FluidSynth", "LGPL-2.1", "RtMidi",
-                 "MIT", "TimGM6mb", "GPL-2"})
+    for (const char *part : {"צוות קלידון", "GPL-3.0", "LICENSE", "Qt ", "LGPLv3", "FluidSynth",
+                 "LGPL-2.1", "RtMidi", "MIT", "TimGM6mb", "GPL-2"})
         QVERIFY2(text.contains(QString::fromUtf8(part)), part);
 }
 

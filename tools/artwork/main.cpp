@@ -7,6 +7,7 @@
 // and the selector strip, into RESOURCES_DIR/icons the lock, unlock and clear icons, and
 // into RESOURCES_DIR/mixer the mixer window, its strips, pointers and the organ's icons.
 // RESOURCES_DIR/anixw.gif is the mixer's animation (36 x 40, eight frames).
+// RESOURCES_DIR/icons/hicolor holds the program's icon for the desktop, 16 to 256 px and SVG.
 // The committed pictures live in resources/; to redraw them after changing this program
 // run
 //
@@ -18,6 +19,7 @@
 // pixels are off. The Hebrew name needs a Hebrew font (the culmus package gives the
 // intended one).
 #include "animation.h"
+#include "app_icon.h"
 #include "board.h"
 #include "cabinet.h"
 #include "icons.h"
@@ -162,5 +164,21 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%s\n", qPrintable(gif.fileName()));
+
+    const QDir hicolor(iconDir.filePath(QStringLiteral("hicolor")));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QDir apps(hicolor.filePath(QStringLiteral("%1x%1/apps").arg(size)));
+        if (!MakeDir(apps) || !Save(PaintAppIcon(size), apps, QStringLiteral("kalidon.png"), argb))
+            return 1;
+    }
+    const QDir scalable(hicolor.filePath(QStringLiteral("scalable/apps")));
+    QFile svg(scalable.filePath(QStringLiteral("kalidon.svg")));
+    const QByteArray svgText = AppIconSvg();
+    if (!MakeDir(scalable) || !svg.open(QIODevice::WriteOnly)
+            || svg.write(svgText) != svgText.size()) {
+        std::fprintf(stderr, "kalidon-artwork: cannot write %s\n", qPrintable(svg.fileName()));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(svg.fileName()));
     return 0;
 }
