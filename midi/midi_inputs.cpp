@@ -1,6 +1,7 @@
 #include "midi/midi_inputs.h"
 
 #include "midi/midi_ports.h"
+#include "midi/port_names.h"
 #include "midi/system_ports.h"
 
 #include <QElapsedTimer>
@@ -40,15 +41,6 @@ std::unique_ptr<RtMidiIn> makeInput(RtMidi::Api api, QString *why)
     }
 }
 
-int findPort(RtMidiIn &rt, const std::string &name)
-{
-    const unsigned count = rt.getPortCount();
-    for (unsigned i = 0; i < count; ++i) {
-        if (rt.getPortName(i) == name)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
 
 const QString sourceGone = QStringLiteral("המקור כבר אינו קיים במערכת");
 const QString jackNotRunning = QStringLiteral("שרת JACK אינו פועל");
@@ -70,19 +62,9 @@ public:
 
     std::vector<std::string> outputPorts()
     {
-        std::vector<std::string> names;
         if (!connected())
-            return names;
-        const char **ports =
-                jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
-        if (!ports)
-            return names;
-        for (const char **p = ports; *p; ++p) {
-            if (!isOwnPortName(*p))
-                names.emplace_back(*p);
-        }
-        jack_free(ports);
-        return names;
+            return {};
+        return otherClientsJackPorts(client_, JackPortIsOutput);
     }
 
     bool hasPort(const std::string &name)
@@ -183,7 +165,7 @@ bool MidiInputs::open(const QString &name)
             makeInput(jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA, &lastError_);
     if (!in)
         return false;
-    const int at = findPort(*in, portName);
+    const int at = findPortNamed(*in, portName);
     if (at < 0) {
         lastError_ = sourceGone;
         return false;
@@ -258,7 +240,7 @@ void MidiInputs::checkStillThere()
     if (!port_)
         return;
     const bool there =
-            api_ == Api::Jack ? jack_->hasPort(portName_) : findPort(*port_, portName_) >= 0;
+            api_ == Api::Jack ? jack_->hasPort(portName_) : findPortNamed(*port_, portName_) >= 0;
     if (there)
         return;
     const QString name = openName_;

@@ -1,6 +1,7 @@
 #include "midi/system_ports.h"
 
 #include "midi/builtin_synth.h"
+#include "midi/port_names.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -77,16 +78,6 @@ std::unique_ptr<RtMidiOut> makeAlsaPort(QString *why)
     }
 }
 
-// Where the port called name is in the object's current enumeration, or -1.
-int findPort(RtMidiOut &rt, const std::string &name)
-{
-    const unsigned count = rt.getPortCount();
-    for (unsigned i = 0; i < count; ++i) {
-        if (rt.getPortName(i) == name)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
 
 const QString portGone = QStringLiteral("היציאה כבר אינה קיימת במערכת");
 const QString jackNotRunning = QStringLiteral("שרת JACK אינו פועל");
@@ -109,19 +100,9 @@ public:
     // The MIDI inputs of the server's other clients; empty without a server.
     std::vector<std::string> inputPorts()
     {
-        std::vector<std::string> names;
         if (!connected())
-            return names;
-        const char **ports =
-                jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
-        if (!ports)
-            return names;
-        for (const char **p = ports; *p; ++p) {
-            if (!isOwnPort(*p))
-                names.emplace_back(*p);
-        }
-        jack_free(ports);
-        return names;
+            return {};
+        return otherClientsJackPorts(client_, JackPortIsInput);
     }
 
     // Whether a server runs now, as far as this client knows.
@@ -199,6 +180,30 @@ private:
 bool isOwnPortName(const std::string &name)
 {
     return isOwnPort(name);
+}
+
+int findPortNamed(RtMidi &rt, const std::string &name)
+{
+    const unsigned count = rt.getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+        if (rt.getPortName(i) == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::vector<std::string> otherClientsJackPorts(jack_client_t *client, unsigned long flags)
+{
+    std::vector<std::string> names;
+    const char **ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+    if (!ports)
+        return names;
+    for (const char **p = ports; *p; ++p) {
+        if (!isOwnPort(*p))
+            names.emplace_back(*p);
+    }
+    jack_free(ports);
+    return names;
 }
 
 void silenceAlsaDiagnostics()
@@ -279,7 +284,7 @@ std::unique_ptr<RtMidiOut> SystemMidiPorts::openSystemPort(const Port &port)
         }
     }
     rt->setErrorCallback(&keepRtMidiError, &detail);
-    const int at = findPort(*rt, port.name);
+    const int at = findPortNamed(*rt, port.name);
     if (at < 0) {
         lastOpenError_ = port.api == Api::Jack && !jack_->connected() ? jackNotRunning : portGone;
         rt->setErrorCallback(&keepRtMidiError, nullptr);
@@ -307,7 +312,7 @@ std::shared_ptr<RtMidiOut> SystemMidiPorts::openShared(const Port &port)
         if (out.serverAlive && !out.serverAlive->load())
             continue;
         // Still there now, by RtMidi's own count, or refused like a fresh open.
-        if (findPort(*out.port, port.name) < 0) {
+        if (findPortNamed(*out.port, port.name) < 0) {
             lastOpenError_ = portGone;
             return nullptr;
         }
