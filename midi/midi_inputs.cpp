@@ -41,7 +41,6 @@ std::unique_ptr<RtMidiIn> makeInput(RtMidi::Api api, QString *why)
     }
 }
 
-
 const QString sourceGone = QStringLiteral("המקור כבר אינו קיים במערכת");
 const QString jackNotRunning = QStringLiteral("שרת JACK אינו פועל");
 

@@ -78,7 +78,6 @@ std::unique_ptr<RtMidiOut> makeAlsaPort(QString *why)
     }
 }
 
-
 const QString portGone = QStringLiteral("היציאה כבר אינה קיימת במערכת");
 const QString jackNotRunning = QStringLiteral("שרת JACK אינו פועל");
 
