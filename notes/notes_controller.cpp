@@ -98,7 +98,9 @@ bool NotesController::eventFilter(QObject *watched, QEvent *event)
 {
     // Closed from the window manager (Alt+F4): the same as the notes button, so its caption
     // and the chart button stay true. Not from inside the board's own close event, though.
-    if (watched == board_ && event->type() == QEvent::Close && boardOpen_) {
+    // The event type comes first: while the board is being destroyed it still gets events,
+    // and comparing with board_ then casts an object that is no NotesBoard any more.
+    if (event->type() == QEvent::Close && boardOpen_ && watched == board_) {
         event->ignore();
         QMetaObject::invokeMethod(
                 this,
