@@ -187,7 +187,8 @@ void TestTunes::throughTheRealSequencer()
     QDir(r.program.path()).mkpath(QStringLiteral("effect"));
     QFile corrupt(r.program.filePath(QStringLiteral("effect/2mid.mid")));
     QVERIFY(corrupt.open(QIODevice::WriteOnly));
-    corrupt.write("MThd\0\0\0\6\0\1\0\1\1\xE0MTrk\xFF\xFF\xFF\xFC", 26);
+    static const char header[] = "MThd\0\0\0\6\0\1\0\1\1\xE0MTrk\xFF\xFF\xFF\xFC";
+    corrupt.write(header, sizeof header - 1);
     corrupt.close();
     QTest::mouseClick(r.tune(1), Qt::LeftButton);
     QVERIFY(!sequencer.isPlaying());
