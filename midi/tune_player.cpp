@@ -452,6 +452,8 @@ int TunePlayer::open(const QString &path)
     QByteArray bytes = file.read(d->options.maxFileBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > d->options.maxFileBytes)
         return fail(FileUnreadable, path);
+    // read() sized the buffer for the largest tune; an open tune keeps only its own bytes.
+    bytes.squeeze();
     MidiFileFacts facts = inspectMidiFile(bytes);
     if (!facts.playable) {
         const bool header = bytes.startsWith("MThd");
