@@ -1,13 +1,12 @@
 #include "midi/midi_inputs.h"
 
+#include "midi/jack_watch.h"
 #include "midi/midi_ports.h"
 #include "midi/port_names.h"
 #include "midi/system_ports.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <atomic>
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <rtmidi/RtMidi.h>
@@ -18,12 +17,6 @@ namespace {
 
 constexpr const char *clientName = "Kalidon";
 const QString jackPrefix = QStringLiteral("JACK: ");
-
-void keepRtMidiError(RtMidiError::Type, const std::string &text, void *detail)
-{
-    if (detail)
-        *static_cast<std::string *>(detail) = text;
-}
 
 std::unique_ptr<RtMidiIn> makeInput(RtMidi::Api api, QString *why)
 {
@@ -46,72 +39,6 @@ const QString jackNotRunning = QStringLiteral("שרת JACK אינו פועל");
 
 } // namespace
 
-// A JACK client without ports that lists the other clients' MIDI outputs and notices when
-// the open one, or the server, goes away. Without a server it tries again at most once a
-// second, and it never starts a server itself.
-class JackWatcher
-{
-public:
-    JackWatcher() { silenceAlsaDiagnostics(); }
-
-    ~JackWatcher() { disconnect(); }
-
-    JackWatcher(const JackWatcher &) = delete;
-    JackWatcher &operator=(const JackWatcher &) = delete;
-
-    std::vector<std::string> outputPorts()
-    {
-        if (!connected())
-            return {};
-        return otherClientsJackPorts(client_, JackPortIsOutput);
-    }
-
-    bool hasPort(const std::string &name)
-    {
-        return connected() && jack_port_by_name(client_, name.c_str()) != nullptr;
-    }
-
-    bool connected()
-    {
-        if (client_ && !alive_->load())
-            disconnect();
-        if (!client_ && (!lastTry_.isValid() || lastTry_.elapsed() >= 1000)) {
-            lastTry_.start();
-            connect();
-        }
-        return client_ != nullptr;
-    }
-
-private:
-    static void onShutdown(jack_status_t, const char *, void *alive)
-    {
-        static_cast<std::atomic<bool> *>(alive)->store(false);
-    }
-
-    void connect()
-    {
-        const std::string name = std::string(clientName) + "-inputs";
-        client_ = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
-        if (!client_)
-            return;
-        alive_ = std::make_shared<std::atomic<bool>>(true);
-        jack_on_info_shutdown(client_, &onShutdown, alive_.get());
-        // Active: only an active client hears its server go.
-        jack_activate(client_);
-    }
-
-    void disconnect()
-    {
-        if (client_)
-            jack_client_close(client_);
-        client_ = nullptr;
-    }
-
-    jack_client_t *client_ = nullptr;
-    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(false);
-    QElapsedTimer lastTry_;
-};
-
 // What RtMidi's thread needs to hand a message over; the generation tells late messages of
 // a source closed since from the open one's.
 struct MidiInputs::Delivery
@@ -120,7 +47,7 @@ struct MidiInputs::Delivery
     std::uint64_t generation;
 };
 
-MidiInputs::MidiInputs(QObject *parent) : QObject(parent), jack_(std::make_unique<JackWatcher>())
+MidiInputs::MidiInputs(QObject *parent) : QObject(parent), jack_(std::make_unique<JackWatch>(std::string(clientName) + "-inputs"))
 {
     QString why;
     alsaLister_ = makeInput(RtMidi::LINUX_ALSA, &why);
@@ -145,7 +72,7 @@ QStringList MidiInputs::list()
                 names << QString::fromStdString(name);
         }
     }
-    for (const std::string &name : jack_->outputPorts())
+    for (const std::string &name : jack_->ports(JackPortIsOutput))
         names << jackPrefix + QString::fromStdString(name);
     return names;
 }

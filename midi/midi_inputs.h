@@ -14,7 +14,7 @@ class RtMidiIn;
 
 namespace kalidon::midi {
 
-class JackWatcher;
+class JackWatch;
 
 // The system's MIDI sources another program or a keyboard plays into: ALSA sequencer ports
 // first, then, while a JACK server runs, the MIDI outputs of other JACK clients. One of them
@@ -56,7 +56,7 @@ private:
     void checkStillThere();
 
     std::unique_ptr<RtMidiIn> alsaLister_;
-    std::unique_ptr<JackWatcher> jack_;
+    std::unique_ptr<JackWatch> jack_;
     std::unique_ptr<RtMidiIn> port_;
     std::unique_ptr<Delivery> delivery_;
     Api api_ = Api::Alsa;

@@ -3,13 +3,16 @@
 // What the output and input port layers share about the system's port names; private to
 // midi/.
 #include <jack/types.h>
+#include <rtmidi/RtMidi.h>
 
 #include <string>
 #include <vector>
 
-class RtMidi;
-
 namespace kalidon::midi {
+
+// An RtMidi error callback that keeps the message in the std::string detail points to, if any:
+// RtMidi reports through it instead of throwing once a port object exists.
+void keepRtMidiError(RtMidiError::Type, const std::string &text, void *detail);
 
 // Where the port called name is in the object's current enumeration, or -1.
 int findPortNamed(RtMidi &rt, const std::string &name);

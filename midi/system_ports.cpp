@@ -1,11 +1,10 @@
 #include "midi/system_ports.h"
 
 #include "midi/builtin_synth.h"
+#include "midi/jack_watch.h"
 #include "midi/port_names.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
@@ -18,14 +17,6 @@ namespace {
 
 // The name the organ's own ALSA and JACK clients carry.
 constexpr const char *clientName = "Kalidon";
-
-// RtMidi reports through this instead of throwing once a port object exists; the text is
-// kept for the reason a failed open gives.
-void keepRtMidiError(RtMidiError::Type, const std::string &text, void *detail)
-{
-    if (detail)
-        *static_cast<std::string *>(detail) = text;
-}
 
 // libasound writes its own complaints to stderr; the program says what matters itself.
 void quietAlsa(const char *, int, const char *, int, const char *, ...) { }
@@ -83,98 +74,11 @@ const QString jackNotRunning = QStringLiteral("שרת JACK אינו פועל");
 
 } // namespace
 
-// One JACK client without ports, kept while the server runs, that lists the ports and hears
-// when the server goes away. Without a server it tries again at most once a second, and it
-// never starts a server itself.
-class JackLister
+void keepRtMidiError(RtMidiError::Type, const std::string &text, void *detail)
 {
-public:
-    JackLister() { silenceJack(); }
-
-    ~JackLister() { disconnect(); }
-
-    JackLister(const JackLister &) = delete;
-    JackLister &operator=(const JackLister &) = delete;
-
-    // The MIDI inputs of the server's other clients; empty without a server.
-    std::vector<std::string> inputPorts()
-    {
-        if (!connected())
-            return {};
-        return otherClientsJackPorts(client_, JackPortIsInput);
-    }
-
-    // Whether a server runs now, as far as this client knows.
-    bool connected()
-    {
-        if (client_ && !alive_->load())
-            disconnect();
-        if (!client_ && (!lastTry_.isValid() || lastTry_.elapsed() >= 1000)) {
-            lastTry_.start();
-            connect();
-        }
-        return client_ != nullptr;
-    }
-
-    // A new connection takes effect at a coming process cycle; what is sent before then is
-    // lost. Waits until two whole cycles have run (at most half a second).
-    void letConnectionSettle()
-    {
-        if (!connected())
-            return;
-        const std::uint64_t start = cycles_->load();
-        QElapsedTimer waited;
-        waited.start();
-        while (cycles_->load() < start + 3 && waited.elapsed() < 500 && alive_->load())
-            QThread::msleep(1);
-    }
-
-    // Turns false when this server goes away; outputs opened on it keep a copy.
-    std::shared_ptr<const std::atomic<bool>> serverAlive() const { return alive_; }
-
-private:
-    static void onShutdown(jack_status_t, const char *, void *alive)
-    {
-        static_cast<std::atomic<bool> *>(alive)->store(false);
-    }
-
-    void connect()
-    {
-        jack_status_t status{};
-        const std::string name = std::string(clientName) + "-ports";
-        client_ = jack_client_open(name.c_str(), JackNoStartServer, &status);
-        if (!client_)
-            return;
-        alive_ = std::make_shared<std::atomic<bool>>(true);
-        jack_on_info_shutdown(client_, &onShutdown, alive_.get());
-        // Active, with a process callback that only counts cycles: that is how an open waits
-        // for its connection to carry messages.
-        cycles_ = std::make_shared<std::atomic<std::uint64_t>>(0);
-        jack_set_process_callback(client_, &countCycle, cycles_.get());
-        jack_activate(client_);
-    }
-
-    static int countCycle(jack_nframes_t, void *cycles)
-    {
-        static_cast<std::atomic<std::uint64_t> *>(cycles)->fetch_add(1);
-        return 0;
-    }
-
-    void disconnect()
-    {
-        if (client_)
-            jack_client_close(client_);
-        client_ = nullptr;
-        if (alive_)
-            alive_->store(false);
-    }
-
-    jack_client_t *client_ = nullptr;
-    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(false);
-    std::shared_ptr<std::atomic<std::uint64_t>> cycles_ =
-            std::make_shared<std::atomic<std::uint64_t>>(0);
-    QElapsedTimer lastTry_;
-};
+    if (detail)
+        *static_cast<std::string *>(detail) = text;
+}
 
 bool isOwnPortName(const std::string &name)
 {
@@ -213,7 +117,7 @@ void silenceAlsaDiagnostics()
 
 SystemMidiPorts::SystemMidiPorts(BuiltInSynth *synth)
     : synth_(synth),
-      jack_(std::make_unique<JackLister>())
+      jack_(std::make_unique<JackWatch>(std::string(clientName) + "-ports"))
 {
     alsaLister_ = makeAlsaPort(&portsProblem_);
 }
@@ -236,7 +140,7 @@ void SystemMidiPorts::takeSnapshot()
                 ports_.push_back({Api::Alsa, name, QString::fromStdString(name)});
         }
     }
-    for (std::string &name : jack_->inputPorts()) {
+    for (std::string &name : jack_->ports(JackPortIsInput)) {
         const QString shown = QStringLiteral("JACK: ") + QString::fromStdString(name);
         ports_.push_back({Api::Jack, std::move(name), shown});
     }

@@ -15,7 +15,7 @@ class RtMidiOut;
 namespace kalidon::midi {
 
 class BuiltInSynth;
-class JackLister;
+class JackWatch;
 
 // The real back end: device -1 is the built-in synthesizer, 0..n-1 the system's MIDI
 // output ports: ALSA sequencer ports first, then, while a JACK server runs, the MIDI inputs
@@ -70,7 +70,7 @@ private:
 
     BuiltInSynth *synth_;
     std::unique_ptr<RtMidiOut> alsaLister_;
-    std::unique_ptr<JackLister> jack_;
+    std::unique_ptr<JackWatch> jack_;
     QString portsProblem_;
     QString lastOpenError_;
     std::vector<Port> ports_;

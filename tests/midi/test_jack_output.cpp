@@ -6,22 +6,16 @@
 #include "midi/system_ports.h"
 #include "organ/organ.h"
 
+#include "jack_test_server.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <algorithm>
-#include <csignal>
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <mutex>
-#include <sys/prctl.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace kalidon;
@@ -30,19 +24,6 @@ using namespace kalidon::midi;
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-// Polls until done() holds or five seconds pass; JACK delivers once per period.
-template <typename F>
-bool waitFor(F done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 // A JACK client with one MIDI input that keeps every event that arrives.
 class Sink
@@ -153,81 +134,28 @@ private slots:
     void serverGoneWhileOpen();
 
 private:
-    void stopServer();
-
-    QProcess server_;
-    QString serverName_;
+    testing::JackTestServer server_;
     Sink sink_;
 };
 
 void TestJackOutput::initTestCase()
 {
-    jack_set_error_function(+[](const char *) {});
-    jack_set_info_function(+[](const char *) {});
-    const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
-    if (jackd.isEmpty())
-        QSKIP("jackd is not installed (Debian package jackd2); no JACK server to play to");
-
     // A server of this test's own, so parallel runs and a user's server stay apart.
-    serverName_ = QStringLiteral("kalidon-test-%1").arg(getpid());
-    qputenv("JACK_DEFAULT_SERVER", serverName_.toUtf8());
-    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
-    server_.setProgram(jackd);
-    server_.setArguments({QStringLiteral("--no-realtime"), QStringLiteral("-n"), serverName_,
-            QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-            QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
-    server_.setProcessChannelMode(QProcess::MergedChannels);
-    // The server goes with the test even when the test dies.
-    server_.setChildProcessModifier([] {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-    });
-    server_.start();
-    if (!server_.waitForStarted(5000))
-        QSKIP("jackd would not start; no JACK server to play to");
-
-    const bool answers = waitFor([this] {
-        if (server_.state() != QProcess::Running)
-            return true;
-        jack_client_t *probe = jack_client_open("probe", JackNoStartServer, nullptr);
-        if (!probe)
-            return false;
-        jack_client_close(probe);
-        return true;
-    });
-    if (!answers || server_.state() != QProcess::Running) {
-        const QByteArray said = server_.readAll();
-        stopServer();
-        QSKIP(qPrintable(
-                QStringLiteral("no JACK server could start: ") + QString::fromLocal8Bit(said)));
-    }
+    const QString problem = server_.start(QStringLiteral("output"));
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem + QStringLiteral("; no JACK server to play to")));
     QVERIFY(sink_.open("sink"));
 }
 
 void TestJackOutput::cleanupTestCase()
 {
     sink_.close();
-    stopServer();
-    // Clients still open when their server went leave their semaphores behind.
-    QDir shm(QStringLiteral("/dev/shm"));
-    const QString pattern = QStringLiteral("jack_sem.*_%1_*").arg(serverName_);
-    for (const QString &name : shm.entryList({pattern}, QDir::Files | QDir::System))
-        shm.remove(name);
+    server_.stop();
 }
 
 void TestJackOutput::init()
 {
     sink_.clear();
-}
-
-void TestJackOutput::stopServer()
-{
-    if (server_.state() == QProcess::NotRunning)
-        return;
-    server_.terminate();
-    if (!server_.waitForFinished(3000)) {
-        server_.kill();
-        server_.waitForFinished(3000);
-    }
 }
 
 void TestJackOutput::listsOtherClientsInputsOnly()
@@ -269,7 +197,7 @@ void TestJackOutput::organMessagesArriveAsTheirBytes()
         expected.push_back({uchar(0xB0 + channel), 120, 0});
         expected.push_back({uchar(0xB0 + channel), 123, 0});
     }
-    waitFor([&] {
+    testing::waitUntil([&] {
         return sink_.events().size() >= expected.size();
     });
     QCOMPARE(hex(sink_.events()), hex(expected));
@@ -309,7 +237,7 @@ void TestJackOutput::portGoneBetweenListAndOpen()
     const MidiHandle kept = listing.open(stayId);
     QVERIFY(kept != 0);
     QVERIFY(listing.sendShort(kept, packShort(0x90, 60, 100)));
-    QVERIFY(waitFor([&] {
+    QVERIFY(testing::waitUntil([&] {
         return !staying.events().empty();
     }));
     QCOMPARE(hex(staying.events()), QStringLiteral("90 3C 64"));
@@ -332,11 +260,11 @@ void TestJackOutput::serverGoneWhileOpen()
     QVERIFY(ports.sendShort(handle, packShort(0x90, 60, 100)));
 
     sink_.close();
-    stopServer();
+    server_.stop();
 
     // Sends fail quietly once the server is known gone, and keep failing without blocking
     // (more than RtMidi's buffer holds).
-    QVERIFY(waitFor([&] {
+    QVERIFY(testing::waitUntil([&] {
         return !ports.sendShort(handle, packShort(0xB0, 7, 100));
     }));
     for (int i = 0; i < 5000; ++i)
