@@ -4,87 +4,25 @@
 #include "midi/recording_ports.h"
 #include "organ/organ_window.h"
 
-#include <QApplication>
+#include "xvfb_test_server.h"
+
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 // Qt's event types of the same names are meant below.
 #undef KeyPress
 #undef KeyRelease
 
-#include <cstdio>
 #include <cstdlib>
-#include <poll.h>
-#include <signal.h>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace kalidon;
 using midi::RecordingMidiPorts;
 
 namespace {
-
-constexpr int skipped = 77;
-
-// An Xvfb of our own on a display it picks itself.
-class Xvfb
-{
-public:
-    Xvfb()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            // The server goes with the test, even when the test dies.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid_ < 0) {
-            close(fds[0]);
-            return;
-        }
-        // Xvfb writes its display number once it accepts clients; a slow machine gets time.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 60000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty())
-            display_ = ":" + number;
-    }
-
-    ~Xvfb()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    const std::string &display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 // Counts the key events X delivers to the application, before the organ sees them.
 class KeyCounter : public QObject
@@ -185,32 +123,7 @@ void TestHeldKeysX11::heldKey()
 
 int main(int argc, char **argv)
 {
-    Xvfb server;
-    if (server.display().empty()) {
-        std::fprintf(stderr, "SKIP: Xvfb could not start, so held keys are not tried on X11\n");
-        return skipped;
-    }
-    setenv("DISPLAY", server.display().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    Display *x = XOpenDisplay(server.display().c_str());
-    if (!x) {
-        std::fprintf(stderr, "SKIP: cannot connect to Xvfb on %s\n", server.display().c_str());
-        return skipped;
-    }
-    int event, error, major = 1, minor = 0;
-    if (!XTestQueryExtension(x, &event, &error, &major, &minor)) {
-        std::fprintf(stderr, "SKIP: this Xvfb has no XTest\n");
-        XCloseDisplay(x);
-        return skipped;
-    }
-    int result = 1;
-    {
-        QApplication app(argc, argv);
-        TestHeldKeysX11 test(x);
-        result = QTest::qExec(&test, argc, argv);
-    }
-    XCloseDisplay(x);
-    return result;
+    return testing::runOnOwnXServer<TestHeldKeysX11>(argc, argv, "held keys are");
 }
 
 #include "test_held_keys_x11.moc"

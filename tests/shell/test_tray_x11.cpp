@@ -3,91 +3,17 @@
 // the icon and comes back from a click on it). Runs on the xcb platform whatever
 // QT_QPA_PLATFORM says, since a notification area only exists there.
 #include "tray_rig.h"
+#include "xvfb_test_server.h"
 
-#include <QApplication>
 #include <QtTest>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <cstdio>
 #include <cstdlib>
-#include <poll.h>
-#include <signal.h>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace kalidon;
 
 namespace {
-
-constexpr int skipped = 77;
-
-// A program of the test's own that goes with the test, even when the test dies.
-pid_t startChild(const std::function<void()> &exec)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        exec();
-        _exit(127);
-    }
-    return pid;
-}
-
-void stopChild(pid_t &pid)
-{
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
-}
-
-// An Xvfb of our own on a display it picks itself.
-class Xvfb
-{
-public:
-    Xvfb()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = startChild([&] {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp", static_cast<char *>(nullptr));
-        });
-        close(fds[1]);
-        if (pid_ < 0) {
-            close(fds[0]);
-            return;
-        }
-        // Xvfb writes its display number once it accepts clients; a slow machine gets time.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 60000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty())
-            display_ = ":" + number;
-    }
-
-    ~Xvfb() { stopChild(pid_); }
-
-    const std::string &display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 // Qt's own widget for the icon, which the notification area embeds; found by its class, as
 // Qt offers no other way to it.
@@ -109,7 +35,7 @@ class TestTrayX11 : public QObject
 public:
     explicit TestTrayX11(Display *x) : x_(x) { }
 
-    ~TestTrayX11() override { stopChild(trayer_); }
+    ~TestTrayX11() override { testing::stopChild(trayer_); }
 
 private slots:
     void noNotificationAreaGoesToTheTaskBar();
@@ -137,7 +63,7 @@ bool TestTrayX11::startTrayer()
 {
     if (trayer_ > 0)
         return trayOwned();
-    trayer_ = startChild([] {
+    trayer_ = testing::startChild([] {
         execlp("trayer", "trayer", "--edge", "bottom", "--align", "right", "--height", "32",
                 "--widthtype", "pixel", "--width", "200", static_cast<char *>(nullptr));
     });
@@ -265,35 +191,10 @@ void TestTrayX11::exitLeavesNoIcon()
 
 int main(int argc, char **argv)
 {
-    Xvfb server;
-    if (server.display().empty()) {
-        std::fprintf(stderr, "SKIP: Xvfb could not start, so the notification area is not tried\n");
-        return skipped;
-    }
-    setenv("DISPLAY", server.display().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
     // The icon goes through X's own notification area, not a desktop's bus service.
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     setenv("NO_AT_BRIDGE", "1", 1);
-    Display *x = XOpenDisplay(server.display().c_str());
-    if (!x) {
-        std::fprintf(stderr, "SKIP: cannot connect to Xvfb on %s\n", server.display().c_str());
-        return skipped;
-    }
-    int event, error, major = 1, minor = 0;
-    if (!XTestQueryExtension(x, &event, &error, &major, &minor)) {
-        std::fprintf(stderr, "SKIP: this Xvfb has no XTest\n");
-        XCloseDisplay(x);
-        return skipped;
-    }
-    int result = 1;
-    {
-        QApplication app(argc, argv);
-        TestTrayX11 test(x);
-        result = QTest::qExec(&test, argc, argv);
-    }
-    XCloseDisplay(x);
-    return result;
+    return testing::runOnOwnXServer<TestTrayX11>(argc, argv, "the notification area is");
 }
 
 #include "test_tray_x11.moc"
