@@ -7,7 +7,12 @@ install(FILES packaging/${KALIDON_DESKTOP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 configure_file(packaging/kalidon.1.in ${CMAKE_BINARY_DIR}/kalidon.1 @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/kalidon.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Installed compressed, as man and Debian's policy expect; -n keeps the package reproducible.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/kalidon.1.gz
+    COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/kalidon.1 > ${CMAKE_BINARY_DIR}/kalidon.1.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/kalidon.1 VERBATIM)
+add_custom_target(kalidon_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/kalidon.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/kalidon.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kalidon)
 
 # cpack -G DEB --config build/CPackConfig.cmake

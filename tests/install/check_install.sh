@@ -18,7 +18,7 @@ need bin/kalidon
 for f in dvash.tav anixw.gif "!קרא-אותי.txt" effect; do need "share/kalidon/$f"; done
 need share/applications/$id.desktop
 need share/metainfo/$id.metainfo.xml
-need share/man/man1/kalidon.1
+need share/man/man1/kalidon.1.gz
 need share/doc/kalidon/LICENSE
 need share/icons/hicolor/scalable/apps/kalidon.svg
 for size in 16 22 24 32 48 64 128 256; do
@@ -51,7 +51,9 @@ appstreamcli validate --no-net "$metainfo" || fail=1
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
     || { echo "FAIL: the metainfo does not launch $id.desktop"; fail=1; }
 
-man=$root/share/man/man1/kalidon.1
+man=$(mktemp)
+trap 'rm -f "$man"' EXIT
+gzip -dc "$root/share/man/man1/kalidon.1.gz" >"$man"
 warnings=$(groff -man -ww -z "$man" 2>&1)
 [ -z "$warnings" ] || { echo "FAIL: the manual page: $warnings"; fail=1; }
 # Every option the program prints in its help is in the manual page.

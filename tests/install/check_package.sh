@@ -43,7 +43,7 @@ for f in dvash.tav anixw.gif "!קרא-אותי.txt" effect; do
 done
 for f in usr/share/applications/il.co.kalidon.Kalidon.desktop \
     usr/share/metainfo/il.co.kalidon.Kalidon.metainfo.xml \
-    usr/share/icons/hicolor/scalable/apps/kalidon.svg usr/share/man/man1/kalidon.1; do
+    usr/share/icons/hicolor/scalable/apps/kalidon.svg usr/share/man/man1/kalidon.1.gz; do
     [ -e "$root/$f" ] || { echo "FAIL: $f is not in the package"; fail=1; }
 done
 exit $fail
