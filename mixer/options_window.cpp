@@ -97,6 +97,8 @@ OptionsWindow::OptionsWindow(
 
     devices_ = new QComboBox(this);
     devices_->setObjectName(options_names::devices);
+    // Empty at load when only the built-in synthesizer is there (the second entry is chosen).
+    devices_->setPlaceholderText(QStringLiteral("בחרו התקן…"));
     devices_->setGeometry(twipsRect(2160, 2160, 1815, 315));
     // Port names are long; the open list shows them whole.
     devices_->view()->setMinimumWidth(px(4000));
@@ -223,19 +225,41 @@ void OptionsWindow::onReturnClicked()
 
 void OptionsWindow::addSection(QWidget *section)
 {
-    auto *back = findChild<QPushButton *>(options_names::back);
-    auto *allOff = findChild<QPushButton *>(options_names::allNotesOff);
-    const int margin = px(240);
+    Q_ASSERT(!section_);
+    section_ = section;
     section->setParent(this);
-    const int sectionHeight = section->sizeHint().height();
-    section->setGeometry(margin, back->y() - px(90), width() - 2 * margin, sectionHeight);
-    const int grow = sectionHeight + px(60);
-    back->move(back->x(), back->y() + grow);
-    allOff->move(allOff->x(), allOff->y() + grow);
-    setFixedSize(width(), height() + grow);
+    sectionTop_ = findChild<QPushButton *>(options_names::back)->y() - px(90);
+    placeSection();
     section->show();
+    section->installEventFilter(this);
     // In the tab order before the return button's row ends it.
     setTabOrder(devices_, section);
+}
+
+void OptionsWindow::placeSection()
+{
+    const int margin = px(240);
+    const int width = this->width() - 2 * margin;
+    const int height = section_->hasHeightForWidth() ? section_->heightForWidth(width)
+                                                      : section_->sizeHint().height();
+    const int growth = height + px(60);
+    const int by = growth - sectionGrowth_;
+    sectionGrowth_ = growth;
+    section_->setGeometry(margin, sectionTop_, width, height);
+    if (by == 0)
+        return;
+    for (const QString &name : {options_names::back, options_names::allNotesOff}) {
+        auto *button = findChild<QPushButton *>(name);
+        button->move(button->x(), button->y() + by);
+    }
+    setFixedSize(this->width(), this->height() + by);
+}
+
+bool OptionsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == section_ && event->type() == QEvent::LayoutRequest)
+        placeSection();
+    return QDialog::eventFilter(watched, event);
 }
 
 void OptionsWindow::reject()

@@ -44,8 +44,12 @@ public:
     void reject() override;
 
     // Puts a section of further settings under the device rows, the window's width wide;
-    // the return button and what lies below it move down, and the window grows.
+    // the return button and what lies below it move down, and the window grows. The window
+    // follows the section's height when its content changes (a message that wraps). One
+    // section at most.
     void addSection(QWidget *section);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,6 +58,7 @@ protected:
 private:
     void fillDevices();
     void fillInputs();
+    void placeSection();
 
     midi::MIDI_CMD cmd_;
     QSettings &settings_;
@@ -62,6 +67,10 @@ private:
     bool filled_ = false;
     MidiInput *input_ = nullptr;
     QComboBox *inputs_ = nullptr;
+    QWidget *section_ = nullptr;
+    int sectionTop_ = 0;
+    // How far the section has pushed the return button and the window's bottom down.
+    int sectionGrowth_ = 0;
 };
 
 } // namespace kalidon

@@ -122,6 +122,8 @@ SoundSettingsPanel::SoundSettingsPanel(midi::BuiltInSynth &synth,
     soundFonts_->setObjectName(QStringLiteral("soundFont"));
     audioSystems_ = new QComboBox(this);
     audioSystems_->setObjectName(QStringLiteral("audioSystem"));
+    // Shown while no audio system plays (no sound card could be opened).
+    audioSystems_->setPlaceholderText(QStringLiteral("אין (ללא צליל)"));
     bufferSizes_ = new QComboBox(this);
     bufferSizes_->setObjectName(QStringLiteral("bufferSize"));
     for (const int size : offeredBufferSizes)
@@ -142,7 +144,7 @@ SoundSettingsPanel::SoundSettingsPanel(midi::BuiltInSynth &synth,
     form->addRow(QStringLiteral("גופן צלילים:"), soundFonts_);
     form->addRow(QStringLiteral("מערכת שמע:"), audioSystems_);
     form->addRow(QStringLiteral("גודל חוצץ:"), bufferSizes_);
-    form->addRow(QString(), latency_);
+    form->addRow(latency_);
     form->addRow(QStringLiteral("עוצמה:"), gain_);
     if (fixed_.soundFont || fixed_.audioDriver || fixed_.periodSize || fixed_.gain) {
         auto *note = new QLabel(
@@ -154,7 +156,6 @@ SoundSettingsPanel::SoundSettingsPanel(midi::BuiltInSynth &synth,
     form->addRow(status_);
     soundFonts_->setEnabled(!fixed_.soundFont);
     audioSystems_->setEnabled(!fixed_.audioDriver);
-    bufferSizes_->setEnabled(!fixed_.periodSize);
     gain_->setEnabled(!fixed_.gain);
 
     connect(soundFonts_, &QComboBox::activated, this, [this](int index) {
@@ -211,11 +212,15 @@ void SoundSettingsPanel::refresh()
     if (bufferSizes_->findData(size) < 0 && size > 0)
         bufferSizes_->addItem(QStringLiteral("%1 דגימות").arg(size), size);
     bufferSizes_->setCurrentIndex(bufferSizes_->findData(size));
+    // Under JACK the server's period is the buffer; ours would be ignored.
+    const bool jack = synth_.audioDriver() == u"jack";
+    bufferSizes_->setEnabled(!fixed_.periodSize && !jack);
     const double ms =
             synth_.sampleRate() > 0 ? 1000.0 * synth_.periods() * size / synth_.sampleRate() : 0.0;
-    latency_->setText(QStringLiteral("השהיה: %1 אלפיות שנייה (%2 חוצצים)")
-                              .arg(QString::number(ms, 'f', 1))
-                              .arg(synth_.periods()));
+    latency_->setText(jack ? QStringLiteral("את גודל החוצץ ואת ההשהיה קובע שרת JACK")
+                           : QStringLiteral("השהיה: %1 אלפיות שנייה (%2 חוצצים)")
+                                     .arg(QString::number(ms, 'f', 1))
+                                     .arg(synth_.periods()));
 
     gain_->setValue(synth_.gain());
     refreshing_ = false;

@@ -1,6 +1,9 @@
 // The sound section of the advanced options: remembered choices, the command line winning
 // for its run, and changes made on the running synthesizer from the panel.
 #include "../synth/sound_probe.h"
+#include "midi/recording_ports.h"
+#include "mixer/mixer_names.h"
+#include "mixer/options_window.h"
 #include "mixer/sound_settings_panel.h"
 
 #include <QApplication>
@@ -8,10 +11,11 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QtTest>
 
 using namespace kalidon;
 using midi::BuiltInSynth;
@@ -46,6 +50,7 @@ private slots:
     void soundFontFromTheDialog();
     void bufferSizeShowsLatency();
     void fixedControlsAreDisabled();
+    void longRefusalShowsWhole();
 };
 
 void TestSoundSettingsPanel::choiceRoundTrip()
@@ -203,6 +208,51 @@ void TestSoundSettingsPanel::fixedControlsAreDisabled()
     QVERIFY(!panel.gainBox()->isEnabled());
     QVERIFY(panel.audioSystems()->isEnabled());
     QVERIFY(panel.findChild<QLabel *>(QStringLiteral("fixedNote")));
+}
+
+// A refusal that wraps over several lines shows whole: the options window grows with the
+// section and the return button stays below it; the window shrinks back once it is gone.
+void TestSoundSettingsPanel::longRefusalShowsWhole()
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QString(120, QLatin1Char('x')) + QStringLiteral(".sf2"));
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a SoundFont");
+    f.close();
+
+    midi::RecordingMidiPorts ports;
+    midi::MIDI_OUT out(ports);
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    OptionsWindow window(out, settings);
+    auto synth = midi::offline();
+    QString answer = bad;
+    auto *panel = new SoundSettingsPanel(*synth, settings, {}, [&answer](const DialogRequest &) {
+        return QStringList{answer};
+    });
+    window.addSection(panel);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int before = window.height();
+    auto *back = window.findChild<QPushButton *>(options_names::back);
+
+    auto showsWhole = [&] {
+        const QLabel *status = panel->status();
+        return status->geometry().bottom() < panel->height()
+                && status->height() >= status->heightForWidth(status->width())
+                && panel->geometry().bottom() < back->y()
+                && back->geometry().bottom() < window.height();
+    };
+    QVERIFY(!panel->chooseSoundFontFile());
+    QVERIFY(panel->status()->heightForWidth(panel->status()->width())
+            > 2 * panel->status()->fontMetrics().height());
+    QTRY_VERIFY(showsWhole());
+    QVERIFY(window.height() > before);
+
+    answer = midi::testSoundFont();
+    QVERIFY(panel->chooseSoundFontFile());
+    QTRY_COMPARE(window.height(), before);
+    QVERIFY(showsWhole());
 }
 
 QTEST_MAIN(TestSoundSettingsPanel)
