@@ -47,7 +47,9 @@ struct MidiInputs::Delivery
     std::uint64_t generation;
 };
 
-MidiInputs::MidiInputs(QObject *parent) : QObject(parent), jack_(std::make_unique<JackWatch>(std::string(clientName) + "-inputs"))
+MidiInputs::MidiInputs(QObject *parent)
+    : QObject(parent),
+      jack_(std::make_unique<JackWatch>(std::string(clientName) + "-inputs"))
 {
     QString why;
     alsaLister_ = makeInput(RtMidi::LINUX_ALSA, &why);

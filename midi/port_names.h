@@ -4,7 +4,6 @@
 // midi/.
 #include <jack/types.h>
 #include <rtmidi/RtMidi.h>
-
 #include <string>
 #include <vector>
 

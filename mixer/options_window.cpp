@@ -85,8 +85,8 @@ OptionsWindow::OptionsWindow(
         box->setObjectName(options_names::options[i]);
         box->setGeometry(twipsRect(3720, row.top, 255, 255));
         options_[static_cast<std::size_t>(i)] = box;
-        auto *caption = text(this, options_names::optionTexts[i][0],
-                QString::fromUtf16(row.text), twipsRect(row.textLeft, row.top + 30, 1800, 240));
+        auto *caption = text(this, options_names::optionTexts[i][0], QString::fromUtf16(row.text),
+                twipsRect(row.textLeft, row.top + 30, 1800, 240));
         caption->adjustSize();
         // The Hebrew text ends just left of its tag.
         caption->move(px(row.tagLeft) - caption->width() - 4, caption->y());
@@ -148,7 +148,8 @@ OptionsWindow::OptionsWindow(
     for (int i = 0; i < 3; ++i) {
         // Anything but a whole number leaves the box clear.
         bool number = false;
-        const int value = settings_.value(settingsKey(i), QStringLiteral("0")).toString().toInt(&number);
+        const int value =
+                settings_.value(settingsKey(i), QStringLiteral("0")).toString().toInt(&number);
         if (number && (value == 0 || value == 1))
             options_[static_cast<std::size_t>(i)]->setChecked(value == 1);
     }
@@ -241,7 +242,7 @@ void OptionsWindow::placeSection()
     const int margin = px(240);
     const int width = this->width() - 2 * margin;
     const int height = section_->hasHeightForWidth() ? section_->heightForWidth(width)
-                                                      : section_->sizeHint().height();
+                                                     : section_->sizeHint().height();
     const int growth = height + px(60);
     const int by = growth - sectionGrowth_;
     sectionGrowth_ = growth;

@@ -2,11 +2,10 @@
 // the test's own receive exactly the bytes the organ sends.
 
 #include "common/clock.h"
+#include "jack_test_server.h"
 #include "midi/midi_out.h"
 #include "midi/system_ports.h"
 #include "organ/organ.h"
-
-#include "jack_test_server.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -3,7 +3,6 @@
 // sends a held key.
 #include "midi/recording_ports.h"
 #include "organ/organ_window.h"
-
 #include "xvfb_test_server.h"
 
 #include <QKeyEvent>
