@@ -1,45 +1,17 @@
 // A MIDI keyboard on the organ's keys, without any port: notes folded onto the 61 keys, the
 // keyboard's velocity under the volume slider, the pedal on the preset's channel.
 
-#include "common/clock.h"
-#include "midi/recording_ports.h"
+#include "controller_rig.h"
 #include "organ/midi_keys.h"
-#include "organ/organ_controller.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kalidon;
-using midi::RecordingMidiPorts;
 
 namespace {
-struct Rig
+struct Rig : testing::ControllerRig
 {
-    QTemporaryDir program;
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
-    QStringList commands;
-    OrganController c{out, clock, Folders{program.path(), Folders::locateData()}, &scheduler};
     MidiKeys keys{c};
-
-    Rig()
-    {
-        c.mciSendString = [this](const QString &command) {
-            commands << command;
-            return 0;
-        };
-        c.load();
-        ports.clear();
-    }
-
-    QStringList take()
-    {
-        const QStringList sent = ports.bytes();
-        ports.clear();
-        return sent;
-    }
 };
 } // namespace
 

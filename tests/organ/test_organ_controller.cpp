@@ -1,45 +1,15 @@
 // The organ's controller and playing rules on their own: no window, no widgets, not even a
 // QApplication, so a widget made anywhere in them aborts the test.
-#include "midi/recording_ports.h"
-#include "organ/organ_controller.h"
+#include "controller_rig.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kalidon;
-using midi::RecordingMidiPorts;
 
 namespace {
 constexpr int keyZ = 'Z'; // virtual-key code of Z, which plays key 24
 
-struct Rig
-{
-    QTemporaryDir program;
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
-    QStringList commands; // the tune sequencer's
-    OrganController c{out, clock, Folders{program.path(), Folders::locateData()}, &scheduler};
-    PlayingRules &play = c.playing();
-
-    Rig()
-    {
-        c.mciSendString = [this](const QString &command) {
-            commands << command;
-            return 0;
-        };
-        c.load();
-        ports.clear();
-    }
-
-    QStringList take()
-    {
-        const QStringList sent = ports.bytes();
-        ports.clear();
-        return sent;
-    }
-};
+using Rig = testing::ControllerRig;
 } // namespace
 
 class TestOrganController : public QObject

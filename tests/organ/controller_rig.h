@@ -1,0 +1,44 @@
+#pragma once
+
+// The organ's controller with no window: manual clock and scheduler, a recording port, and
+// the tune commands it sends kept as text.
+#include "common/clock.h"
+#include "midi/recording_ports.h"
+#include "organ/organ_controller.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace kalidon::testing {
+
+struct ControllerRig
+{
+    QTemporaryDir program;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    midi::RecordingMidiPorts ports{&clock};
+    midi::MIDI_OUT out{ports};
+    QStringList commands; // the tune sequencer's
+    OrganController c{out, clock, Folders{program.path(), Folders::locateData()}, &scheduler};
+    PlayingRules &play = c.playing();
+
+    ControllerRig()
+    {
+        c.mciSendString = [this](const QString &command) {
+            commands << command;
+            return 0;
+        };
+        c.load();
+        ports.clear();
+    }
+
+    // What went to the port since the last call.
+    QStringList take()
+    {
+        const QStringList sent = ports.bytes();
+        ports.clear();
+        return sent;
+    }
+};
+
+} // namespace kalidon::testing
