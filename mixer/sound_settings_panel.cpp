@@ -122,8 +122,10 @@ SoundSettingsPanel::SoundSettingsPanel(midi::BuiltInSynth &synth,
     soundFonts_->setObjectName(QStringLiteral("soundFont"));
     audioSystems_ = new QComboBox(this);
     audioSystems_->setObjectName(QStringLiteral("audioSystem"));
-    // Shown while no audio system plays (no sound card could be opened).
-    audioSystems_->setPlaceholderText(QStringLiteral("אין (ללא צליל)"));
+    // Shown while no audio system of FluidSynth's plays: none could be opened, or the command
+    // line sent the sound elsewhere (an audio file).
+    audioSystems_->setPlaceholderText(fixed.audioDriver ? QStringLiteral("נקבעה בשורת הפקודה")
+                                                        : QStringLiteral("אין (ללא צליל)"));
     bufferSizes_ = new QComboBox(this);
     bufferSizes_->setObjectName(QStringLiteral("bufferSize"));
     for (const int size : offeredBufferSizes)
@@ -140,6 +142,8 @@ SoundSettingsPanel::SoundSettingsPanel(midi::BuiltInSynth &synth,
     status_->setObjectName(QStringLiteral("soundStatus"));
     status_->setWordWrap(true);
     status_->setStyleSheet(QStringLiteral("color: #b00000"));
+    // Takes its row only while it has something to say.
+    status_->hide();
 
     form->addRow(QStringLiteral("גופן צלילים:"), soundFonts_);
     form->addRow(QStringLiteral("מערכת שמע:"), audioSystems_);
@@ -229,6 +233,7 @@ void SoundSettingsPanel::refresh()
 bool SoundSettingsPanel::report(const QString &failure)
 {
     status_->setText(failure);
+    status_->setVisible(!failure.isEmpty());
     refresh();
     return failure.isEmpty();
 }

@@ -238,20 +238,23 @@ void TestSoundSettingsPanel::longRefusalShowsWhole()
 
     auto showsWhole = [&] {
         const QLabel *status = panel->status();
-        return status->geometry().bottom() < panel->height()
-                && status->height() >= status->heightForWidth(status->width())
-                && panel->geometry().bottom() < back->y()
+        const bool statusWhole = status->isHidden()
+                || (status->geometry().bottom() < panel->height()
+                        && status->height() >= status->heightForWidth(status->width()));
+        return statusWhole && panel->geometry().bottom() < back->y()
                 && back->geometry().bottom() < window.height();
     };
     QVERIFY(!panel->chooseSoundFontFile());
     QVERIFY(panel->status()->heightForWidth(panel->status()->width())
             > 2 * panel->status()->fontMetrics().height());
     QTRY_VERIFY(showsWhole());
+    QVERIFY(panel->status()->isVisible());
     QVERIFY(window.height() > before);
 
     answer = midi::testSoundFont();
     QVERIFY(panel->chooseSoundFontFile());
     QTRY_COMPARE(window.height(), before);
+    QVERIFY(panel->status()->isHidden());
     QVERIFY(showsWhole());
 }
 
