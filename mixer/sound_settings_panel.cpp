@@ -230,8 +230,14 @@ void SoundSettingsPanel::refresh()
     refreshing_ = false;
 }
 
-bool SoundSettingsPanel::report(const QString &failure)
+bool SoundSettingsPanel::settle(
+        const QString &failure, const std::function<void(SoundChoice &)> &remember)
 {
+    if (failure.isEmpty()) {
+        SoundChoice choice = LoadSoundChoice(settings_);
+        remember(choice);
+        SaveSoundChoice(settings_, choice);
+    }
     status_->setText(failure);
     status_->setVisible(!failure.isEmpty());
     refresh();
@@ -240,13 +246,9 @@ bool SoundSettingsPanel::report(const QString &failure)
 
 bool SoundSettingsPanel::chooseSoundFont(const QString &path)
 {
-    const QString failure = synth_.changeSoundFont(path);
-    if (failure.isEmpty()) {
-        SoundChoice choice = LoadSoundChoice(settings_);
+    return settle(synth_.changeSoundFont(path), [&](SoundChoice &choice) {
         choice.soundFont = path;
-        SaveSoundChoice(settings_, choice);
-    }
-    return report(failure);
+    });
 }
 
 bool SoundSettingsPanel::chooseSoundFontFile()
@@ -265,25 +267,17 @@ bool SoundSettingsPanel::chooseSoundFontFile()
 
 bool SoundSettingsPanel::chooseAudio(const QString &driver, int periodSize)
 {
-    const QString failure = synth_.changeAudio(driver, periodSize);
-    if (failure.isEmpty()) {
-        SoundChoice choice = LoadSoundChoice(settings_);
+    return settle(synth_.changeAudio(driver, periodSize), [&](SoundChoice &choice) {
         choice.audioDriver = driver;
         choice.periodSize = periodSize;
-        SaveSoundChoice(settings_, choice);
-    }
-    return report(failure);
+    });
 }
 
 bool SoundSettingsPanel::chooseGain(double gain)
 {
-    const QString failure = synth_.changeGain(gain);
-    if (failure.isEmpty()) {
-        SoundChoice choice = LoadSoundChoice(settings_);
+    return settle(synth_.changeGain(gain), [&](SoundChoice &choice) {
         choice.gain = gain;
-        SaveSoundChoice(settings_, choice);
-    }
-    return report(failure);
+    });
 }
 
 } // namespace kalidon

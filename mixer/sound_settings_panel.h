@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -79,7 +81,8 @@ public:
     void refresh();
 
 private:
-    bool report(const QString &failure);
+    // Shows the outcome of a change; a change that took is remembered through remember.
+    bool settle(const QString &failure, const std::function<void(SoundChoice &)> &remember);
 
     midi::BuiltInSynth &synth_;
     QSettings &settings_;
