@@ -2,12 +2,11 @@
 
 // A JACK client without ports, kept while a server runs, that the output and input port
 // layers use to list the other clients' MIDI ports and to hear when the server goes away.
-// Private to midi/.
+// It never takes part in the server's cycle. Private to midi/.
+#include "midi/jack_client.h"
+
 #include <QElapsedTimer>
 
-#include <atomic>
-#include <cstdint>
-#include <jack/types.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,22 +33,9 @@ public:
 
     bool hasPort(const std::string &name);
 
-    // A new connection takes effect at a coming process cycle; what is sent before then is
-    // lost. Waits until two whole cycles have run (at most half a second).
-    void letConnectionSettle();
-
-    // Turns false when this server goes away; ports opened on it keep a copy.
-    std::shared_ptr<const std::atomic<bool>> serverAlive() const { return alive_; }
-
 private:
-    void connect();
-    void disconnect();
-
     std::string name_;
-    jack_client_t *client_ = nullptr;
-    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(false);
-    std::shared_ptr<std::atomic<std::uint64_t>> cycles_ =
-            std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::unique_ptr<JackClient> client_;
     QElapsedTimer lastTry_;
 };
 

@@ -1,5 +1,6 @@
 #include "midi/midi_inputs.h"
 
+#include "midi/jack_midi_ports.h"
 #include "midi/jack_watch.h"
 #include "midi/midi_ports.h"
 #include "midi/port_names.h"
@@ -39,17 +40,10 @@ const QString jackNotRunning = QStringLiteral("שרת JACK אינו פועל");
 
 } // namespace
 
-// What RtMidi's thread needs to hand a message over; the generation tells late messages of
-// a source closed since from the open one's.
-struct MidiInputs::Delivery
-{
-    MidiInputs *owner;
-    std::uint64_t generation;
-};
-
 MidiInputs::MidiInputs(QObject *parent)
     : QObject(parent),
-      jack_(std::make_unique<JackWatch>(std::string(clientName) + "-inputs"))
+      jack_(std::make_unique<JackWatch>(std::string(clientName) + "-inputs")),
+      queue_(std::make_unique<MessageQueue>())
 {
     QString why;
     alsaLister_ = makeInput(RtMidi::LINUX_ALSA, &why);
@@ -85,37 +79,54 @@ bool MidiInputs::open(const QString &name)
     lastError_.clear();
     const bool jack = name.startsWith(jackPrefix);
     const std::string portName = (jack ? name.mid(jackPrefix.size()) : name).toStdString();
-    if (jack && !jack_->connected()) {
-        lastError_ = jackNotRunning;
-        return false;
+    if (jack) {
+        if (!jack_->connected()) {
+            lastError_ = jackNotRunning;
+            return false;
+        }
+        JackOpenFailure failure = JackOpenFailure::Refused;
+        jackPort_ = JackMidiInput::open(
+                clientName, portName, *queue_,
+                [this] {
+                    wake();
+                },
+                &failure);
+        if (!jackPort_) {
+            lastError_ = failure == JackOpenFailure::NoServer ? jackNotRunning
+                    : failure == JackOpenFailure::PortGone
+                    ? sourceGone
+                    : QStringLiteral("שרת JACK סירב לפתוח את הכניסה");
+            return false;
+        }
+        // Its server going is heard at once, not at the next look.
+        jackPort_->setOnGone([this] {
+            QMetaObject::invokeMethod(this, &MidiInputs::checkStillThere, Qt::QueuedConnection);
+        });
+    } else {
+        std::unique_ptr<RtMidiIn> in = makeInput(RtMidi::LINUX_ALSA, &lastError_);
+        if (!in)
+            return false;
+        const int at = findPortNamed(*in, portName);
+        if (at < 0) {
+            lastError_ = sourceGone;
+            return false;
+        }
+        // Sysex, clock and active sensing play no key.
+        in->ignoreTypes(true, true, true);
+        in->setCallback(&MidiInputs::received, this);
+        std::string detail;
+        in->setErrorCallback(&keepRtMidiError, &detail);
+        in->openPort(static_cast<unsigned>(at), "midi_in");
+        in->setErrorCallback(&keepRtMidiError, nullptr);
+        if (!in->isPortOpen()) {
+            lastError_ = QStringLiteral("מערכת ALSA סירבה לפתוח את הכניסה");
+            if (!detail.empty())
+                lastError_ += QStringLiteral(" (%1)").arg(QString::fromStdString(detail));
+            in->cancelCallback();
+            return false;
+        }
+        alsaPort_ = std::move(in);
     }
-    std::unique_ptr<RtMidiIn> in =
-            makeInput(jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA, &lastError_);
-    if (!in)
-        return false;
-    const int at = findPortNamed(*in, portName);
-    if (at < 0) {
-        lastError_ = sourceGone;
-        return false;
-    }
-    auto delivery = std::make_unique<Delivery>(Delivery{this, ++generation_});
-    // Sysex, clock and active sensing play no key.
-    in->ignoreTypes(true, true, true);
-    in->setCallback(&MidiInputs::received, delivery.get());
-    std::string detail;
-    in->setErrorCallback(&keepRtMidiError, &detail);
-    in->openPort(static_cast<unsigned>(at), "midi_in");
-    in->setErrorCallback(&keepRtMidiError, nullptr);
-    if (!in->isPortOpen()) {
-        lastError_ = jack ? QStringLiteral("שרת JACK סירב לפתוח את הכניסה")
-                          : QStringLiteral("מערכת ALSA סירבה לפתוח את הכניסה");
-        if (!detail.empty())
-            lastError_ += QStringLiteral(" (%1)").arg(QString::fromStdString(detail));
-        return false;
-    }
-    port_ = std::move(in);
-    delivery_ = std::move(delivery);
-    api_ = jack ? Api::Jack : Api::Alsa;
     portName_ = portName;
     openName_ = name;
     watch_.start();
@@ -125,18 +136,19 @@ bool MidiInputs::open(const QString &name)
 void MidiInputs::close()
 {
     watch_.stop();
-    if (port_) {
-        port_->cancelCallback();
-        port_->closePort();
+    if (alsaPort_) {
+        alsaPort_->cancelCallback();
+        alsaPort_->closePort();
     }
-    port_.reset();
-    delivery_.reset();
-    ++generation_;
+    alsaPort_.reset();
+    jackPort_.reset();
+    // No thread fills the queue now; what the closed source left in it is not played.
+    queue_->clear();
     openName_.clear();
     portName_.clear();
 }
 
-void MidiInputs::received(double, std::vector<unsigned char> *bytes, void *delivery)
+void MidiInputs::received(double, std::vector<unsigned char> *bytes, void *self)
 {
     if (!bytes || bytes->empty())
         return;
@@ -145,30 +157,39 @@ void MidiInputs::received(double, std::vector<unsigned char> *bytes, void *deliv
         return;
     const int data1 = bytes->size() > 1 ? (*bytes)[1] : 0;
     const int data2 = bytes->size() > 2 ? (*bytes)[2] : 0;
-    const std::uint32_t message = packShort(status, data1, data2);
-    const Delivery &d = *static_cast<Delivery *>(delivery);
-    MidiInputs *owner = d.owner;
-    const std::uint64_t generation = d.generation;
-    QMetaObject::invokeMethod(
-            owner,
-            [owner, generation, message] {
-                owner->deliver(generation, message);
-            },
-            Qt::QueuedConnection);
+    auto *inputs = static_cast<MidiInputs *>(self);
+    inputs->queue_->push(packShort(status, data1, data2));
+    inputs->wake();
 }
 
-void MidiInputs::deliver(std::uint64_t generation, std::uint32_t message)
+void MidiInputs::wake()
 {
-    if (generation == generation_ && port_ && onMessage)
-        onMessage(message);
+    if (!woken_.exchange(true))
+        QMetaObject::invokeMethod(this, &MidiInputs::drain, Qt::QueuedConnection);
+}
+
+void MidiInputs::drain()
+{
+    woken_.store(false);
+    // A burst is played a slice at a time, so the window goes on answering meanwhile.
+    constexpr int slice = 256;
+    std::uint32_t message = 0;
+    for (int i = 0; i < slice && isOpen() && queue_->pop(message); ++i) {
+        if (onMessage)
+            onMessage(message);
+    }
+    if (isOpen() && !queue_->empty())
+        wake();
+    if (const std::uint64_t dropped = queue_->takeDropped(); dropped > 0 && onDropped)
+        onDropped(dropped);
 }
 
 void MidiInputs::checkStillThere()
 {
-    if (!port_)
+    if (!isOpen())
         return;
     const bool there =
-            api_ == Api::Jack ? jack_->hasPort(portName_) : findPortNamed(*port_, portName_) >= 0;
+            jackPort_ ? jackPort_->sourceThere() : findPortNamed(*alsaPort_, portName_) >= 0;
     if (there)
         return;
     const QString name = openName_;

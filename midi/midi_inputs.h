@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,7 +15,9 @@ class RtMidiIn;
 
 namespace kalidon::midi {
 
+class JackMidiInput;
 class JackWatch;
+class MessageQueue;
 
 // The system's MIDI sources another program or a keyboard plays into: ALSA sequencer ports
 // first, then, while a JACK server runs, the MIDI outputs of other JACK clients. One of them
@@ -40,30 +43,34 @@ public:
     QString lastError() const { return lastError_; }
 
     // Every channel message of the open source, packed as the output ports take them, on
-    // this object's thread.
+    // this object's thread, in the order they came.
     std::function<void(std::uint32_t message)> onMessage;
     // The open source left the system (unplugged, its program or JACK server gone). Told
     // once; the source is closed by then.
     std::function<void(const QString &name)> onGone;
+    // Messages that came faster than they could be taken and were left out, counted since
+    // the last time this was told.
+    std::function<void(std::uint64_t count)> onDropped;
 
 private:
-    enum class Api { Alsa, Jack };
-
-    struct Delivery;
-
-    static void received(double, std::vector<unsigned char> *bytes, void *delivery);
-    void deliver(std::uint64_t generation, std::uint32_t message);
+    static void received(double, std::vector<unsigned char> *bytes, void *self);
+    // From the thread that filled the queue: one hand-over at a time.
+    void wake();
+    void drain();
     void checkStillThere();
+
+    bool isOpen() const { return alsaPort_ || jackPort_; }
 
     std::unique_ptr<RtMidiIn> alsaLister_;
     std::unique_ptr<JackWatch> jack_;
-    std::unique_ptr<RtMidiIn> port_;
-    std::unique_ptr<Delivery> delivery_;
-    Api api_ = Api::Alsa;
+    // Declared before the ports, so it outlives the threads that fill it.
+    std::unique_ptr<MessageQueue> queue_;
+    std::atomic<bool> woken_ = false;
+    std::unique_ptr<RtMidiIn> alsaPort_;
+    std::unique_ptr<JackMidiInput> jackPort_;
     std::string portName_; // as RtMidi or JACK names it
     QString openName_;
     QString lastError_;
-    std::uint64_t generation_ = 0;
     QTimer watch_;
 };
 

@@ -4,6 +4,18 @@
 
 namespace kalidon::midi {
 
+MIDI_OUT::MIDI_OUT(MidiPorts &ports) : ports_(&ports)
+{
+    ports_->setOnLost([this] {
+        onPortLost();
+    });
+}
+
+MIDI_OUT::~MIDI_OUT()
+{
+    ports_->setOnLost(nullptr);
+}
+
 bool MIDI_OUT::OpenMidiOut(int device)
 {
     CloseMidiOut();
@@ -23,8 +35,8 @@ void MIDI_OUT::CloseMidiOut()
 
 bool MIDI_OUT::SwitchMidiOut(int device)
 {
-    const QString name = ports_->deviceName(device).value_or(
-            QStringLiteral("התקן %1").arg(device));
+    const bool fallback = std::exchange(fallingBack_, false);
+    const QString name = ports_->deviceName(device).value_or(QStringLiteral("התקן %1").arg(device));
     const MidiHandle opened = ports_->open(device);
     if (opened == 0) {
         QString why = ports_->lastOpenError();
@@ -37,12 +49,13 @@ bool MIDI_OUT::SwitchMidiOut(int device)
     CloseMidiOut();
     moduleOut_ = opened;
     currentName_ = name;
-    chosenName_ = name;
+    if (!fallback)
+        chosenName_ = name;
     reported_.reset();
     if (!vanished_.isEmpty()) {
         // Said once the new output is the one in use.
-        report(std::exchange(vanished_, QString()),
-                QStringLiteral("ההתקן כבר אינו קיים במערכת"));
+        missingTold_ = vanished_;
+        report(std::exchange(vanished_, QString()), QStringLiteral("ההתקן כבר אינו קיים במערכת"));
     }
     return true;
 }
@@ -60,9 +73,27 @@ void MIDI_OUT::report(const QString &device, const QString &why)
 int MIDI_OUT::entryToReopen(const QStringList &names)
 {
     const int at = chosenEntry(names);
-    if (at >= 0 && chosenName_ && names.at(at) != *chosenName_)
+    fallingBack_ = at >= 0 && chosenName_ && names.at(at) != *chosenName_;
+    if (!fallingBack_)
+        missingTold_.reset(); // found again: a later loss is told again
+    else if (missingTold_ != chosenName_)
         vanished_ = *chosenName_;
     return at;
+}
+
+void MIDI_OUT::onPortLost()
+{
+    if (moduleOut_ == 0 || !ports_->lost(moduleOut_))
+        return;
+    const QString device = currentName_;
+    // The choice stays: the next re-open finds the device again once its server is back.
+    fallingBack_ = true;
+    vanished_.clear();
+    if (!SwitchMidiOut(builtInSynthDevice))
+        CloseMidiOut();
+    missingTold_ = chosenName_;
+    if (onOutputLost)
+        onOutputLost(device, QStringLiteral("שרת JACK נסגר"));
 }
 
 void MIDI_OUT::SendMidiShort(int status, int data1, int data2)

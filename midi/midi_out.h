@@ -53,7 +53,10 @@ struct DeviceList
 class MIDI_OUT
 {
 public:
-    explicit MIDI_OUT(MidiPorts &ports) : ports_(&ports) { }
+    explicit MIDI_OUT(MidiPorts &ports);
+    ~MIDI_OUT();
+    MIDI_OUT(const MIDI_OUT &) = delete;
+    MIDI_OUT &operator=(const MIDI_OUT &) = delete;
 
     MidiHandle moduleOut() const { return moduleOut_; }
 
@@ -83,10 +86,12 @@ public:
     // succeeds or forgetReportedFailure() is called (a user's explicit new try).
     bool SwitchMidiOut(int device);
     void report(const QString &device, const QString &why);
+
     void forgetReportedFailure() { reported_.reset(); }
 
     // The output the user plays through, by the name it was listed under: the last device
-    // switched to. Empty until the first switch.
+    // switched to, except by a fall-back while it is missing (it is then looked for again at
+    // every re-open). Empty until the first switch.
     const std::optional<QString> &chosenName() const { return chosenName_; }
 
     // Of a filled list, the entry of the chosen device, else the first (0), else -1.
@@ -97,7 +102,7 @@ public:
     }
 
     // The same, for re-opening: when the chosen device has left the system, the switch to
-    // the first entry that follows says so.
+    // the first entry that follows is a fall-back that keeps the choice, and says so once.
     int entryToReopen(const QStringList &names);
 
     // The name of the device moduleOut is open on; empty while none is.
@@ -105,17 +110,25 @@ public:
 
     // The device that would not open, and why.
     std::function<void(const QString &device, const QString &reason)> onSwitchFailed;
+    // The output in use went away with its system (its JACK server quit): the organ plays on
+    // through the built-in synthesizer, and this is told once, after the switch.
+    std::function<void(const QString &device, const QString &reason)> onOutputLost;
     void SendMidiShort(int status, int data1, int data2);
     // The same message on a handle other than moduleOut (a key's release goes where its
     // note-on went, even after moduleOut moved on).
     bool SendMidiShortOn(MidiHandle handle, int status, int data1, int data2);
 
 private:
+    void onPortLost();
+
     MidiPorts *ports_;
     MidiHandle moduleOut_ = 0;
     std::optional<QString> chosenName_;
     QString currentName_;
     QString vanished_;
+    // The chosen device that was told missing; not told again until it is back.
+    std::optional<QString> missingTold_;
+    bool fallingBack_ = false;
     std::optional<std::pair<QString, QString>> reported_;
 };
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kalidon::midi {
@@ -49,8 +50,26 @@ public:
     virtual MidiHandle open(int device) = 0;
     virtual bool close(MidiHandle handle) = 0;
     virtual bool sendShort(MidiHandle handle, std::uint32_t message) = 0;
+
     // Why the last open() answered 0, in words a user can act on; empty when unknown.
     virtual QString lastOpenError() const { return {}; }
+
+    // Whether the output behind handle went away with its system (its JACK server quit);
+    // it plays nothing more, and closing it is still right.
+    virtual bool lost(MidiHandle) const { return false; }
+
+    // Called on the owner's thread when an open output is lost.
+    void setOnLost(std::function<void()> onLost) { onLost_ = std::move(onLost); }
+
+protected:
+    void announceLost()
+    {
+        if (onLost_)
+            onLost_();
+    }
+
+private:
+    std::function<void()> onLost_;
 };
 
 } // namespace kalidon::midi

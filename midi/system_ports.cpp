@@ -1,10 +1,12 @@
 #include "midi/system_ports.h"
 
 #include "midi/builtin_synth.h"
+#include "midi/jack_midi_ports.h"
 #include "midi/jack_watch.h"
 #include "midi/port_names.h"
 
 #include <QFileInfo>
+#include <QObject>
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
@@ -20,15 +22,6 @@ constexpr const char *clientName = "Kalidon";
 
 // libasound writes its own complaints to stderr; the program says what matters itself.
 void quietAlsa(const char *, int, const char *, int, const char *, ...) { }
-
-// libjack prints "Cannot connect to server socket" and the like on every try.
-void quietJack(const char *) { }
-
-void silenceJack()
-{
-    jack_set_error_function(&quietJack);
-    jack_set_info_function(&quietJack);
-}
 
 // Our own ports (ALSA client "Kalidon", JACK client "Kalidon" or "Kalidon-01"...) would
 // only loop the organ back into itself.
@@ -117,6 +110,7 @@ void silenceAlsaDiagnostics()
 
 SystemMidiPorts::SystemMidiPorts(BuiltInSynth *synth)
     : synth_(synth),
+      notices_(std::make_unique<QObject>()),
       jack_(std::make_unique<JackWatch>(std::string(clientName) + "-ports"))
 {
     alsaLister_ = makeAlsaPort(&portsProblem_);
@@ -163,65 +157,87 @@ std::optional<QString> SystemMidiPorts::deviceName(int device)
     return ports_[static_cast<std::size_t>(device)].shown;
 }
 
-std::unique_ptr<RtMidiOut> SystemMidiPorts::openSystemPort(const Port &port)
+bool SystemMidiPorts::openAlsa(const Port &port, Output &out)
 {
-    std::string detail;
-    std::unique_ptr<RtMidiOut> rt;
-    if (port.api == Api::Alsa) {
-        rt = makeAlsaPort(&lastOpenError_);
-        if (!rt) {
-            lastOpenError_ = withDetail(
-                    QStringLiteral("הסקוונסר של ALSA אינו זמין"), lastOpenError_.toStdString());
-            return nullptr;
+    // Re-opening the chosen port shares the connection that is open already, as long as
+    // the port is still there by RtMidi's own count.
+    for (const auto &[handle, open] : open_) {
+        if (!open.alsa || open.name != port.name)
+            continue;
+        if (findPortNamed(*open.alsa, port.name) < 0) {
+            lastOpenError_ = portGone;
+            return false;
         }
-    } else {
-        if (!jack_->connected()) {
-            lastOpenError_ = jackNotRunning;
-            return nullptr;
-        }
-        try {
-            rt = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, clientName);
-        } catch (const RtMidiError &e) {
-            lastOpenError_ = withDetail(jackNotRunning, e.getMessage());
-            return nullptr;
-        }
+        out.alsa = open.alsa;
+        return true;
     }
+    std::unique_ptr<RtMidiOut> rt = makeAlsaPort(&lastOpenError_);
+    if (!rt) {
+        lastOpenError_ = withDetail(
+                QStringLiteral("הסקוונסר של ALSA אינו זמין"), lastOpenError_.toStdString());
+        return false;
+    }
+    std::string detail;
     rt->setErrorCallback(&keepRtMidiError, &detail);
     const int at = findPortNamed(*rt, port.name);
     if (at < 0) {
-        lastOpenError_ = port.api == Api::Jack && !jack_->connected() ? jackNotRunning : portGone;
+        lastOpenError_ = portGone;
         rt->setErrorCallback(&keepRtMidiError, nullptr);
-        return nullptr;
+        return false;
     }
     rt->openPort(static_cast<unsigned>(at), clientName);
     rt->setErrorCallback(&keepRtMidiError, nullptr);
     if (!rt->isPortOpen()) {
-        lastOpenError_ = withDetail(port.api == Api::Alsa
-                        ? QStringLiteral("מערכת ALSA סירבה לפתוח את היציאה")
-                        : QStringLiteral("שרת JACK סירב לפתוח את היציאה"),
-                detail);
-        return nullptr;
+        lastOpenError_ = withDetail(QStringLiteral("מערכת ALSA סירבה לפתוח את היציאה"), detail);
+        return false;
     }
-    if (port.api == Api::Jack)
-        jack_->letConnectionSettle();
-    return rt;
+    out.alsa = std::move(rt);
+    return true;
 }
 
-std::shared_ptr<RtMidiOut> SystemMidiPorts::openShared(const Port &port)
+bool SystemMidiPorts::openJack(const Port &port, Output &out)
 {
-    for (const auto &[handle, out] : open_) {
-        if (!out.port || out.api != port.api || out.name != port.name)
+    for (const auto &[handle, open] : open_) {
+        if (!open.jack || open.name != port.name || !open.jack->alive())
             continue;
-        if (out.serverAlive && !out.serverAlive->load())
-            continue;
-        // Still there now, by RtMidi's own count, or refused like a fresh open.
-        if (findPortNamed(*out.port, port.name) < 0) {
+        if (!open.jack->targetThere()) {
             lastOpenError_ = portGone;
-            return nullptr;
+            return false;
         }
-        return out.port;
+        out.jack = open.jack;
+        return true;
     }
-    return openSystemPort(port);
+    if (!jack_->connected()) {
+        lastOpenError_ = jackNotRunning;
+        return false;
+    }
+    JackOpenFailure failure = JackOpenFailure::Refused;
+    std::shared_ptr<JackMidiOutput> jack = JackMidiOutput::open(clientName, port.name, &failure);
+    if (!jack) {
+        lastOpenError_ = failure == JackOpenFailure::NoServer ? jackNotRunning
+                : failure == JackOpenFailure::PortGone
+                ? portGone
+                : QStringLiteral("שרת JACK סירב לפתוח את היציאה");
+        return false;
+    }
+    QObject *notices = notices_.get();
+    jack->setOnGone([this, notices] {
+        QMetaObject::invokeMethod(
+                notices,
+                [this] {
+                    announceLost();
+                },
+                Qt::QueuedConnection);
+    });
+    out.jack = std::move(jack);
+    return true;
+}
+
+bool SystemMidiPorts::openSystemPort(const Port &port, Output &out)
+{
+    out.api = port.api;
+    out.name = port.name;
+    return port.api == Api::Alsa ? openAlsa(port, out) : openJack(port, out);
 }
 
 MidiHandle SystemMidiPorts::open(int device)
@@ -240,18 +256,18 @@ MidiHandle SystemMidiPorts::open(int device)
             lastOpenError_ = portGone;
             return 0;
         }
-        const Port &port = ports_[static_cast<std::size_t>(device)];
-        out.port = openShared(port);
-        if (!out.port)
+        if (!openSystemPort(ports_[static_cast<std::size_t>(device)], out))
             return 0;
-        out.api = port.api;
-        out.name = port.name;
-        if (port.api == Api::Jack)
-            out.serverAlive = jack_->serverAlive();
     }
     const MidiHandle handle = next_++;
     open_.emplace(handle, std::move(out));
     return handle;
+}
+
+bool SystemMidiPorts::lost(MidiHandle handle) const
+{
+    const auto it = open_.find(handle);
+    return it != open_.end() && it->second.jack && !it->second.jack->alive();
 }
 
 bool SystemMidiPorts::close(MidiHandle handle)
@@ -268,9 +284,9 @@ bool SystemMidiPorts::close(MidiHandle handle)
                 deliver(out, packShort(0x80 + channel, note, 0));
         }
     }
-    if (out.port && out.port.use_count() == 1)
-        out.port->closePort();
-    open_.erase(it);
+    if (out.alsa && out.alsa.use_count() == 1)
+        out.alsa->closePort();
+    open_.erase(it); // a JACK port closes with its last handle, or is forgotten if its server went
     return true;
 }
 
@@ -295,13 +311,10 @@ bool SystemMidiPorts::deliver(Output &out, std::uint32_t message)
     else if (kind == 0xB0 && (note == 120 || note == 123))
         out.sounding[channel].reset();
 
-    if (!out.port) {
+    if (!out.alsa && !out.jack) {
         synth_->send(message);
         return true;
     }
-    // RtMidi waits for room in its JACK buffer, which a dead server never makes.
-    if (out.serverAlive && !out.serverAlive->load())
-        return false;
     int length = 3;
     if (kind == 0xC0 || kind == 0xD0)
         length = 2;
@@ -309,7 +322,9 @@ bool SystemMidiPorts::deliver(Output &out, std::uint32_t message)
         return false;
     const unsigned char bytes[3] = {static_cast<unsigned char>(status),
             static_cast<unsigned char>(note), static_cast<unsigned char>(data2Of(message) & 0x7F)};
-    out.port->sendMessage(bytes, static_cast<size_t>(length));
+    if (out.jack)
+        return out.jack->send(bytes, static_cast<std::size_t>(length));
+    out.alsa->sendMessage(bytes, static_cast<size_t>(length));
     return true;
 }
 

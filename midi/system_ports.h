@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+class QObject;
 class RtMidiOut;
 
 namespace kalidon::midi {
 
 class BuiltInSynth;
+class JackMidiOutput;
 class JackWatch;
 
 // The real back end: device -1 is the built-in synthesizer, 0..n-1 the system's MIDI
@@ -37,6 +39,8 @@ public:
 
     QString lastOpenError() const override { return lastOpenError_; }
 
+    bool lost(MidiHandle handle) const override;
+
     // Why the system's ALSA ports are not available, or empty.
     QString portsProblem() const { return portsProblem_; }
 
@@ -54,21 +58,23 @@ private:
     {
         int device;
         Api api;
-        std::string name; // the port's, as RtMidi enumerates it
-        // Null for the built-in synthesizer. Shared by the handles open on the same port, so
-        // re-opening the chosen port (every preset click) costs no new connection.
-        std::shared_ptr<RtMidiOut> port;
-        // For a JACK port: false once its server has gone; sends then stop.
-        std::shared_ptr<const std::atomic<bool>> serverAlive;
+        std::string name; // the port's, as RtMidi or JACK names it
+        // Both null for the built-in synthesizer. Shared by the handles open on the same
+        // port, so re-opening the chosen port (every preset click) costs no new connection.
+        std::shared_ptr<RtMidiOut> alsa;
+        std::shared_ptr<JackMidiOutput> jack;
         std::array<std::bitset<128>, 16> sounding;
     };
 
     void takeSnapshot();
-    std::unique_ptr<RtMidiOut> openSystemPort(const Port &port);
-    std::shared_ptr<RtMidiOut> openShared(const Port &port);
+    bool openSystemPort(const Port &port, Output &out);
+    bool openAlsa(const Port &port, Output &out);
+    bool openJack(const Port &port, Output &out);
     bool deliver(Output &out, std::uint32_t message);
 
     BuiltInSynth *synth_;
+    // What news from JACK's threads is handed to; goes after the ports that send it.
+    std::unique_ptr<QObject> notices_;
     std::unique_ptr<RtMidiOut> alsaLister_;
     std::unique_ptr<JackWatch> jack_;
     QString portsProblem_;

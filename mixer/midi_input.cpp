@@ -21,17 +21,30 @@ MidiInput::MidiInput(OrganController &organ, QSettings &settings, QWidget *owner
     inputs_.onGone = [this](const QString &name) {
         onGone(name);
     };
+    inputs_.onDropped = [this](std::uint64_t count) {
+        // Once per source: a keyboard that floods goes on flooding.
+        if (droppedTold_ || !showMessage)
+            return;
+        droppedTold_ = true;
+        showMessage(owner_,
+                QStringLiteral("%1 הודעות מכניסת המידי \"%2\" הגיעו מהר יותר מכפי שהקלידון "
+                               "יכול לקבל, ולא נוגנו ולא הוקלטו.")
+                        .arg(count)
+                        .arg(inputs_.openName()));
+    };
 }
 
 MidiInput::~MidiInput()
 {
     inputs_.onGone = nullptr;
+    inputs_.onDropped = nullptr;
     inputs_.close();
     keys_.releaseAll();
 }
 
 bool MidiInput::choose(const QString &name)
 {
+    droppedTold_ = false;
     inputs_.close();
     keys_.releaseAll();
     settings_.setValue(settingsKey, name);

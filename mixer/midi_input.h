@@ -58,6 +58,7 @@ private:
     QWidget *owner_;
     MidiKeys keys_;
     midi::MidiInputs inputs_;
+    bool droppedTold_ = false;
 };
 
 } // namespace kalidon

@@ -8,8 +8,11 @@
 
 namespace kalidon {
 
-MixerController::MixerController(OrganWindow &organ, midi::MIDI_OUT &out,
-        const Folders &folders, QSettings &settings, QObject *parent)
+MixerController::MixerController(OrganWindow &organ,
+        midi::MIDI_OUT &out,
+        const Folders &folders,
+        QSettings &settings,
+        QObject *parent)
     : QObject(parent),
       organ_(organ),
       out_(out),
@@ -30,16 +33,25 @@ MixerController::MixerController(OrganWindow &organ, midi::MIDI_OUT &out,
         refreshDevices();
     };
     showMessage = &ShowNoticeBox;
-    out_.onSwitchFailed = [this](const QString &device, const QString &why) {
-        // Told once the output that goes on playing is known.
+    // Told once the output that goes on playing is known.
+    const auto playingNow = [this] {
         const QString now = out_.currentName();
-        const QString after = !now.isEmpty()
+        return !now.isEmpty()
                 ? QStringLiteral("הקלידון מנגן כעת דרך \"%1\".").arg(now)
                 : QStringLiteral("אין כרגע התקן פתוח: בחרו התקן באפשרויות המתקדמות (+).");
+    };
+    out_.onSwitchFailed = [this, playingNow](const QString &device, const QString &why) {
         if (showMessage)
             showMessage(&organ_,
                     QStringLiteral("לא ניתן לפתוח את התקן המידי \"%1\":\n%2.\n\n%3")
-                            .arg(device, why, after));
+                            .arg(device, why, playingNow()));
+    };
+    out_.onOutputLost = [this, playingNow](const QString &device, const QString &why) {
+        if (showMessage)
+            showMessage(&organ_,
+                    QStringLiteral("התקן המידי \"%1\" נותק: %2.\n\n%3\n"
+                                   "כשהשרת יפעל שוב, לחיצה על כפתור צליל תחזיר את הנגינה אליו.")
+                            .arg(device, why, playingNow()));
     };
     // The organ chose its first preset before this existed; that click touched the mixer's
     // list, so it is touched now.
@@ -53,6 +65,7 @@ MixerController::~MixerController()
     organ_.showAdvancedOptions = nullptr;
     organ_.organ().reopenOutput = nullptr;
     out_.onSwitchFailed = nullptr;
+    out_.onOutputLost = nullptr;
     delete mixer_;
     delete options_;
 }
@@ -60,7 +73,11 @@ MixerController::~MixerController()
 MixerWindow &MixerController::createMixer()
 {
     auto *mixer = new MixerWindow(
-            out_, [this] { return organ_.controller().volume(); }, animationFile_, &organ_);
+            out_,
+            [this] {
+                return organ_.controller().volume();
+            },
+            animationFile_, &organ_);
     connect(mixer, &MixerWindow::closeClicked, this, &MixerController::onMixerCloseClicked);
     connect(mixer, &MixerWindow::instrumentChosen, this, [this](int program) {
         organ_.organ().mixerProgram = program;

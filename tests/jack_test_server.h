@@ -54,11 +54,67 @@ public:
                 QStringLiteral("-n"), name_, QStringLiteral("-d"), QStringLiteral("dummy"),
                 QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
                 QString::number(periodFrames)});
+        // What the server says (its XRun reports name the clients that were late) is kept.
         server_.setProcessChannelMode(QProcess::MergedChannels);
         // The server goes with its owner even when the owner dies.
         server_.setChildProcessModifier([] {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
         });
+        return launch();
+    }
+
+    // The same server again, under the same name, after kill() or stop().
+    QString restart() { return launch(); }
+
+    ~JackTestServer() { stop(); }
+
+    // Ends the server as a crash (SIGKILL) or a user (SIGTERM) would, leaving what it leaves.
+    void kill(int signal)
+    {
+        if (server_.state() == QProcess::NotRunning)
+            return;
+        said_ += server_.readAll();
+        ::kill(pid_t(server_.processId()), signal);
+        server_.waitForFinished(5000);
+        killedHard_ = killedHard_ || signal == SIGKILL;
+    }
+
+    void stop()
+    {
+        // A server killed outright keeps its slot in the machine's registry of JACK servers
+        // (eight slots in all): the same name started again and stopped cleanly gives it back.
+        if (server_.state() == QProcess::NotRunning && killedHard_)
+            launch();
+        killedHard_ = false;
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            if (!server_.waitForFinished(3000)) {
+                server_.kill();
+                server_.waitForFinished(3000);
+            }
+        }
+        said_ += server_.readAll();
+        if (name_.isEmpty())
+            return;
+        // Clients still open when their server went leave their semaphores behind, and a
+        // killed server its shared memory.
+        QDir shm(QStringLiteral("/dev/shm"));
+        const QStringList left{QStringLiteral("jack_sem.*_%1_*").arg(name_),
+                QStringLiteral("jack_%1_*").arg(name_)};
+        for (const QString &name : shm.entryList(left, QDir::Files | QDir::System))
+            shm.remove(name);
+    }
+
+    // Everything the server printed so far.
+    QString log()
+    {
+        said_ += server_.readAll();
+        return QString::fromLocal8Bit(said_);
+    }
+
+private:
+    QString launch()
+    {
         server_.start();
         if (!server_.waitForStarted(5000))
             return QStringLiteral("jackd would not start");
@@ -79,29 +135,10 @@ public:
         return {};
     }
 
-    ~JackTestServer() { stop(); }
-
-    void stop()
-    {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            if (!server_.waitForFinished(3000)) {
-                server_.kill();
-                server_.waitForFinished(3000);
-            }
-        }
-        if (name_.isEmpty())
-            return;
-        // Clients still open when their server went leave their semaphores behind.
-        QDir shm(QStringLiteral("/dev/shm"));
-        const QString pattern = QStringLiteral("jack_sem.*_%1_*").arg(name_);
-        for (const QString &name : shm.entryList({pattern}, QDir::Files | QDir::System))
-            shm.remove(name);
-    }
-
-private:
     QProcess server_;
     QString name_;
+    QByteArray said_;
+    bool killedHard_ = false;
 };
 
 // A JACK client with one MIDI output that plays what it is given at its next cycle, and
@@ -174,6 +211,13 @@ public:
         pending_.push_back(std::move(message));
     }
 
+    // A burst: all of them from the next cycle on, as fast as the server carries them.
+    void send(const std::vector<Bytes> &messages)
+    {
+        std::lock_guard lock(mutex_);
+        pending_.insert(pending_.end(), messages.begin(), messages.end());
+    }
+
     // When the last message was written into the cycle's buffer.
     std::chrono::steady_clock::time_point lastSent() const
     {
@@ -196,12 +240,18 @@ private:
         std::unique_lock lock(source->mutex_, std::try_to_lock);
         if (!lock.owns_lock())
             return 0;
+        // As many as the cycle's buffer takes; the rest, in order, at the next cycle.
+        std::size_t sent = 0;
         for (const Bytes &m : source->pending_) {
-            jack_midi_event_write(buffer, 0, m.data(), m.size());
-            source->lastSent_ = std::chrono::steady_clock::now();
-            source->sentCount_.fetch_add(1);
+            if (jack_midi_event_write(buffer, 0, m.data(), m.size()) != 0)
+                break;
+            ++sent;
         }
-        source->pending_.clear();
+        if (sent > 0) {
+            source->lastSent_ = std::chrono::steady_clock::now();
+            source->sentCount_.fetch_add(int(sent));
+            source->pending_.erase(source->pending_.begin(), source->pending_.begin() + long(sent));
+        }
         return 0;
     }
 
