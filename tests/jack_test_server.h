@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -38,7 +39,8 @@ class JackTestServer
 public:
     // Empty when the server runs; otherwise why not. Every client this process opens after
     // it talks to this server (JACK_DEFAULT_SERVER).
-    QString start(const QString &tag, int periodFrames = 256)
+    // verbose: the server also logs each client that joins or leaves its cycle.
+    QString start(const QString &tag, int periodFrames = 256, bool verbose = false)
     {
         jack_set_error_function(+[](const char *) {});
         jack_set_info_function(+[](const char *) {});
@@ -50,12 +52,19 @@ public:
         qputenv("JACK_NO_AUDIO_RESERVATION", "1");
         server_.setProgram(jackd);
         // Synchronous: a client late under load delays the cycle instead of losing its events.
-        server_.setArguments({QStringLiteral("--no-realtime"), QStringLiteral("--sync"),
+        QStringList arguments{QStringLiteral("--no-realtime"), QStringLiteral("--sync"),
                 QStringLiteral("-n"), name_, QStringLiteral("-d"), QStringLiteral("dummy"),
                 QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
-                QString::number(periodFrames)});
-        // What the server says (its XRun reports name the clients that were late) is kept.
+                QString::number(periodFrames)};
+        if (verbose)
+            arguments.prepend(QStringLiteral("-v"));
+        server_.setArguments(arguments);
+        // What the server says is kept in a file: a pipe nobody reads while a test runs
+        // would fill up and stop the server.
+        logFile_ = QDir::temp().filePath(name_ + QStringLiteral(".log"));
+        QFile::remove(logFile_);
         server_.setProcessChannelMode(QProcess::MergedChannels);
+        server_.setStandardOutputFile(logFile_, QIODevice::Append);
         // The server goes with its owner even when the owner dies.
         server_.setChildProcessModifier([] {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -73,7 +82,6 @@ public:
     {
         if (server_.state() == QProcess::NotRunning)
             return;
-        said_ += server_.readAll();
         ::kill(pid_t(server_.processId()), signal);
         server_.waitForFinished(5000);
         killedHard_ = killedHard_ || signal == SIGKILL;
@@ -93,9 +101,9 @@ public:
                 server_.waitForFinished(3000);
             }
         }
-        said_ += server_.readAll();
         if (name_.isEmpty())
             return;
+        QFile::remove(logFile_);
         // Clients still open when their server went leave their semaphores behind, and a
         // killed server its shared memory.
         QDir shm(QStringLiteral("/dev/shm"));
@@ -106,10 +114,10 @@ public:
     }
 
     // Everything the server printed so far.
-    QString log()
+    QString log() const
     {
-        said_ += server_.readAll();
-        return QString::fromLocal8Bit(said_);
+        QFile file(logFile_);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
     }
 
 private:
@@ -128,16 +136,16 @@ private:
             return true;
         });
         if (!answers || server_.state() != QProcess::Running) {
-            const QByteArray said = server_.readAll();
+            const QString said = log();
             stop();
-            return QStringLiteral("no JACK server could start: ") + QString::fromLocal8Bit(said);
+            return QStringLiteral("no JACK server could start: ") + said;
         }
         return {};
     }
 
     QProcess server_;
     QString name_;
-    QByteArray said_;
+    QString logFile_;
     bool killedHard_ = false;
 };
 

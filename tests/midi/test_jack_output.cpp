@@ -3,11 +3,15 @@
 
 #include "common/clock.h"
 #include "jack_test_server.h"
+#include "midi/builtin_synth.h"
+#include "midi/midi_inputs.h"
 #include "midi/midi_out.h"
 #include "midi/system_ports.h"
 #include "organ/organ.h"
+#include "synth/sound_probe.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +37,13 @@ public:
         client_ = jack_client_open(name, JackNoStartServer, nullptr);
         if (!client_)
             return false;
+        serverGone_ = false;
+        jack_on_info_shutdown(
+                client_,
+                +[](jack_status_t, const char *, void *self) {
+                    static_cast<Sink *>(self)->serverGone_ = true;
+                },
+                this);
         port_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         jack_set_process_callback(client_, &Sink::process, this);
         return port_ && jack_activate(client_) == 0;
@@ -42,7 +53,8 @@ public:
 
     void close()
     {
-        if (client_)
+        // libjack crashes closing a client whose server has gone.
+        if (client_ && !serverGone_)
             jack_client_close(client_);
         client_ = nullptr;
     }
@@ -78,6 +90,7 @@ private:
 
     jack_client_t *client_ = nullptr;
     jack_port_t *port_ = nullptr;
+    std::atomic<bool> serverGone_ = false;
     mutable std::mutex mutex_;
     std::vector<Bytes> events_;
 };
@@ -128,8 +141,11 @@ private slots:
     void init();
 
     void listsOtherClientsInputsOnly();
+    void onlyClientsWithPortsInUseJoinTheCycle();
     void organMessagesArriveAsTheirBytes();
     void portGoneBetweenListAndOpen();
+    void serverKilledWhilePlaying_data();
+    void serverKilledWhilePlaying();
     void serverGoneWhileOpen();
 
 private:
@@ -140,7 +156,7 @@ private:
 void TestJackOutput::initTestCase()
 {
     // A server of this test's own, so parallel runs and a user's server stay apart.
-    const QString problem = server_.start(QStringLiteral("output"));
+    const QString problem = server_.start(QStringLiteral("output"), 256, true);
     if (!problem.isEmpty())
         QSKIP(qPrintable(problem + QStringLiteral("; no JACK server to play to")));
     QVERIFY(sink_.open("sink"));
@@ -168,6 +184,34 @@ void TestJackOutput::listsOtherClientsInputsOnly()
     QVERIFY(handle != 0);
     QCOMPARE(jackEntries(ports), QStringList{shown});
     QVERIFY(ports.close(handle));
+}
+
+// Listing ports and hearing the server go need no process callback: a client that joins the
+// server's cycle costs CPU every period, and the server waits for it (XRuns for everyone).
+void TestJackOutput::onlyClientsWithPortsInUseJoinTheCycle()
+{
+    const auto count = [this](const char *what, const QString &client) {
+        return server_.log().count(QRegularExpression(
+                QStringLiteral("%1 ref = \\d+ name = %2\\n").arg(QLatin1String(what), client)));
+    };
+    const int joined = count("ClientActivate", QStringLiteral("Kalidon"));
+    const int left = count("ClientDeactivate", QStringLiteral("Kalidon"));
+    SystemMidiPorts ports(nullptr);
+    MidiInputs inputs;
+    const QString port = QStringLiteral("JACK: ") + sink_.portName();
+    const int id = deviceNamed(ports, port);
+    QVERIFY(id >= 0);
+    inputs.list(); // its watcher connects
+    const MidiHandle handle = ports.open(id);
+    QVERIFY(handle != 0);
+    QTRY_COMPARE(count("ClientActivate", QStringLiteral("Kalidon")), joined + 1);
+    QVERIFY(ports.close(handle));
+    QTRY_COMPARE(count("ClientDeactivate", QStringLiteral("Kalidon")), left + 1);
+    // The watchers that listed the ports never joined.
+    QVERIFY(server_.log().contains(QStringLiteral("name = Kalidon-ports")));
+    QVERIFY(server_.log().contains(QStringLiteral("name = Kalidon-inputs")));
+    QCOMPARE(count("ClientActivate", QStringLiteral("Kalidon-ports")), 0);
+    QCOMPARE(count("ClientActivate", QStringLiteral("Kalidon-inputs")), 0);
 }
 
 void TestJackOutput::organMessagesArriveAsTheirBytes()
@@ -246,6 +290,79 @@ void TestJackOutput::portGoneBetweenListAndOpen()
     // A number past the list is refused the same way, not opened elsewhere.
     QCOMPARE(listing.open(listing.deviceCount() + 3), MidiHandle(0));
     QVERIFY(!listing.lastOpenError().isEmpty());
+}
+
+void TestJackOutput::serverKilledWhilePlaying_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("killed") << SIGKILL;
+    QTest::newRow("stopped") << SIGTERM;
+}
+
+// The server goes while a key is held on its port: the organ plays on through the built-in
+// synthesizer and says so once; nothing calls into the dead server (libjack crashes then);
+// once the server is back, the next preset click plays through the chosen port again.
+void TestJackOutput::serverKilledWhilePlaying()
+{
+    QFETCH(int, signal);
+    auto synth = offline();
+    SystemMidiPorts ports(synth.get());
+    MIDI_OUT out(ports);
+    QStringList told;
+    out.onOutputLost = [&](const QString &device, const QString &why) {
+        told << device + QLatin1Char('|') + why;
+    };
+    out.onSwitchFailed = [&](const QString &device, const QString &why) {
+        told << device + QLatin1Char('|') + why;
+    };
+    SteadyClock clock;
+    Organ organ(out, clock);
+    const QString port = QStringLiteral("JACK: ") + sink_.portName();
+    QVERIFY(out.SwitchMidiOut(deviceNamed(ports, port)));
+    // A second list that only looked, as the options window's does.
+    SystemMidiPorts listing(nullptr);
+    QVERIFY(deviceNamed(listing, port) >= 0);
+    organ.PressKey(24);
+    QVERIFY(testing::waitUntil([&] {
+        return !sink_.events().empty();
+    }));
+
+    server_.kill(signal);
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 5000);
+    QCOMPARE(told.front(), port + QStringLiteral("|שרת JACK נסגר"));
+    QCOMPARE(out.currentName(), QStringLiteral("סינתיסייזר מובנה"));
+    QCOMPARE(out.chosenName(), std::optional(port));
+
+    // The held key lets go, keys and preset clicks play on, lists are made: nothing crashes,
+    // and the loss is not told again.
+    organ.ReleaseKey(24);
+    organ.PressKey(26);
+    organ.ReleaseKey(26);
+    organ.SelectPreset(3);
+    QCOMPARE(out.currentName(), QStringLiteral("סינתיסייזר מובנה"));
+    QVERIFY(jackEntries(ports).isEmpty());
+    QVERIFY(jackEntries(listing).isEmpty());
+    organ.cmd().MidiAllOff();
+    QTest::qWait(100);
+    QCOMPARE(told.size(), 1);
+
+    // Back again, with its client: the choice is found at the next preset click.
+    QVERIFY(server_.restart().isEmpty());
+    sink_.close();
+    QVERIFY(sink_.open("sink"));
+    sink_.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(
+            (organ.SelectPreset(4), out.currentName() == port), 5000);
+    organ.PressKey(24);
+    organ.ReleaseKey(24);
+    QVERIFY(testing::waitUntil([&] {
+        return sink_.events().size() >= 4;
+    }));
+    const std::vector<Bytes> events = sink_.events();
+    const int note = organ.bass + 24;
+    QCOMPARE(hex(std::vector<Bytes>(events.end() - 2, events.end())),
+            hex({{0x90, uchar(note), 100}, {0x80, uchar(note), 0}}));
+    QCOMPARE(told.size(), 1);
 }
 
 // Last: it stops the server.

@@ -54,7 +54,8 @@ private slots:
     void chosenInTheOptionsItPlaysTheKeys();
     void unpluggedReleasesItsKeysAndSaysSoOnce();
     void startsFromTheCommandLineOrTheSettings();
-    // Last: it stops the server.
+    void aBurstIsRecordedExactly();
+    void serverGoneIsToldOnce_data();
     void serverGoneIsToldOnce();
 
 private:
@@ -165,20 +166,94 @@ void TestMidiInput::startsFromTheCommandLineOrTheSettings()
     QCOMPARE(r.told.size(), 1);
 }
 
-void TestMidiInput::serverGoneIsToldOnce()
+// Twenty thousand notes in a tenth of a second, as a keyboard flooding its port would send
+// them: every one plays and is recorded, in order, and the working file holds them all.
+void TestMidiInput::aBurstIsRecordedExactly()
 {
     Rig r;
     QVERIFY(r.input.choose(keyboard));
     QVERIFY(source_.waitConnected());
+    r.c.startRecording();
+    std::vector<JackSource::Bytes> burst;
+    QByteArray expected;
+    const int bass = r.c.organ().bass;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int key = int((seed >> 16) % 61);
+        const auto note = static_cast<unsigned char>(bass + key);
+        burst.push_back({0x90, note, 100});
+        burst.push_back({0x80, note, 0});
+        expected += QByteArray::number(key) + ',';
+    }
+    int heard = 0;
+    auto play = r.input.inputs().onMessage;
+    r.input.inputs().onMessage = [&](std::uint32_t message) {
+        ++heard;
+        play(message);
+    };
+    const int before = source_.sentCount();
+    source_.send(burst);
+    QTRY_VERIFY_WITH_TIMEOUT(source_.sentCount() - before >= int(burst.size()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(heard >= int(burst.size()), 60000);
+    QCOMPARE(heard, int(burst.size()));
+    r.c.stopRecording();
+
+    // The key of every record, from the working file as it is on disk.
+    QFile rec(r.dir.filePath(QStringLiteral("midi.rec")));
+    QVERIFY(rec.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = rec.readAll().split('\n');
+    QByteArray keys;
+    for (qsizetype at = 2; at < lines.size(); at += 3) // delay, preset, key
+        keys += lines.at(at).trimmed() + ',';
+    QCOMPARE(keys.size(), expected.size());
+    QVERIFY(keys == expected);
+    QVERIFY(r.told.isEmpty());
+    QVERIFY(!r.c.organ().isPressed(0));
+    r.input.choose(QString());
+}
+
+void TestMidiInput::serverGoneIsToldOnce_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("killed") << SIGKILL;
+    QTest::newRow("stopped") << SIGTERM;
+}
+
+// The server goes while two notes are held: they let go, it is said once, nothing calls
+// into the dead server; once the server is back, choosing the keyboard again plays it.
+void TestMidiInput::serverGoneIsToldOnce()
+{
+    QFETCH(int, signal);
+    Rig r;
+    QVERIFY(r.input.choose(keyboard));
+    QVERIFY(source_.waitConnected());
     source_.send({0x90, 50, 100});
-    QTRY_VERIFY_WITH_TIMEOUT(r.c.organ().isPressed(30), 5000);
-    server_.stop();
+    source_.send({0x90, 52, 100});
+    QTRY_VERIFY_WITH_TIMEOUT(r.c.organ().isPressed(30) && r.c.organ().isPressed(32), 5000);
+    server_.kill(signal);
     QTRY_VERIFY_WITH_TIMEOUT(!r.told.isEmpty(), 5000);
     QVERIFY(!r.c.organ().isPressed(30));
+    QVERIFY(!r.c.organ().isPressed(32));
     QVERIFY(r.input.chosen().isEmpty());
-    QTest::qWait(800);
-    QCOMPARE(r.told.size(), 1);
+    // The lists the options window shows are made without a server, and nothing is told
+    // again meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(
+            !r.input.sources().contains(keyboard) && r.told.size() == 1, 3000);
     QVERIFY(!r.input.choose(keyboard));
+    QCOMPARE(r.told.size(), 2);
+
+    QVERIFY(server_.restart().isEmpty());
+    source_.close();
+    QVERIFY(source_.open("keyboard"));
+    QTRY_VERIFY_WITH_TIMEOUT(r.input.sources().contains(keyboard), 5000);
+    QVERIFY(r.input.choose(keyboard));
+    QVERIFY(source_.waitConnected());
+    source_.send({0x90, 50, 100});
+    QTRY_VERIFY_WITH_TIMEOUT(r.c.organ().isPressed(30), 5000);
+    source_.send({0x80, 50, 0});
+    QTRY_VERIFY_WITH_TIMEOUT(!r.c.organ().isPressed(30), 5000);
+    QCOMPARE(r.told.size(), 2);
 }
 
 QTEST_MAIN(TestMidiInput)
