@@ -351,8 +351,7 @@ void TestJackOutput::serverKilledWhilePlaying()
     sink_.close();
     QVERIFY(sink_.open("sink"));
     sink_.clear();
-    QTRY_VERIFY_WITH_TIMEOUT(
-            (organ.SelectPreset(4), out.currentName() == port), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((organ.SelectPreset(4), out.currentName() == port), 5000);
     organ.PressKey(24);
     organ.ReleaseKey(24);
     QVERIFY(testing::waitUntil([&] {

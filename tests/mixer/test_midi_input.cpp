@@ -238,8 +238,7 @@ void TestMidiInput::serverGoneIsToldOnce()
     QVERIFY(r.input.chosen().isEmpty());
     // The lists the options window shows are made without a server, and nothing is told
     // again meanwhile.
-    QTRY_VERIFY_WITH_TIMEOUT(
-            !r.input.sources().contains(keyboard) && r.told.size() == 1, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!r.input.sources().contains(keyboard) && r.told.size() == 1, 3000);
     QVERIFY(!r.input.choose(keyboard));
     QCOMPARE(r.told.size(), 2);
 

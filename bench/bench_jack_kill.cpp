@@ -1,0 +1,112 @@
+// The longest the user-interface thread stops answering when the JACK server the organ plays
+// through is killed: a key held on a JACK output and a MIDI keyboard on a JACK input, then
+// SIGKILL, the notice, the fall-back to the built-in synthesizer, and the preset click and
+// list that follow. A 1 ms timer on that thread stamps every turn of its event loop.
+#include "bench.h"
+#include "jack_test_server.h"
+#include "midi/system_ports.h"
+#include "mixer/midi_input.h"
+#include "organ/organ_controller.h"
+#include "synth/sound_probe.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+namespace kalidon::bench {
+namespace {
+
+std::vector<Figure> failed(const char *why)
+{
+    std::printf("ui_stall_jack_kill_ms FAILED (%s)\n", why);
+    return {};
+}
+
+// A client with one MIDI input the organ can play to.
+struct Sink
+{
+    jack_client_t *client = jack_client_open("sink", JackNoStartServer, nullptr);
+    jack_port_t *port = client
+            ? jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0)
+            : nullptr;
+    bool active = port && jack_activate(client) == 0;
+    // Left to the process end: its server is killed under it.
+};
+
+std::vector<Figure> stallOnJackKill()
+{
+    testing::JackTestServer server;
+    if (!server.start(QStringLiteral("bench-kill")).isEmpty())
+        return failed("no JACK server");
+    Sink sink;
+    testing::JackSource keyboard;
+    if (!sink.active || !keyboard.open("keyboard"))
+        return failed("the test clients would not open");
+
+    auto synth = midi::offline();
+    midi::SystemMidiPorts ports(synth.get());
+    midi::MIDI_OUT out(ports);
+    QTemporaryDir dir;
+    SteadyClock clock;
+    OrganController organ(out, clock, Folders{dir.path(), {}});
+    organ.load();
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    MidiInput input(organ, settings, nullptr);
+    input.showMessage = nullptr;
+    bool told = false;
+    out.onOutputLost = [&](const QString &, const QString &) {
+        told = true;
+    };
+    int device = -1;
+    for (int id = 0; id < ports.deviceCount(); ++id) {
+        if (ports.deviceName(id) == QStringLiteral("JACK: sink:in"))
+            device = id;
+    }
+    if (device < 0 || !out.SwitchMidiOut(device))
+        return failed("the JACK output would not open");
+    if (!input.choose(QStringLiteral("JACK: ") + keyboard.portName()) || !keyboard.waitConnected())
+        return failed("the JACK input would not open");
+    organ.organ().PressKey(24);
+    keyboard.send({0x90, 50, 100});
+
+    QElapsedTimer since;
+    qint64 last = 0;
+    qint64 worst = 0;
+    QTimer stamp;
+    QObject::connect(&stamp, &QTimer::timeout, [&] {
+        const qint64 now = since.nsecsElapsed();
+        worst = std::max(worst, now - last);
+        last = now;
+    });
+    stamp.start(1);
+    since.start();
+    QElapsedTimer loop;
+    loop.start();
+    bool killed = false;
+    while (loop.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!killed && loop.elapsed() >= 300) {
+            server.kill(SIGKILL);
+            killed = true;
+        }
+        if (told && loop.elapsed() >= 1000) {
+            organ.organ().ReleaseKey(24);
+            organ.organ().SelectPreset(2); // a user's next click
+            told = false;
+        }
+    }
+    stamp.stop();
+    if (!input.chosen().isEmpty() || out.currentName() != QStringLiteral("סינתיסייזר מובנה"))
+        return failed("the organ did not let go of the killed server");
+    return {{QStringLiteral("ui_stall_jack_kill_ms"), double(worst) / 1e6, QStringLiteral("ms")}};
+}
+
+const Registration registered({QStringLiteral("ui_stall_jack_kill_ms")}, &stallOnJackKill);
+
+} // namespace
+} // namespace kalidon::bench
