@@ -90,8 +90,9 @@ SoundFixed SoundFixedBy(
 void ApplySoundChoice(
         const SoundChoice &choice, const SoundFixed &fixed, midi::BuiltInSynth::Options &options)
 {
-    // A SoundFont since removed is passed over, so the system's own plays instead.
-    if (!fixed.soundFont && !choice.soundFont.isEmpty() && QFileInfo(choice.soundFont).isFile())
+    // One since removed or spoilt is still asked for: the synthesizer falls back to the
+    // standard one and the user is told which could not be used.
+    if (!fixed.soundFont && !choice.soundFont.isEmpty())
         options.soundFont = choice.soundFont;
     if (!fixed.audioDriver)
         options.preferredDriver = choice.audioDriver;

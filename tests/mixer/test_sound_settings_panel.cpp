@@ -124,13 +124,14 @@ void TestSoundSettingsPanel::commandLineWins()
     QCOMPARE(options.preferredDriver, expectedDriver);
     QCOMPARE(options.settings, expectedSettings);
 
-    // A remembered SoundFont that has since gone is passed over.
+    // A remembered SoundFont that has since gone is still asked for, so the synthesizer
+    // can say it is gone when it falls back.
     QTemporaryDir dir;
     BuiltInSynth::Options without;
     SoundChoice gone;
     gone.soundFont = dir.filePath(QStringLiteral("gone.sf2"));
     ApplySoundChoice(gone, SoundFixed{}, without);
-    QCOMPARE(without.soundFont, QString());
+    QCOMPARE(without.soundFont, gone.soundFont);
 }
 
 // Other SoundFonts come through the open dialog; a bad one is refused with its reason and
