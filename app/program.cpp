@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "common/shown_path.h"
 #include "midi/midi_cmd.h"
 #include "mixer/frame_animation.h"
 #include "mixer/sound_settings_panel.h"
@@ -126,24 +127,30 @@ Program::~Program()
 
 void Program::reportSynthProblem()
 {
+    synthReported_ = true;
     // Said once the SoundFont is in, or has failed; an output finished meanwhile is no fault.
     if (!synth_->soundFontNotice().isEmpty())
         tell(synth_->soundFontNotice(), synth_->problem());
     else if (!synth_->canSound() && !synth_->problem().isEmpty())
         std::fprintf(stderr, "kalidon: %s\n", qPrintable(synth_->problem()));
+    tellUntold();
 }
 
 void Program::tell(const QString &hebrew, const QString &terminal)
 {
     std::fprintf(stderr, "kalidon: %s\n", qPrintable(terminal));
-    if (shutDown_)
+    untold_.append(hebrew);
+    tellUntold();
+}
+
+void Program::tellUntold()
+{
+    // The start-up's problems wait for the organ and the SoundFont, so they come in one box.
+    if (!organShown_ || !synthReported_ || shutDown_ || untold_.isEmpty())
         return;
-    if (!organShown_) {
-        untold_.append(hebrew);
-        return;
-    }
+    const QString text = std::exchange(untold_, {}).join(QStringLiteral("\n\n"));
     if (showNotice)
-        showNotice(organWindow_.get(), hebrew);
+        showNotice(organWindow_.get(), text);
 }
 
 namespace {
@@ -183,7 +190,7 @@ int Program::sendTuneCommand(const QString &command)
             && !toldTunes_.contains(openingTune_)) {
         toldTunes_.insert(openingTune_);
         tell(QStringLiteral("לא ניתן לנגן את המנגינה %1: %2.")
-                        .arg(QDir::toNativeSeparators(openingTune_), tuneProblem(result)),
+                        .arg(shownPath(openingTune_), tuneProblem(result)),
                 QStringLiteral("the tune %1 cannot be played: %2")
                         .arg(openingTune_, tuneCommands_->lastError()));
     }
@@ -201,11 +208,7 @@ void Program::showOrgan()
     organ.show();
     organ.activateWindow();
     organShown_ = true;
-    // Each once, over the organ the user now sees.
-    for (const QString &text : std::exchange(untold_, {})) {
-        if (showNotice)
-            showNotice(&organ, text);
-    }
+    tellUntold();
 }
 
 void Program::showOrganAfter(SplashWindow &splash)

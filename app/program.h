@@ -85,6 +85,7 @@ private:
     // A problem the user should know of: one line on the terminal, and the Hebrew text in a
     // box over the organ once it shows.
     void tell(const QString &hebrew, const QString &terminal);
+    void tellUntold();
     int sendTuneCommand(const QString &command);
 
     Folders folders_;
@@ -105,6 +106,7 @@ private:
     // Told before the organ showed, and told once it does.
     QStringList untold_;
     bool organShown_ = false;
+    bool synthReported_ = false;
     // A tune file that cannot be played is named once a run.
     QSet<QString> toldTunes_;
     QString openingTune_;

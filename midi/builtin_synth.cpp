@@ -1,5 +1,6 @@
 #include "midi/builtin_synth.h"
 
+#include "common/shown_path.h"
 #include "midi/midi_ports.h"
 #include "midi/system_ports.h"
 #include "midi/wav_writer.h"
@@ -398,19 +399,20 @@ void BuiltInSynth::Impl::loadSoundFont()
     const Unusable why = loadAtStart(wanted);
     if (why.usable())
         return;
-    QString notice = QStringLiteral("לא ניתן להשתמש בגופן הצלילים %1: %2.").arg(wanted, why.hebrew);
+    QString notice = QStringLiteral("לא ניתן להשתמש בגופן הצלילים %1: %2.")
+                             .arg(shownPath(wanted), why.hebrew);
     const QString failed =
             QStringLiteral("SoundFont %1 cannot be used (%2)").arg(wanted, why.english);
     const bool canFallBack = !fallbackSoundFont.isEmpty() && fallbackSoundFont != wanted;
     const Unusable fallbackWhy = canFallBack ? loadAtStart(fallbackSoundFont) : Unusable{};
     if (canFallBack && fallbackWhy.usable()) {
         notice += QStringLiteral(" הסינתיסייזר המובנה מנגן במקומו את גופן הצלילים הרגיל %1.")
-                          .arg(fallbackSoundFont);
+                          .arg(shownPath(fallbackSoundFont));
         addProblem(QStringLiteral("%1; playing the standard %2 instead")
                            .arg(failed, fallbackSoundFont));
     } else if (canFallBack) {
         notice += QStringLiteral(" גם גופן הצלילים הרגיל %1 אינו שמיש (%2), ולכן אין צליל.")
-                          .arg(fallbackSoundFont, fallbackWhy.hebrew);
+                          .arg(shownPath(fallbackSoundFont), fallbackWhy.hebrew);
         addProblem(QStringLiteral("%1, nor the standard %2 (%3); playing silently")
                            .arg(failed, fallbackSoundFont, fallbackWhy.english));
     } else {
@@ -949,7 +951,8 @@ QString BuiltInSynth::changeSoundFont(const QString &path)
     d->joinLoader();
     const Unusable why = inspectSoundFont(path);
     if (!why.usable())
-        return QStringLiteral("לא ניתן להשתמש בגופן הצלילים %1: %2").arg(path, why.hebrew);
+        return QStringLiteral("לא ניתן להשתמש בגופן הצלילים %1: %2")
+                .arg(shownPath(path), why.hebrew);
 
     std::lock_guard changing(d->changeMutex);
     if (d->gate.load() == Impl::Closed)
@@ -965,7 +968,8 @@ QString BuiltInSynth::changeSoundFont(const QString &path)
                 : FLUID_FAILED;
         if (asideId == FLUID_FAILED)
             return withReason(
-                    QStringLiteral("לא ניתן לטעון את גופן הצלילים %1").arg(path), takeLastError());
+                    QStringLiteral("לא ניתן לטעון את גופן הצלילים %1").arg(shownPath(path)),
+                    takeLastError());
         font = fluid_synth_get_sfont_by_id(d->aside, asideId);
         fluid_synth_remove_sfont(d->aside, font);
     }
@@ -974,7 +978,7 @@ QString BuiltInSynth::changeSoundFont(const QString &path)
     if (id == FLUID_FAILED) {
         // Back where it came from, to be freed the usual way.
         fluid_synth_sfunload(d->aside, fluid_synth_add_sfont(d->aside, font), 0);
-        return QStringLiteral("לא ניתן לטעון את גופן הצלילים %1").arg(path);
+        return QStringLiteral("לא ניתן לטעון את גופן הצלילים %1").arg(shownPath(path));
     }
     int old = -1;
     {

@@ -1,5 +1,7 @@
 #include "shell/settings_store.h"
 
+#include "common/shown_path.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -45,7 +47,7 @@ SettingsStore OpenSettings(const QString &fileName)
         store.problem = QStringLiteral("במקום קובץ ההגדרות %1 יש משהו שאינו קובץ רגיל (תיקייה, "
                                        "צינור או התקן), ולכן הוא לא נקרא. קלידון פועל בהגדרות "
                                        "הרגילות, ומה שייבחר בהפעלה זו לא יישמר.")
-                                .arg(QDir::toNativeSeparators(path));
+                                .arg(shownPath(path));
         store.terminalProblem = QStringLiteral("the settings file %1 is not a regular file; "
                                                "using the defaults, and saving nothing this run")
                                         .arg(path);

@@ -372,9 +372,10 @@ void TestStartup::unusableFilesAreToldOnce()
         };
         program.synth().waitUntilLoaded();
         program.showOrgan();
-        QTRY_COMPARE(told.size(), 2);
+        // Both in one box.
+        QTRY_COMPARE(told.size(), 1);
         QVERIFY2(told[0].contains(pipe) && told[0].contains(u"הגדרות"), qPrintable(told[0]));
-        QVERIFY2(told[1].contains(cut) && told[1].contains(u"קטוע"), qPrintable(told[1]));
+        QVERIFY2(told[0].contains(cut) && told[0].contains(u"קטוע"), qPrintable(told[0]));
         // Whatever the machine's standard SoundFont, the one cut short is not what plays.
         QVERIFY(program.synth().soundFontPath() != cut);
 
@@ -386,9 +387,9 @@ void TestStartup::unusableFilesAreToldOnce()
         OrganController &controller = program.organWindow().controller();
         controller.startTune(0);
         controller.startTune(0);
-        QCOMPARE(told.size(), 3);
-        QVERIFY2(told[2].contains(QStringLiteral("1mid.mid")) && told[2].contains(u"MIDI"),
-                qPrintable(told[2]));
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told[1].contains(QStringLiteral("1mid.mid")) && told[1].contains(u"MIDI"),
+                qPrintable(told[1]));
         program.powerOff();
     }
     struct stat info = {};
