@@ -2,7 +2,6 @@
 
 #include "common/shown_path.h"
 #include "midi/midi_ports.h"
-#include "midi/system_ports.h"
 #include "midi/wav_writer.h"
 
 #include <QDir>
@@ -52,6 +51,9 @@ void keepLastError(int level, const char *message, void *)
 // to the terminal; what they are about is said in our own words where it matters.
 void quietGlib(const gchar *, GLogLevelFlags, const gchar *, gpointer) { }
 
+// libjack prints every failed connection (the JACK driver's, the probe's).
+void quietJack(const char *) { }
+
 void installLog()
 {
     static std::once_flag once;
@@ -59,8 +61,8 @@ void installLog()
         for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
             fluid_set_log_function(level, keepLastError, nullptr);
         g_log_set_default_handler(quietGlib, nullptr);
-        // The JACK driver's and the probe's connection attempts print otherwise.
-        silenceAlsaDiagnostics();
+        jack_set_error_function(&quietJack);
+        jack_set_info_function(&quietJack);
     });
 }
 
@@ -835,11 +837,6 @@ QString BuiltInSynth::soundFontNotice() const
     return d->soundFontNotice;
 }
 
-QString BuiltInSynth::soundFontUnusable(const QString &path)
-{
-    return inspectSoundFont(path).hebrew;
-}
-
 double BuiltInSynth::sampleRate() const
 {
     return d->sampleRate;
@@ -923,9 +920,7 @@ QString notStarted()
 {
     return QStringLiteral("הסינתיסייזר המובנה לא הופעל");
 }
-} // namespace
 
-namespace {
 QString outputFinished()
 {
     return QStringLiteral("הצליל כבר הופסק");

@@ -91,9 +91,6 @@ public:
     QString changeGain(double gain);
 
     static QString defaultSoundFont();
-    // Whether the file can be handed to FluidSynth as a SoundFont, looked at without
-    // blocking (stat first, never a pipe): empty if so, else why not in Hebrew.
-    static QString soundFontUnusable(const QString &path);
     // The SoundFonts in the system's standard folder, the default first.
     static QStringList standardSoundFonts();
     // The audio systems this FluidSynth can play through, of those a desktop user picks from.
