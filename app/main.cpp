@@ -28,6 +28,10 @@ int main(int argc, char **argv)
                 kalidon::argumentsOf(argc, argv), options, QDir::currentPath()))
         return *exitCode;
 
+    // Kalidon never starts a JACK server: libjack (FluidSynth's JACK driver, the port lists)
+    // would otherwise start one from the user's settings, or wait seconds for it. Set before
+    // any thread can read the environment.
+    qputenv("JACK_NO_START_SERVER", "1");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kalidon"));
     QApplication::setApplicationName(QStringLiteral("Kalidon"));

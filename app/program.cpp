@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "common/shown_path.h"
 #include "midi/midi_cmd.h"
 #include "mixer/frame_animation.h"
 #include "mixer/sound_settings_panel.h"
@@ -7,6 +8,7 @@
 #include "shell/message_box.h"
 #include "shell/regular_file.h"
 #include "shell/screen_place.h"
+#include "shell/settings_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QStyle>
 
 #include <cstdio>
+#include <utility>
 
 namespace kalidon {
 
@@ -25,18 +28,27 @@ namespace {
 constexpr qint64 maxReadMeBytes = 1 << 20;
 } // namespace
 
-Program::Program(const Options &options, const Folders &folders, QObject *parent)
+Program::Program(const Options &options,
+        const Folders &folders,
+        QObject *parent,
+        const QString &settingsFile)
     : QObject(parent),
       folders_(folders)
 {
     using midi::BuiltInSynth;
     midi::silenceAlsaDiagnostics();
+    SettingsStore store = OpenSettings(settingsFile);
+    settings_ = std::move(store.settings);
+    if (!store.problem.isEmpty())
+        tell(store.problem, store.terminalProblem);
     BuiltInSynth::Options synthOptions;
     synthOptions.soundFont = options.soundFont;
     synthOptions.settings = options.synthSettings;
+    // One that cannot be used gives way to the standard one, and the user is told.
+    synthOptions.fallbackSoundFont = BuiltInSynth::defaultSoundFont();
     // The sound the user last chose in the options, where the command line left it open.
     soundFixed_ = SoundFixedBy(options.soundFont, options.synthSettings, options.audioFile);
-    ApplySoundChoice(LoadSoundChoice(settings_), soundFixed_, synthOptions);
+    ApplySoundChoice(LoadSoundChoice(*settings_), soundFixed_, synthOptions);
     if (!options.audioFile.isEmpty()) {
         synthOptions.output = BuiltInSynth::Output::WavFile;
         synthOptions.wavFile = options.audioFile;
@@ -60,17 +72,18 @@ Program::Program(const Options &options, const Folders &folders, QObject *parent
     organWindow_ = std::make_unique<OrganWindow>(*out_, clock_, folders_);
     OrganWindow &organ = *organWindow_;
     midi::MIDI_OUT &out = *out_;
-    mixer_ = std::make_unique<MixerController>(organ, out, folders_, settings_);
+    soundChanges_ = std::make_unique<SoundChanges>(*synth_, *settings_);
+    mixer_ = std::make_unique<MixerController>(organ, out, folders_, *settings_);
     mixer_->makeOptionsSection = [this] {
-        return new SoundSettingsPanel(*synth_, settings_, soundFixed_);
+        return new SoundSettingsPanel(*soundChanges_, soundFixed_);
     };
-    midiInput_ = std::make_unique<MidiInput>(organ.controller(), settings_, &organ);
+    midiInput_ = std::make_unique<MidiInput>(organ.controller(), *settings_, &organ);
     mixer_->setMidiInput(midiInput_.get());
     if (!midiInput_->start(options.midiIn) && !options.midiIn.isEmpty())
         std::fprintf(stderr, "kalidon: MIDI input '%s': %s\n", qPrintable(options.midiIn),
                 qPrintable(midiInput_->lastError()));
     organ.controller().mciSendString = [this](const QString &command) {
-        return tuneCommands_->send(command);
+        return sendTuneCommand(command);
     };
     organ.powerOff = [this] {
         powerOff();
@@ -114,9 +127,74 @@ Program::~Program()
 
 void Program::reportSynthProblem()
 {
+    synthReported_ = true;
     // Said once the SoundFont is in, or has failed; an output finished meanwhile is no fault.
-    if (!synth_->canSound() && !synth_->problem().isEmpty())
+    if (!synth_->soundFontNotice().isEmpty())
+        tell(synth_->soundFontNotice(), synth_->problem());
+    else if (!synth_->canSound() && !synth_->problem().isEmpty())
         std::fprintf(stderr, "kalidon: %s\n", qPrintable(synth_->problem()));
+    tellUntold();
+}
+
+void Program::tell(const QString &hebrew, const QString &terminal)
+{
+    std::fprintf(stderr, "kalidon: %s\n", qPrintable(terminal));
+    untold_.append(hebrew);
+    tellUntold();
+}
+
+void Program::tellUntold()
+{
+    // The start-up's problems wait for the organ and the SoundFont, so they come in one box.
+    if (!organShown_ || !synthReported_ || shutDown_ || untold_.isEmpty())
+        return;
+    const QString text = std::exchange(untold_, {}).join(QStringLiteral("\n\n"));
+    if (showNotice)
+        showNotice(organWindow_.get(), text);
+}
+
+namespace {
+QString tuneProblem(int result)
+{
+    using midi::TunePlayer;
+    switch (result) {
+    case TunePlayer::FileNotFound:
+        return QStringLiteral("הקובץ לא נמצא, או שאינו קובץ רגיל");
+    case TunePlayer::FileUnreadable:
+        return QStringLiteral("לא ניתן לקרוא אותו, או שהוא גדול מדי");
+    case TunePlayer::NotMidiFile:
+        return QStringLiteral("הוא אינו קובץ MIDI");
+    case TunePlayer::CorruptMidiFile:
+        return QStringLiteral("קובץ ה-MIDI פגום");
+    case TunePlayer::NoSynthesizer:
+        return QStringLiteral("הסינתיסייזר המובנה לא הופעל");
+    default:
+        return QStringLiteral("הסינתיסייזר המובנה לא הצליח לנגן אותו");
+    }
+}
+} // namespace
+
+int Program::sendTuneCommand(const QString &command)
+{
+    const QString openPrefix = QStringLiteral("open sequencer!");
+    const QString aliasSuffix = QStringLiteral(" alias midi");
+    if (command.startsWith(openPrefix) && command.endsWith(aliasSuffix))
+        openingTune_ = command.mid(
+                openPrefix.size(), command.size() - openPrefix.size() - aliasSuffix.size());
+    const int result = tuneCommands_->send(command);
+    const bool opening = command.startsWith(openPrefix);
+    // A play that fails after a good open is the synthesizer's; a play after a failed open
+    // has nothing new to say.
+    const bool playing = command == u"play midi" && result != midi::TunePlayer::NotOpen;
+    if (result != midi::TunePlayer::NoError && (opening || playing)
+            && !toldTunes_.contains(openingTune_)) {
+        toldTunes_.insert(openingTune_);
+        tell(QStringLiteral("לא ניתן לנגן את המנגינה %1: %2.")
+                        .arg(shownPath(openingTune_), tuneProblem(result)),
+                QStringLiteral("the tune %1 cannot be played: %2")
+                        .arg(openingTune_, tuneCommands_->lastError()));
+    }
+    return result;
 }
 
 void Program::showOrgan()
@@ -129,6 +207,8 @@ void Program::showOrgan()
     }
     organ.show();
     organ.activateWindow();
+    organShown_ = true;
+    tellUntold();
 }
 
 void Program::showOrganAfter(SplashWindow &splash)
@@ -158,7 +238,9 @@ void Program::shutDown()
     // An external synthesizer keeps sounding whatever it was not told to stop.
     midi::MIDI_CMD(*out_).MidiAllOff();
     out_->CloseMidiOut();
-    settings_.sync();
+    settings_->sync();
+    // A sound change under way ends before the sound does.
+    soundChanges_->stop();
     synth_->finishOutput();
     tray_->tray().remove();
     if (beforeQuit)

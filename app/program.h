@@ -1,22 +1,25 @@
 #pragma once
 
+#include "app/tray_wiring.h"
 #include "common/clock.h"
 #include "common/folders.h"
+#include "help/help_desk.h"
 #include "midi/builtin_synth.h"
 #include "midi/midi_out.h"
 #include "midi/system_ports.h"
 #include "midi/tune_commands.h"
 #include "midi/tune_player.h"
-#include "app/tray_wiring.h"
-#include "help/help_desk.h"
 #include "mixer/midi_input.h"
 #include "mixer/mixer_controller.h"
+#include "mixer/sound_changes.h"
 #include "mixer/sound_settings_panel.h"
 #include "options.h"
 #include "organ/organ_window.h"
+#include "shell/message_box.h"
 #include "shell/splash_window.h"
 
 #include <QObject>
+#include <QSet>
 #include <QSettings>
 
 #include <functional>
@@ -32,7 +35,11 @@ class Program : public QObject
     Q_OBJECT
 
 public:
-    Program(const Options &options, const Folders &folders, QObject *parent = nullptr);
+    // settingsFile: the settings to use; empty for the user's own.
+    Program(const Options &options,
+            const Folders &folders,
+            QObject *parent = nullptr,
+            const QString &settingsFile = {});
     ~Program() override;
 
     OrganWindow &organWindow() { return *organWindow_; }
@@ -46,6 +53,10 @@ public:
     HelpDesk &helpDesk() { return *helpDesk_; }
 
     TrayShell &tray() { return *tray_; }
+
+    QSettings &settings() { return *settings_; }
+
+    SoundChanges &soundChanges() { return *soundChanges_; }
 
     // What the command line set for this run, which the sound options then show as fixed.
     const SoundFixed &soundFixed() const { return soundFixed_; }
@@ -66,9 +77,16 @@ public:
     std::function<void()> beforeQuit;
     // Ends the event loop; tests put their own.
     std::function<void()> quit;
+    // Tells the user of a problem over the organ; tests put their own.
+    ShowMessage showNotice = ShowNoticeBox;
 
 private:
     void reportSynthProblem();
+    // A problem the user should know of: one line on the terminal, and the Hebrew text in a
+    // box over the organ once it shows.
+    void tell(const QString &hebrew, const QString &terminal);
+    void tellUntold();
+    int sendTuneCommand(const QString &command);
 
     Folders folders_;
     std::unique_ptr<midi::BuiltInSynth> synth_;
@@ -78,12 +96,20 @@ private:
     std::unique_ptr<midi::TunePlayer> tunePlayer_;
     std::unique_ptr<midi::TuneCommands> tuneCommands_;
     std::unique_ptr<OrganWindow> organWindow_;
-    QSettings settings_;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<SoundChanges> soundChanges_;
     std::unique_ptr<MixerController> mixer_;
     std::unique_ptr<MidiInput> midiInput_;
     std::unique_ptr<HelpDesk> helpDesk_;
     std::unique_ptr<TrayShell> tray_;
     SoundFixed soundFixed_;
+    // Told before the organ showed, and told once it does.
+    QStringList untold_;
+    bool organShown_ = false;
+    bool synthReported_ = false;
+    // A tune file that cannot be played is named once a run.
+    QSet<QString> toldTunes_;
+    QString openingTune_;
     bool shutDown_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "midi/builtin_synth.h"
 
+#include "common/shown_path.h"
 #include "midi/midi_ports.h"
 #include "midi/wav_writer.h"
 
@@ -11,15 +12,22 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <glib.h>
+#include <jack/jack.h>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 namespace kalidon::midi {
@@ -39,12 +47,22 @@ void keepLastError(int level, const char *message, void *)
     lastLogError = message;
 }
 
+// FluidSynth's DLS loader (libinstpatch) and GLib itself print their assertions straight
+// to the terminal; what they are about is said in our own words where it matters.
+void quietGlib(const gchar *, GLogLevelFlags, const gchar *, gpointer) { }
+
+// libjack prints every failed connection (the JACK driver's, the probe's).
+void quietJack(const char *) { }
+
 void installLog()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
             fluid_set_log_function(level, keepLastError, nullptr);
+        g_log_set_default_handler(quietGlib, nullptr);
+        jack_set_error_function(&quietJack);
+        jack_set_info_function(&quietJack);
     });
 }
 
@@ -80,6 +98,75 @@ const std::array<const char *, 3> knownSoundFonts = {
 // start a server, nor SDL2, which needs the application to initialise it.
 const std::array<const char *, 4> preferredDrivers = {"pulseaudio", "pipewire", "alsa", "oss"};
 
+// Why a file cannot go to FluidSynth, for the window (Hebrew) and the terminal; both empty
+// when it can.
+struct Unusable
+{
+    QString hebrew;
+    QString english;
+
+    bool usable() const { return hebrew.isEmpty(); }
+};
+
+// Looked at before FluidSynth opens it: a pipe would block that open for ever, and a
+// SoundFont cut short is refused by FluidSynth only after its DLS loader has had GLib print
+// assertions about it. FluidSynth wants a SoundFont exactly as long as its header says.
+Unusable inspectSoundFont(const QString &path)
+{
+    if (path.isEmpty())
+        return {QStringLiteral("לא נבחר קובץ"), QStringLiteral("no file named")};
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    if (::stat(name.constData(), &info) != 0) {
+        if (errno == EACCES)
+            return {QStringLiteral("אין רשות לקרוא אותו"), QStringLiteral("no permission")};
+        return {QStringLiteral("הקובץ לא נמצא"), QStringLiteral("not found")};
+    }
+    const Unusable notAFile = {QStringLiteral("זה אינו קובץ רגיל (תיקייה, צינור או התקן)"),
+            QStringLiteral("not a regular file")};
+    if (!S_ISREG(info.st_mode))
+        return notAFile;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return {QStringLiteral("אין רשות לקרוא אותו"),
+                QString::fromLocal8Bit(std::strerror(errno))};
+    std::array<char, 12> head{};
+    std::size_t got = 0;
+    // Swapped for a pipe since the stat: asked again of the open file.
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    while (regular && got < head.size()) {
+        const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!regular)
+        return notAFile;
+    const std::string_view kind(head.data() + 8, 4);
+    if (got < head.size() || std::string_view(head.data(), 4) != "RIFF"
+            || (kind != "sfbk" && kind != "DLS "))
+        return {QStringLiteral("הוא אינו גופן צלילים (SoundFont)"),
+                QStringLiteral("not a SoundFont")};
+    std::uint32_t riffSize = 0;
+    for (int i = 3; i >= 0; --i)
+        riffSize = riffSize << 8 | static_cast<unsigned char>(head[4 + i]);
+    const qint64 declared = qint64(riffSize) + 8;
+    if (info.st_size < declared)
+        return {QStringLiteral("הקובץ קטוע: לפי הכותרת שלו יש בו %1 בתים, אבל נמצאו רק %2")
+                        .arg(declared)
+                        .arg(info.st_size),
+                QStringLiteral("cut short: %1 of the %2 bytes its header promises")
+                        .arg(info.st_size)
+                        .arg(declared)};
+    if (kind == "sfbk" && info.st_size != declared)
+        return {QStringLiteral("גודל הקובץ אינו תואם את הכותרת שלו"),
+                QStringLiteral("its size does not match its header")};
+    return {};
+}
+
 constexpr int wavBlockFrames = 256;
 constexpr double defaultGain = 0.7;
 constexpr double maxBufferSeconds = 0.010;
@@ -114,9 +201,18 @@ struct BuiltInSynth::Impl
     fluid_settings_t *settings = nullptr;
     fluid_synth_t *synth = nullptr;
     fluid_audio_driver_t *driver = nullptr;
+    // A synthesizer that never plays: a chosen SoundFont loads into it, then moves over, so
+    // the one in use sounds until then. Kept to the end, as its loader may serve the fonts.
+    fluid_synth_t *aside = nullptr;
+    QString fallbackSoundFont;
+    // Read from the organ's thread while a change is made on another.
+    mutable std::mutex stateMutex;
     QString soundFontPath;
+    QString soundFontNotice;
     int soundFontId = -1;
     QString driverName;
+    // One change at a time, and none once the output is finished.
+    std::mutex changeMutex;
     double sampleRate = 44100.0;
     std::atomic<bool> soundFontLoaded = false;
     std::atomic<bool> outputReady = false;
@@ -152,6 +248,7 @@ struct BuiltInSynth::Impl
     std::set<std::string> applyUserSettings(const QStringList &userSettings);
     bool applySetting(const QString &name, const QString &value);
     void loadSoundFont();
+    Unusable loadAtStart(const QString &path);
     void loadInBackground(std::function<void()> before, std::function<void()> loaded);
     void play(std::uint32_t message);
     void joinLoader();
@@ -270,9 +367,29 @@ std::set<std::string> BuiltInSynth::Impl::applyUserSettings(const QStringList &u
     return applied;
 }
 
+Unusable BuiltInSynth::Impl::loadAtStart(const QString &path)
+{
+    Unusable why = inspectSoundFont(path);
+    if (!why.usable())
+        return why;
+    forgetLastError();
+    const int id = fluid_synth_sfload(synth, QFile::encodeName(path).constData(), 1);
+    if (id == FLUID_FAILED) {
+        const QString reason = takeLastError();
+        return {withReason(QStringLiteral("FluidSynth לא הצליח לטעון אותו"), reason),
+                withReason(QStringLiteral("FluidSynth could not load it"), reason)};
+    }
+    std::lock_guard lock(stateMutex);
+    soundFontId = id;
+    soundFontPath = path;
+    soundFontLoaded = true;
+    return {};
+}
+
 void BuiltInSynth::Impl::loadSoundFont()
 {
-    if (soundFontPath.isEmpty()) {
+    const QString wanted = soundFontPath;
+    if (wanted.isEmpty()) {
         QStringList places;
         for (const char *path : knownSoundFonts)
             places.append(QString::fromUtf8(path));
@@ -281,31 +398,31 @@ void BuiltInSynth::Impl::loadSoundFont()
                            .arg(places.join(u", ")));
         return;
     }
-    const QFileInfo info(soundFontPath);
-    if (!info.isFile() || !info.isReadable()) {
-        addProblem(QStringLiteral("SoundFont %1 not found or not readable (pass --soundfont FILE)")
-                           .arg(soundFontPath));
+    const Unusable why = loadAtStart(wanted);
+    if (why.usable())
         return;
+    QString notice = QStringLiteral("לא ניתן להשתמש בגופן הצלילים %1: %2.")
+                             .arg(shownPath(wanted), why.hebrew);
+    const QString failed =
+            QStringLiteral("SoundFont %1 cannot be used (%2)").arg(wanted, why.english);
+    const bool canFallBack = !fallbackSoundFont.isEmpty() && fallbackSoundFont != wanted;
+    const Unusable fallbackWhy = canFallBack ? loadAtStart(fallbackSoundFont) : Unusable{};
+    if (canFallBack && fallbackWhy.usable()) {
+        notice += QStringLiteral(" הסינתיסייזר המובנה מנגן במקומו את גופן הצלילים הרגיל %1.")
+                          .arg(shownPath(fallbackSoundFont));
+        addProblem(QStringLiteral("%1; playing the standard %2 instead")
+                           .arg(failed, fallbackSoundFont));
+    } else if (canFallBack) {
+        notice += QStringLiteral(" גם גופן הצלילים הרגיל %1 אינו שמיש (%2), ולכן אין צליל.")
+                          .arg(shownPath(fallbackSoundFont), fallbackWhy.hebrew);
+        addProblem(QStringLiteral("%1, nor the standard %2 (%3); playing silently")
+                           .arg(failed, fallbackSoundFont, fallbackWhy.english));
+    } else {
+        notice += QStringLiteral(" אין גופן צלילים אחר לנגן בו, ולכן אין צליל.");
+        addProblem(QStringLiteral("%1; playing silently (pass --soundfont FILE)").arg(failed));
     }
-    // Only a RIFF SoundFont or DLS file goes to FluidSynth: its fallback DLS loader has
-    // GLib print an assertion to the terminal for any other file.
-    QFile file(soundFontPath);
-    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(12) : QByteArray();
-    const QByteArray kind = head.mid(8, 4);
-    if (!head.startsWith("RIFF") || (kind != "sfbk" && kind != "DLS ")) {
-        addProblem(
-                QStringLiteral("%1 is not a SoundFont (pass --soundfont FILE)").arg(soundFontPath));
-        return;
-    }
-    forgetLastError();
-    const int id = fluid_synth_sfload(synth, QFile::encodeName(soundFontPath).constData(), 1);
-    if (id == FLUID_FAILED) {
-        addProblem(withReason(QStringLiteral("SoundFont %1 could not be loaded").arg(soundFontPath),
-                takeLastError()));
-        return;
-    }
-    soundFontId = id;
-    soundFontLoaded = true;
+    std::lock_guard lock(stateMutex);
+    soundFontNotice = notice;
 }
 
 namespace {
@@ -483,6 +600,7 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options)
     Impl &d = *self->d;
     d.output = options.output;
     d.preferredDriver = options.preferredDriver;
+    d.fallbackSoundFont = options.fallbackSoundFont;
 
     forgetLastError();
     d.settings = new_fluid_settings();
@@ -564,6 +682,8 @@ BuiltInSynth::~BuiltInSynth()
     d->stopWav();
     if (d->synth)
         delete_fluid_synth(d->synth);
+    if (d->aside)
+        delete_fluid_synth(d->aside);
     if (d->settings)
         delete_fluid_settings(d->settings);
 }
@@ -655,6 +775,7 @@ void BuiltInSynth::waitUntilLoaded()
 
 bool BuiltInSynth::rendersOnItsOwnThread() const
 {
+    std::lock_guard lock(d->stateMutex);
     return d->driver != nullptr || d->renderer.joinable();
 }
 
@@ -665,12 +786,17 @@ void BuiltInSynth::finishOutput()
         d->gate = Impl::Closed;
         d->held.clear();
     }
+    // A change under way ends first; none starts after.
+    std::lock_guard changing(d->changeMutex);
     if (d->synth)
         fluid_synth_all_sounds_off(d->synth, -1);
-    if (d->driver) {
-        delete_fluid_audio_driver(d->driver);
-        d->driver = nullptr;
+    fluid_audio_driver_t *driver = nullptr;
+    {
+        std::lock_guard lock(d->stateMutex);
+        std::swap(driver, d->driver);
     }
+    if (driver)
+        delete_fluid_audio_driver(driver);
     d->stopWav();
     d->outputReady = false;
 }
@@ -701,7 +827,14 @@ QString BuiltInSynth::problem() const
 
 QString BuiltInSynth::soundFontPath() const
 {
+    std::lock_guard lock(d->stateMutex);
     return d->soundFontPath;
+}
+
+QString BuiltInSynth::soundFontNotice() const
+{
+    std::lock_guard lock(d->stateMutex);
+    return d->soundFontNotice;
 }
 
 double BuiltInSynth::sampleRate() const
@@ -757,6 +890,7 @@ QStringList BuiltInSynth::audioDrivers()
 
 QString BuiltInSynth::audioDriver() const
 {
+    std::lock_guard lock(d->stateMutex);
     return d->driver ? d->driverName : QString();
 }
 
@@ -786,6 +920,23 @@ QString notStarted()
 {
     return QStringLiteral("הסינתיסייזר המובנה לא הופעל");
 }
+
+QString outputFinished()
+{
+    return QStringLiteral("הצליל כבר הופסק");
+}
+
+// Asked without starting a server: libjack would otherwise start one from the user's
+// settings, or wait for one, for seconds.
+bool jackServerAnswers()
+{
+    jack_status_t status{};
+    jack_client_t *probe = jack_client_open("Kalidon-probe", JackNoStartServer, &status);
+    if (!probe)
+        return false;
+    jack_client_close(probe);
+    return true;
+}
 } // namespace
 
 QString BuiltInSynth::changeSoundFont(const QString &path)
@@ -793,28 +944,48 @@ QString BuiltInSynth::changeSoundFont(const QString &path)
     if (!d->synth)
         return notStarted();
     d->joinLoader();
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
-        return QStringLiteral("הקובץ %1 לא נמצא או שאין רשות לקרוא אותו").arg(path);
-    // The same check as at start: FluidSynth's fallback loader is noisy on other files.
-    QFile file(path);
-    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(12) : QByteArray();
-    const QByteArray kind = head.mid(8, 4);
-    if (!head.startsWith("RIFF") || (kind != "sfbk" && kind != "DLS "))
-        return QStringLiteral("הקובץ %1 אינו גופן צלילים (SoundFont)").arg(path);
+    const Unusable why = inspectSoundFont(path);
+    if (!why.usable())
+        return QStringLiteral("לא ניתן להשתמש בגופן הצלילים %1: %2")
+                .arg(shownPath(path), why.hebrew);
 
-    std::lock_guard creating(createMutex);
+    std::lock_guard changing(d->changeMutex);
+    if (d->gate.load() == Impl::Closed)
+        return outputFinished();
+    fluid_sfont_t *font = nullptr;
+    {
+        std::lock_guard creating(createMutex);
+        if (!d->aside)
+            d->aside = new_fluid_synth(d->settings);
+        forgetLastError();
+        const int asideId = d->aside
+                ? fluid_synth_sfload(d->aside, QFile::encodeName(path).constData(), 0)
+                : FLUID_FAILED;
+        if (asideId == FLUID_FAILED)
+            return withReason(
+                    QStringLiteral("לא ניתן לטעון את גופן הצלילים %1").arg(shownPath(path)),
+                    takeLastError());
+        font = fluid_synth_get_sfont_by_id(d->aside, asideId);
+        fluid_synth_remove_sfont(d->aside, font);
+    }
     fluid_synth_all_sounds_off(d->synth, -1);
-    forgetLastError();
-    const int id = fluid_synth_sfload(d->synth, QFile::encodeName(path).constData(), 1);
-    if (id == FLUID_FAILED)
-        return withReason(
-                QStringLiteral("לא ניתן לטעון את גופן הצלילים %1").arg(path), takeLastError());
+    const int id = fluid_synth_add_sfont(d->synth, font);
+    if (id == FLUID_FAILED) {
+        // Back where it came from, to be freed the usual way.
+        fluid_synth_sfunload(d->aside, fluid_synth_add_sfont(d->aside, font), 0);
+        return QStringLiteral("לא ניתן לטעון את גופן הצלילים %1").arg(shownPath(path));
+    }
+    int old = -1;
+    {
+        std::lock_guard lock(d->stateMutex);
+        old = d->soundFontId;
+        d->soundFontId = id;
+        d->soundFontPath = path;
+        d->soundFontNotice.clear();
+    }
     // The new one is on top and every channel has taken its presets from it already.
-    if (d->soundFontId >= 0)
-        fluid_synth_sfunload(d->synth, d->soundFontId, 1);
-    d->soundFontId = id;
-    d->soundFontPath = path;
+    if (old >= 0)
+        fluid_synth_sfunload(d->synth, old, 1);
     d->soundFontLoaded = true;
     return {};
 }
@@ -834,16 +1005,26 @@ QString BuiltInSynth::changeAudio(const QString &driverName, int periodSize)
                 .arg(periodSize)
                 .arg(min)
                 .arg(max);
+    if (driverName == u"jack" && !jackServerAnswers())
+        return QStringLiteral("לא ניתן לפתוח את מערכת השמע jack (שרת JACK אינו פועל)");
 
+    std::lock_guard changing(d->changeMutex);
+    if (d->gate.load() == Impl::Closed)
+        return outputFinished();
     std::lock_guard creating(createMutex);
-    const QString oldDriver = d->driverName;
-    const bool hadDriver = d->driver != nullptr;
+    QString oldDriver;
+    fluid_audio_driver_t *old = nullptr;
+    {
+        std::lock_guard lock(d->stateMutex);
+        oldDriver = d->driverName;
+        std::swap(old, d->driver);
+    }
+    const bool hadDriver = old != nullptr;
     const int oldPeriodSize = this->periodSize();
     fluid_synth_all_sounds_off(d->synth, -1);
-    if (d->driver) {
-        delete_fluid_audio_driver(d->driver);
-        d->driver = nullptr;
-    }
+    // Two drivers must not render one synthesizer at once.
+    if (old)
+        delete_fluid_audio_driver(old);
     d->outputReady = false;
     const auto open = [this](const QString &name, int size) {
         forgetLastError();
@@ -851,9 +1032,11 @@ QString BuiltInSynth::changeAudio(const QString &driverName, int periodSize)
                         != FLUID_OK
                 || fluid_settings_setint(d->settings, "audio.period-size", size) != FLUID_OK)
             return false;
-        d->driver = new_fluid_audio_driver(d->settings, d->synth);
-        if (!d->driver)
+        fluid_audio_driver_t *opened = new_fluid_audio_driver(d->settings, d->synth);
+        if (!opened)
             return false;
+        std::lock_guard lock(d->stateMutex);
+        d->driver = opened;
         d->driverName = name;
         d->outputReady = true;
         return true;

@@ -36,6 +36,8 @@ public:
         std::function<void()> beforeLoading;
         // Sound card only: the audio system tried first, before the usual ones.
         QString preferredDriver;
+        // Loaded in place of soundFont when that one cannot be used; empty: none.
+        QString fallbackSoundFont;
     };
 
     // Never fails: a synthesizer that cannot make sound still takes messages and is silent.
@@ -66,6 +68,9 @@ public:
 
     bool canSound() const;
     QString problem() const;
+    // Set when the SoundFont asked for at start could not be used: which, why, and what
+    // plays instead, in one Hebrew sentence for the window. Empty when it plays.
+    QString soundFontNotice() const;
     QString soundFontPath() const;
     double sampleRate() const;
     // For the MIDI-file player that shares this synthesizer.

@@ -90,8 +90,9 @@ SoundFixed SoundFixedBy(
 void ApplySoundChoice(
         const SoundChoice &choice, const SoundFixed &fixed, midi::BuiltInSynth::Options &options)
 {
-    // A SoundFont since removed is passed over, so the system's own plays instead.
-    if (!fixed.soundFont && !choice.soundFont.isEmpty() && QFileInfo(choice.soundFont).isFile())
+    // One since removed or spoilt is still asked for: the synthesizer falls back to the
+    // standard one and the user is told which could not be used.
+    if (!fixed.soundFont && !choice.soundFont.isEmpty())
         options.soundFont = choice.soundFont;
     if (!fixed.audioDriver)
         options.preferredDriver = choice.audioDriver;
@@ -102,14 +103,11 @@ void ApplySoundChoice(
         options.settings.prepend(QStringLiteral("synth.gain=%1").arg(choice.gain));
 }
 
-SoundSettingsPanel::SoundSettingsPanel(midi::BuiltInSynth &synth,
-        QSettings &settings,
-        SoundFixed fixed,
-        DialogRunner runner,
-        QWidget *parent)
+SoundSettingsPanel::SoundSettingsPanel(
+        SoundChanges &changes, SoundFixed fixed, DialogRunner runner, QWidget *parent)
     : QGroupBox(QStringLiteral("צליל"), parent),
-      synth_(synth),
-      settings_(settings),
+      changes_(changes),
+      synth_(changes.synth()),
       fixed_(fixed),
       dialogs_(std::move(runner))
 {
@@ -141,7 +139,6 @@ SoundSettingsPanel::SoundSettingsPanel(midi::BuiltInSynth &synth,
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("soundStatus"));
     status_->setWordWrap(true);
-    status_->setStyleSheet(QStringLiteral("color: #b00000"));
     // Takes its row only while it has something to say.
     status_->hide();
 
@@ -170,18 +167,42 @@ SoundSettingsPanel::SoundSettingsPanel(midi::BuiltInSynth &synth,
             chooseSoundFont(path);
     });
     connect(audioSystems_, &QComboBox::activated, this, [this](int index) {
-        chooseAudio(audioSystems_->itemData(index).toString(), synth_.periodSize());
+        // The size shown, which may be one still on its way in.
+        const int size = bufferSizes_->currentData().toInt();
+        chooseAudio(
+                audioSystems_->itemData(index).toString(), size > 0 ? size : synth_.periodSize());
     });
     connect(bufferSizes_, &QComboBox::activated, this, [this](int index) {
-        const QString driver = synth_.audioDriver().isEmpty()
-                ? audioSystems_->currentData().toString()
-                : synth_.audioDriver();
-        chooseAudio(driver, bufferSizes_->itemData(index).toInt());
+        const QString shown = audioSystems_->currentData().toString();
+        chooseAudio(shown.isEmpty() ? synth_.audioDriver() : shown,
+                bufferSizes_->itemData(index).toInt());
     });
     connect(gain_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         if (!refreshing_)
             chooseGain(value);
     });
+    connect(&changes_, &SoundChanges::started, this, [this] {
+        showStatus(QStringLiteral("מחיל את השינוי; הנגינה נמשכת בינתיים…"), false);
+    });
+    connect(&changes_, &SoundChanges::settled, this, &SoundSettingsPanel::settled);
+    if (changes_.isBusy())
+        showStatus(QStringLiteral("מחיל את השינוי; הנגינה נמשכת בינתיים…"), false);
+    refresh();
+}
+
+void SoundSettingsPanel::showStatus(const QString &text, bool failure)
+{
+    status_->setStyleSheet(failure ? QStringLiteral("color: #b00000") : QString());
+    status_->setText(text);
+    status_->setVisible(!text.isEmpty());
+}
+
+void SoundSettingsPanel::settled(const QString &failure)
+{
+    if (!failure.isEmpty())
+        showStatus(failure, true);
+    else if (!changes_.isBusy())
+        showStatus({}, false);
     refresh();
 }
 
@@ -191,7 +212,9 @@ void SoundSettingsPanel::refresh()
     const QSignalBlocker fonts(soundFonts_);
     soundFonts_->clear();
     QStringList paths = midi::BuiltInSynth::standardSoundFonts();
-    const QString current = synth_.soundFontPath();
+    // A SoundFont on its way in shows already; one that fails goes back.
+    const QString wanted = changes_.wantedSoundFont();
+    const QString current = wanted.isEmpty() ? synth_.soundFontPath() : wanted;
     if (!current.isEmpty() && !paths.contains(current))
         paths.append(current);
     for (const QString &path : paths) {
@@ -204,7 +227,8 @@ void SoundSettingsPanel::refresh()
     const QSignalBlocker systems(audioSystems_);
     audioSystems_->clear();
     QStringList drivers = midi::BuiltInSynth::audioDrivers();
-    const QString driver = synth_.audioDriver();
+    const auto wantedAudio = changes_.wantedAudio();
+    const QString driver = wantedAudio ? wantedAudio->first : synth_.audioDriver();
     if (!driver.isEmpty() && !drivers.contains(driver))
         drivers.append(driver);
     for (const QString &name : drivers)
@@ -212,12 +236,12 @@ void SoundSettingsPanel::refresh()
     audioSystems_->setCurrentIndex(audioSystems_->findData(driver));
 
     const QSignalBlocker sizes(bufferSizes_);
-    const int size = synth_.periodSize();
+    const int size = wantedAudio ? wantedAudio->second : synth_.periodSize();
     if (bufferSizes_->findData(size) < 0 && size > 0)
         bufferSizes_->addItem(QStringLiteral("%1 דגימות").arg(size), size);
     bufferSizes_->setCurrentIndex(bufferSizes_->findData(size));
     // Under JACK the server's period is the buffer; ours would be ignored.
-    const bool jack = synth_.audioDriver() == u"jack";
+    const bool jack = driver == u"jack";
     bufferSizes_->setEnabled(!fixed_.periodSize && !jack);
     const double ms =
             synth_.sampleRate() > 0 ? 1000.0 * synth_.periods() * size / synth_.sampleRate() : 0.0;
@@ -230,25 +254,10 @@ void SoundSettingsPanel::refresh()
     refreshing_ = false;
 }
 
-bool SoundSettingsPanel::settle(
-        const QString &failure, const std::function<void(SoundChoice &)> &remember)
+void SoundSettingsPanel::chooseSoundFont(const QString &path)
 {
-    if (failure.isEmpty()) {
-        SoundChoice choice = LoadSoundChoice(settings_);
-        remember(choice);
-        SaveSoundChoice(settings_, choice);
-    }
-    status_->setText(failure);
-    status_->setVisible(!failure.isEmpty());
+    changes_.chooseSoundFont(path);
     refresh();
-    return failure.isEmpty();
-}
-
-bool SoundSettingsPanel::chooseSoundFont(const QString &path)
-{
-    return settle(synth_.changeSoundFont(path), [&](SoundChoice &choice) {
-        choice.soundFont = path;
-    });
 }
 
 bool SoundSettingsPanel::chooseSoundFontFile()
@@ -262,22 +271,25 @@ bool SoundSettingsPanel::chooseSoundFontFile()
         refresh();
         return false;
     }
-    return chooseSoundFont(chosen.folder + chosen.names.first());
+    chooseSoundFont(chosen.folder + chosen.names.first());
+    return true;
 }
 
-bool SoundSettingsPanel::chooseAudio(const QString &driver, int periodSize)
+void SoundSettingsPanel::chooseAudio(const QString &driver, int periodSize)
 {
-    return settle(synth_.changeAudio(driver, periodSize), [&](SoundChoice &choice) {
-        choice.audioDriver = driver;
-        choice.periodSize = periodSize;
-    });
+    changes_.chooseAudio(driver, periodSize);
+    refresh();
 }
 
 bool SoundSettingsPanel::chooseGain(double gain)
 {
-    return settle(synth_.changeGain(gain), [&](SoundChoice &choice) {
-        choice.gain = gain;
-    });
+    const QString failure = changes_.chooseGain(gain);
+    if (!failure.isEmpty())
+        showStatus(failure, true);
+    else if (!changes_.isBusy())
+        showStatus({}, false);
+    refresh();
+    return failure.isEmpty();
 }
 
 } // namespace kalidon

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/builtin_synth.h"
+#include "mixer/sound_changes.h"
 #include "shell/file_dialogs.h"
 
 #include <QGroupBox>
@@ -45,15 +46,15 @@ void ApplySoundChoice(
         const SoundChoice &choice, const SoundFixed &fixed, midi::BuiltInSynth::Options &options);
 
 // The "sound" section of the advanced options: SoundFont, audio system, buffer size with its
-// latency, and gain. Each change is made on the running synthesizer at once and remembered;
-// one that fails is shown with its reason and the previous one stays.
+// latency, and gain. Each change is handed to SoundChanges, made on the running synthesizer
+// off the organ's thread and remembered; while it is made the section says so, and one that
+// fails is shown with its reason and the previous one stays.
 class SoundSettingsPanel : public QGroupBox
 {
     Q_OBJECT
 
 public:
-    SoundSettingsPanel(midi::BuiltInSynth &synth,
-            QSettings &settings,
+    SoundSettingsPanel(SoundChanges &changes,
             SoundFixed fixed,
             DialogRunner runner = runFileDialog,
             QWidget *parent = nullptr);
@@ -68,24 +69,26 @@ public:
 
     QLabel *latency() const { return latency_; }
 
-    // The last failure's reason, empty after a change that worked.
+    // While a change is made, says so; after one that failed, why. Empty after one that took.
     QLabel *status() const { return status_; }
 
-    // Each answers whether the change was made.
-    bool chooseSoundFont(const QString &path);
+    // The SoundFont and audio changes are asked for here and made later (see SoundChanges).
+    void chooseSoundFont(const QString &path);
+    // Answers whether a file was chosen.
     bool chooseSoundFontFile();
-    bool chooseAudio(const QString &driver, int periodSize);
+    void chooseAudio(const QString &driver, int periodSize);
+    // Made at once: answers whether it took.
     bool chooseGain(double gain);
 
     // Shows what the synthesizer plays with now.
     void refresh();
 
 private:
-    // Shows the outcome of a change; a change that took is remembered through remember.
-    bool settle(const QString &failure, const std::function<void(SoundChoice &)> &remember);
+    void showStatus(const QString &text, bool failure);
+    void settled(const QString &failure);
 
+    SoundChanges &changes_;
     midi::BuiltInSynth &synth_;
-    QSettings &settings_;
     SoundFixed fixed_;
     FileDialogs dialogs_;
     QComboBox *soundFonts_ = nullptr;

@@ -3,7 +3,7 @@
 #include "organ/organ_window_names.h"
 #include "recording/timer_scheduler.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QRandomGenerator>
 
 #include <array>
@@ -169,12 +169,16 @@ void OrganController::startTune(int tune)
     organ_.noteTimer().start();
     tune_ = -1; // a click on the playing tune starts it over, and says so
     setTune(tune);
-    playMidiFile(folders_.find(QString::fromLatin1(tunes[static_cast<std::size_t>(tune)].file)));
+    const QString file = QString::fromLatin1(tunes[static_cast<std::size_t>(tune)].file);
+    const QString found = folders_.find(file);
+    // A tune that is nowhere is still asked for, so the player can say what is missing.
+    playMidiFile(found.isEmpty() ? QDir(folders_.data).filePath(file) : found);
 }
 
 bool OrganController::playMidiFile(const QString &path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path) || !mciSendString)
+    // The player refuses what is not there, and says why.
+    if (path.isEmpty() || !mciSendString)
         return false;
     mciSendString(QStringLiteral("stop midi"));
     mciSendString(QStringLiteral("close midi"));

@@ -1,8 +1,11 @@
 #include "shell/instance_lock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace kalidon {
 
@@ -20,6 +23,11 @@ InstanceLock::Outcome InstanceLock::lockOne(const QString &folder, std::unique_p
     if (folder.isEmpty())
         return Outcome::Unusable;
     const QString path = QDir(folder).filePath(QString::fromLatin1(fileName));
+    // QLockFile reads a lock it finds, and a pipe in its place would block that for ever;
+    // a name that holds no regular file is no lock of ours.
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return Outcome::Unusable;
     lock = std::make_unique<QLockFile>(path);
     // Never by age: a program that has run for days still holds its lock. A lock is stale
     // only when the process it names is gone or is another program, which QLockFile checks

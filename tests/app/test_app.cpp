@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 class TestApp : public QObject
@@ -24,6 +25,8 @@ private slots:
     void secondStartRefused_data();
     void secondStartRefused();
     void crashedProgramDoesNotBlockTheNext();
+    void settingsThatAreNotAFile_data();
+    void settingsThatAreNotAFile();
 };
 
 namespace {
@@ -346,6 +349,64 @@ void TestApp::crashedProgramDoesNotBlockTheNext()
             QStringLiteral(KALIDON_BINARY), env);
     const bool ran = runUntilPlaying(next, wav);
     QVERIFY2(ran, next->readAllStandardError().constData());
+}
+
+void TestApp::settingsThatAreNotAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("signalAfterMs"); // -1: once the organ plays
+    QTest::newRow("a pipe") << "fifo" << -1;
+    QTest::newRow("a folder") << "folder" << -1;
+    QTest::newRow("a pipe, SIGTERM at once") << "fifo" << 0;
+    QTest::newRow("a pipe, SIGTERM during start-up") << "fifo" << 150;
+}
+
+// The settings file is a pipe or a folder: the organ starts all the same, says so once, and
+// leaves it as it is; SIGTERM ends it at any moment.
+void TestApp::settingsThatAreNotAFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, signalAfterMs);
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(config + QStringLiteral("/Kalidon")));
+    const QString settings = config + QStringLiteral("/Kalidon/Kalidon.conf");
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(settings));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    const QString wav = dir.filePath(QStringLiteral("played.wav"));
+    QProcess *p = start({"--program-folder", dir.filePath("program"), "--audio-file", wav,
+                                "--soundfont", timidity},
+            this, QStringLiteral(KALIDON_BINARY), env);
+    QVERIFY(p->waitForStarted(20000));
+    if (signalAfterMs < 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav).size() > 44, 20000);
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (said += p->readAllStandardError()).contains("settings file"), 20000);
+        QCOMPARE(said.count("settings file"), 1);
+    } else {
+        QTest::qWait(signalAfterMs);
+    }
+    ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
+    QVERIFY(p->waitForFinished(20000));
+    if (signalAfterMs < 0) {
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
+
+    struct stat info = {};
+    QCOMPARE(::stat(QFile::encodeName(settings).constData(), &info), 0);
+    QVERIFY(kind == u"fifo" ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode));
+    QCOMPARE(QDir(config + QStringLiteral("/Kalidon"))
+                     .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("Kalidon.conf")});
+    if (kind == u"folder")
+        QVERIFY(QDir(settings).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 }
 
 QTEST_MAIN(TestApp)

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace kalidon;
 
@@ -66,6 +67,7 @@ private slots:
     void organShownWhenTheSplashTimeIsUp();
     void powerOffEndsInOrder_data();
     void powerOffEndsInOrder();
+    void unusableFilesAreToldOnce();
 };
 
 void TestStartup::initTestCase()
@@ -335,6 +337,65 @@ void TestStartup::powerOffEndsInOrder()
     QCOMPARE(QFileInfo(options.audioFile).size(), finished);
     program.powerOff();
     QCOMPARE(steps.size(), 3); // a second power-off only quits again
+}
+
+// A settings file that is a pipe, a SoundFont cut short and a tune that is not a tune: each
+// is named once over the organ, in Hebrew; the pipe is neither opened nor replaced, the
+// standard SoundFont plays in place of the one cut short, and the organ is usable.
+void TestStartup::unusableFilesAreToldOnce()
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("Kalidon.conf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString cut = dir.filePath(QStringLiteral("cut.sf2"));
+    {
+        QFile out(cut);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(contentsOf(timidity).left(100000));
+    }
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("program/effect")));
+    {
+        QFile tune(dir.filePath(QStringLiteral("program/effect/1mid.mid")));
+        QVERIFY(tune.open(QIODevice::WriteOnly));
+        tune.write("not a tune at all");
+    }
+    Options options;
+    options.soundFont = cut;
+    options.audioFile = dir.filePath(QStringLiteral("played.wav"));
+    const Folders folders{dir.filePath(QStringLiteral("program")), Folders::locateData()};
+    QStringList told;
+    {
+        Program program(options, folders, nullptr, pipe);
+        program.quit = [] {};
+        program.showNotice = [&told](QWidget *, const QString &text) {
+            told.append(text);
+        };
+        program.synth().waitUntilLoaded();
+        program.showOrgan();
+        // Both in one box.
+        QTRY_COMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(pipe) && told[0].contains(u"הגדרות"), qPrintable(told[0]));
+        QVERIFY2(told[0].contains(cut) && told[0].contains(u"קטוע"), qPrintable(told[0]));
+        // Whatever the machine's standard SoundFont, the one cut short is not what plays.
+        QVERIFY(program.synth().soundFontPath() != cut);
+
+        // Chosen in the options, kept for the run only.
+        program.settings().setValue(QStringLiteral("more/chk1"), QStringLiteral("1"));
+        QCOMPARE(program.settings().value(QStringLiteral("more/chk1")).toString(),
+                QStringLiteral("1"));
+
+        OrganController &controller = program.organWindow().controller();
+        controller.startTune(0);
+        controller.startTune(0);
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told[1].contains(QStringLiteral("1mid.mid")) && told[1].contains(u"MIDI"),
+                qPrintable(told[1]));
+        program.powerOff();
+    }
+    struct stat info = {};
+    QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    QVERIFY(!QFileInfo::exists(pipe + QStringLiteral(".lock")));
 }
 
 QTEST_MAIN(TestStartup)

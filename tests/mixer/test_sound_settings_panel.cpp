@@ -15,7 +15,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
+
+#include <semaphore>
 
 using namespace kalidon;
 using midi::BuiltInSynth;
@@ -49,6 +52,7 @@ private slots:
     void commandLineWins();
     void soundFontFromTheDialog();
     void bufferSizeShowsLatency();
+    void wheelBurstIsMadeOnceOffTheWindowsThread();
     void fixedControlsAreDisabled();
     void longRefusalShowsWhole();
 };
@@ -120,13 +124,14 @@ void TestSoundSettingsPanel::commandLineWins()
     QCOMPARE(options.preferredDriver, expectedDriver);
     QCOMPARE(options.settings, expectedSettings);
 
-    // A remembered SoundFont that has since gone is passed over.
+    // A remembered SoundFont that has since gone is still asked for, so the synthesizer
+    // can say it is gone when it falls back.
     QTemporaryDir dir;
     BuiltInSynth::Options without;
     SoundChoice gone;
     gone.soundFont = dir.filePath(QStringLiteral("gone.sf2"));
     ApplySoundChoice(gone, SoundFixed{}, without);
-    QCOMPARE(without.soundFont, QString());
+    QCOMPARE(without.soundFont, gone.soundFont);
 }
 
 // Other SoundFonts come through the open dialog; a bad one is refused with its reason and
@@ -145,13 +150,15 @@ void TestSoundSettingsPanel::soundFontFromTheDialog()
     QString answer;
     auto synth = midi::offline();
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    SoundSettingsPanel panel(*synth, settings, {}, [&answer](const DialogRequest &) {
+    SoundChanges changes(*synth, settings);
+    SoundSettingsPanel panel(changes, {}, [&answer](const DialogRequest &) {
         return answer.isEmpty() ? QStringList() : QStringList{answer};
     });
     QCOMPARE(panel.soundFonts()->currentData().toString(), midi::testSoundFont());
 
     answer = bad;
-    QVERIFY(!panel.chooseSoundFontFile());
+    QVERIFY(panel.chooseSoundFontFile());
+    QTRY_VERIFY(!changes.isBusy());
     QVERIFY2(isHebrew(panel.status()->text()), qPrintable(panel.status()->text()));
     QCOMPARE(synth->soundFontPath(), midi::testSoundFont());
     QCOMPARE(panel.soundFonts()->currentData().toString(), midi::testSoundFont());
@@ -159,6 +166,7 @@ void TestSoundSettingsPanel::soundFontFromTheDialog()
 
     answer = copy;
     QVERIFY(panel.chooseSoundFontFile());
+    QTRY_VERIFY(!changes.isBusy());
     QCOMPARE(panel.status()->text(), QString());
     QCOMPARE(synth->soundFontPath(), copy);
     QCOMPARE(panel.soundFonts()->currentData().toString(), copy);
@@ -175,7 +183,8 @@ void TestSoundSettingsPanel::bufferSizeShowsLatency()
     QTemporaryDir dir;
     auto synth = fileCard(dir);
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    SoundSettingsPanel panel(*synth, settings, {});
+    SoundChanges changes(*synth, settings);
+    SoundSettingsPanel panel(changes, {});
     QCOMPARE(panel.bufferSizes()->currentData().toInt(), 256);
     // 3 × 256 / 44100 s
     QVERIFY2(panel.latency()->text().contains(QStringLiteral("17.4")),
@@ -184,6 +193,7 @@ void TestSoundSettingsPanel::bufferSizeShowsLatency()
     const int index = panel.bufferSizes()->findData(1024);
     QVERIFY(index >= 0);
     panel.bufferSizes()->activated(index);
+    QTRY_VERIFY(!changes.isBusy());
     QCOMPARE(synth->periodSize(), 1024);
     QCOMPARE(synth->audioDriver(), QStringLiteral("file"));
     QVERIFY2(panel.latency()->text().contains(QStringLiteral("69.7")),
@@ -197,12 +207,67 @@ void TestSoundSettingsPanel::bufferSizeShowsLatency()
     QCOMPARE(LoadSoundChoice(settings).gain, 1.2);
 }
 
+// The mouse wheel over the buffer size steps through four sizes: the sound card is opened
+// again once, at the last, and on another thread: the window goes on answering meanwhile.
+void TestSoundSettingsPanel::wheelBurstIsMadeOnceOffTheWindowsThread()
+{
+    QTemporaryDir dir;
+    auto synth = fileCard(dir);
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    SoundChanges changes(*synth, settings);
+    std::counting_semaphore<8> release(0);
+    changes.beforeEachChange = [&release] {
+        release.acquire();
+    };
+    // A failed check leaves this test before the change is let go.
+    const std::unique_ptr<void, std::function<void(void *)>> letGo(&release, [&release](void *) {
+        release.release(8);
+    });
+    SoundSettingsPanel panel(changes, {});
+    QComboBox *sizes = panel.bufferSizes();
+    for (int step = 0; step < 4; ++step) {
+        const QPointF at = sizes->rect().center();
+        // Downwards: to the larger sizes.
+        QWheelEvent wheel(at, sizes->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sizes, &wheel);
+    }
+    QCOMPARE(sizes->currentData().toInt(), 2048);
+    QCOMPARE(synth->periodSize(), 256);
+    QVERIFY(changes.isBusy());
+
+    // The change has started and is held on its own thread; this one is free: a timer
+    // fires, a note goes to the synthesizer, and the panel says a change is being made.
+    QTRY_VERIFY(!panel.status()->isHidden());
+    QVERIFY(isHebrew(panel.status()->text()));
+    bool ticked = false;
+    QTimer::singleShot(0, [&ticked] {
+        ticked = true;
+    });
+    QTRY_VERIFY(ticked);
+    synth->send(midi::packShort(0x90, 60, 100));
+    synth->send(midi::packShort(0x80, 60, 0));
+    QVERIFY(changes.isBusy());
+    QCOMPARE(sizes->currentData().toInt(), 2048);
+
+    release.release();
+    QTRY_VERIFY(!changes.isBusy());
+    QCOMPARE(changes.made(), 1);
+    QCOMPARE(synth->periodSize(), 2048);
+    QCOMPARE(synth->audioDriver(), QStringLiteral("file"));
+    QVERIFY(synth->canSound());
+    QCOMPARE(LoadSoundChoice(settings).periodSize, 2048);
+    QVERIFY(panel.status()->isHidden());
+    QCOMPARE(sizes->currentData().toInt(), 2048);
+}
+
 void TestSoundSettingsPanel::fixedControlsAreDisabled()
 {
     QTemporaryDir dir;
     auto synth = midi::offline();
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    SoundSettingsPanel panel(*synth, settings,
+    SoundChanges changes(*synth, settings);
+    SoundSettingsPanel panel(changes,
             SoundFixedBy(midi::testSoundFont(), {QStringLiteral("synth.gain=1")}, QString()));
     QVERIFY(!panel.soundFonts()->isEnabled());
     QVERIFY(!panel.gainBox()->isEnabled());
@@ -226,8 +291,9 @@ void TestSoundSettingsPanel::longRefusalShowsWhole()
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     OptionsWindow window(out, settings);
     auto synth = midi::offline();
+    SoundChanges changes(*synth, settings);
     QString answer = bad;
-    auto *panel = new SoundSettingsPanel(*synth, settings, {}, [&answer](const DialogRequest &) {
+    auto *panel = new SoundSettingsPanel(changes, {}, [&answer](const DialogRequest &) {
         return QStringList{answer};
     });
     window.addSection(panel);
@@ -244,7 +310,8 @@ void TestSoundSettingsPanel::longRefusalShowsWhole()
         return statusWhole && panel->geometry().bottom() < back->y()
                 && back->geometry().bottom() < window.height();
     };
-    QVERIFY(!panel->chooseSoundFontFile());
+    QVERIFY(panel->chooseSoundFontFile());
+    QTRY_VERIFY(!changes.isBusy());
     QVERIFY(panel->status()->heightForWidth(panel->status()->width())
             > 2 * panel->status()->fontMetrics().height());
     QTRY_VERIFY(showsWhole());
@@ -253,6 +320,7 @@ void TestSoundSettingsPanel::longRefusalShowsWhole()
 
     answer = midi::testSoundFont();
     QVERIFY(panel->chooseSoundFontFile());
+    QTRY_VERIFY(!changes.isBusy());
     QTRY_COMPARE(window.height(), before);
     QVERIFY(panel->status()->isHidden());
     QVERIFY(showsWhole());

@@ -166,7 +166,10 @@ void TestTunes::missingTuneFile()
     Rig r(empty.path());
     r.w.controller().startTune(2);
     QVERIFY(r.playing(2));
-    QVERIFY(r.commands.isEmpty());
+    // Asked for all the same, so the player can say what is missing.
+    const QString path = QDir(empty.path()).filePath(QStringLiteral("effect/3mid.mid"));
+    QCOMPARE(r.commands.mid(2, 1),
+            QStringList{QStringLiteral("open sequencer!%1 alias midi").arg(path)});
     r.runFor(231900);
     QVERIFY(!r.playing(2));
 }

@@ -4,12 +4,16 @@
 #include "midi/midi_ports.h"
 #include "sound_probe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kalidon::midi;
 
@@ -43,6 +47,32 @@ std::unique_ptr<BuiltInSynth> fileCard(const QTemporaryDir &dir)
     return BuiltInSynth::create(o);
 }
 
+// The test SoundFont's first bytes: a sound RIFF header that promises more than is there.
+QByteArray cutShortSoundFont()
+{
+    QFile whole(testSoundFont());
+    return whole.open(QIODevice::ReadOnly) ? whole.read(100000) : QByteArray();
+}
+
+// What the process writes to its standard error while `run` runs.
+template <typename Run>
+QByteArray stderrOf(Run run)
+{
+    std::fflush(stderr);
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("stderr")));
+    const int saved = ::dup(2);
+    FILE *caught = std::fopen(path.constData(), "w");
+    ::dup2(::fileno(caught), 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(caught);
+    QFile f(QString::fromLocal8Bit(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestSoundChange : public QObject
@@ -54,6 +84,8 @@ private slots:
     void heldNoteStopsOnSoundFontChange();
     void badSoundFontKeepsThePrevious_data();
     void badSoundFontKeepsThePrevious();
+    void unusableSoundFontFallsBackToTheStandardOne_data();
+    void unusableSoundFontFallsBackToTheStandardOne();
     void audioChangeReopensTheCard();
     void failingAudioSystemKeepsThePrevious();
     void gainChangeIsHeard();
@@ -112,6 +144,7 @@ void TestSoundChange::badSoundFontKeepsThePrevious_data()
     QTest::newRow("missing") << QByteArray();
     QTest::newRow("not a SoundFont") << QByteArray("just some text\n");
     QTest::newRow("broken SoundFont") << QByteArray("RIFF\x10\0\0\0sfbkLIST", 16);
+    QTest::newRow("cut short") << cutShortSoundFont();
 }
 
 void TestSoundChange::badSoundFontKeepsThePrevious()
@@ -131,6 +164,58 @@ void TestSoundChange::badSoundFontKeepsThePrevious()
     QCOMPARE(synth->soundFontPath(), testSoundFont());
     QVERIFY(synth->canSound());
     QVERIFY(!isSilent(noteLevel(*synth)));
+}
+
+void TestSoundChange::unusableSoundFontFallsBackToTheStandardOne_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("cut short") << "cut";
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("a pipe") << "fifo";
+    QTest::newRow("a folder") << "folder";
+}
+
+// The SoundFont of the settings cannot be used: the standard one plays instead, and one
+// Hebrew sentence names both and why, with nothing on the terminal from the libraries.
+void TestSoundChange::unusableSoundFontFallsBackToTheStandardOne()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("chosen.sf2"));
+    if (kind == u"cut") {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(cutShortSoundFont());
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkpath(bad));
+    }
+    BuiltInSynth::Options o = testSynthOptions(BuiltInSynth::Output::Offline);
+    o.soundFont = bad;
+    o.fallbackSoundFont = testSoundFont();
+    o.loadInBackground = true;
+    std::unique_ptr<BuiltInSynth> synth;
+    const QByteArray said = stderrOf([&] {
+        synth = BuiltInSynth::create(o);
+        synth->waitUntilLoaded();
+    });
+    QVERIFY2(said.isEmpty(), said.constData());
+    QVERIFY(synth->canSound());
+    QCOMPARE(synth->soundFontPath(), testSoundFont());
+    const QString notice = synth->soundFontNotice();
+    QVERIFY2(isHebrew(notice) && notice.contains(bad) && notice.contains(testSoundFont()),
+            qPrintable(notice));
+    QVERIFY(synth->problem().contains(bad));
+    QVERIFY(!isSilent(noteLevel(*synth)));
+
+    // With nothing to fall back on, it says so and is silent.
+    o.fallbackSoundFont.clear();
+    o.loadInBackground = false;
+    auto alone = BuiltInSynth::create(o);
+    QVERIFY(!alone->canSound());
+    QVERIFY(isHebrew(alone->soundFontNotice()));
+    QVERIFY(alone->soundFontNotice().contains(bad));
 }
 
 void TestSoundChange::audioChangeReopensTheCard()
