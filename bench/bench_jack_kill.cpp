@@ -1,19 +1,18 @@
 // The longest the user-interface thread stops answering when the JACK server the organ plays
 // through is killed: a key held on a JACK output and a MIDI keyboard on a JACK input, then
 // SIGKILL, the notice, the fall-back to the built-in synthesizer, and the preset click and
-// list that follow. A 1 ms timer on that thread stamps every turn of its event loop.
+// list that follow.
 #include "bench.h"
 #include "jack_test_server.h"
 #include "midi/system_ports.h"
 #include "mixer/midi_input.h"
 #include "organ/organ_controller.h"
 #include "synth/sound_probe.h"
+#include "ui_stall.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -74,36 +73,28 @@ std::vector<Figure> stallOnJackKill()
     organ.organ().PressKey(24);
     keyboard.send({0x90, 50, 100});
 
-    QElapsedTimer since;
-    qint64 last = 0;
-    qint64 worst = 0;
-    QTimer stamp;
-    QObject::connect(&stamp, &QTimer::timeout, [&] {
-        const qint64 now = since.nsecsElapsed();
-        worst = std::max(worst, now - last);
-        last = now;
-    });
-    stamp.start(1);
-    since.start();
-    QElapsedTimer loop;
-    loop.start();
-    bool killed = false;
-    while (loop.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        if (!killed && loop.elapsed() >= 300) {
-            server.kill(SIGKILL);
-            killed = true;
-        }
-        if (told && loop.elapsed() >= 1000) {
-            organ.organ().ReleaseKey(24);
-            organ.organ().SelectPreset(2); // a user's next click
-            told = false;
-        }
-    }
-    stamp.stop();
+    // The user's next click comes once the loss is told.
+    bool clicked = false;
+    QElapsedTimer sinceKill;
+    const double worst = worstUiStallMs(
+            [&] {
+                server.kill(SIGKILL);
+                sinceKill.start();
+            },
+            [&] {
+                if (told && !clicked) {
+                    organ.organ().ReleaseKey(24);
+                    organ.organ().SelectPreset(2);
+                    clicked = true;
+                }
+                return clicked && input.chosen().isEmpty() && sinceKill.elapsed() > 1500;
+            },
+            {}, 10000);
+    if (worst < 0)
+        return failed("the loss was not told");
     if (!input.chosen().isEmpty() || out.currentName() != QStringLiteral("סינתיסייזר מובנה"))
         return failed("the organ did not let go of the killed server");
-    return {{QStringLiteral("ui_stall_jack_kill_ms"), double(worst) / 1e6, QStringLiteral("ms")}};
+    return {{QStringLiteral("ui_stall_jack_kill_ms"), worst, QStringLiteral("ms")}};
 }
 
 const Registration registered({QStringLiteral("ui_stall_jack_kill_ms")}, &stallOnJackKill);

@@ -1,6 +1,7 @@
 #include "midi/builtin_synth.h"
 
 #include "common/shown_path.h"
+#include "midi/jack_client.h"
 #include "midi/midi_ports.h"
 #include "midi/wav_writer.h"
 
@@ -51,9 +52,6 @@ void keepLastError(int level, const char *message, void *)
 // to the terminal; what they are about is said in our own words where it matters.
 void quietGlib(const gchar *, GLogLevelFlags, const gchar *, gpointer) { }
 
-// libjack prints every failed connection (the JACK driver's, the probe's).
-void quietJack(const char *) { }
-
 void installLog()
 {
     static std::once_flag once;
@@ -61,8 +59,7 @@ void installLog()
         for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
             fluid_set_log_function(level, keepLastError, nullptr);
         g_log_set_default_handler(quietGlib, nullptr);
-        jack_set_error_function(&quietJack);
-        jack_set_info_function(&quietJack);
+        silenceJack(); // every failed connection (the JACK driver's, the probe's)
     });
 }
 

@@ -1,6 +1,5 @@
 #include "midi/jack_client.h"
 
-#include <cstdlib>
 #include <jack/jack.h>
 
 namespace kalidon::midi {
@@ -32,9 +31,6 @@ void silenceJack()
 {
     jack_set_error_function(&quietJack);
     jack_set_info_function(&quietJack);
-    // Whatever asks libjack for a client (ours, FluidSynth's audio driver) finds out at once
-    // that no server runs, instead of starting one.
-    setenv("JACK_NO_START_SERVER", "1", 0);
 }
 
 std::unique_ptr<JackClient> JackClient::open(const std::string &name)
