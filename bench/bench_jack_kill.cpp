@@ -22,7 +22,7 @@ namespace {
 
 std::vector<Figure> failed(const char *why)
 {
-    std::printf("ui_stall_jack_kill_ms FAILED (%s)\n", why);
+    std::fprintf(stderr, "ui_stall_jack_kill_ms: %s\n", why);
     return {};
 }
 

@@ -1,13 +1,13 @@
 // Playback timing against real time on the real timer scheduler, and the cost of one
 // recorded press when the whole working file is rewritten.
 #include "bench.h"
-#include "stamping_ports.h"
 #include "midi/midi_ports.h"
 #include "organ/organ.h"
 #include "recording/player.h"
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
 #include "recording/timer_scheduler.h"
+#include "stamping_ports.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -17,7 +17,6 @@
 
 namespace kalidon::bench {
 namespace {
-
 
 class OrganTarget final : public PlaybackTarget
 {
@@ -46,7 +45,9 @@ private:
 constexpr int notes = 1000;
 constexpr int gapMs = 20;
 
-// Lateness of every note against the first note plus the ideal sum of the pauses, in ms.
+// Lateness of every note against the schedule: the moment play was asked for plus the ideal
+// sum of the pauses, in ms. (Measured from the first note, one late first note would make
+// every later one look early.)
 std::vector<double> playAtTempo(const QString &file, int tempo)
 {
     StampingPorts ports;
@@ -64,6 +65,7 @@ std::vector<double> playAtTempo(const QString &file, int tempo)
         if (!playing)
             loop.quit();
     });
+    const steady::time_point start = steady::now();
     player.play();
     if (player.isPlaying())
         loop.exec();
@@ -72,8 +74,7 @@ std::vector<double> playAtTempo(const QString &file, int tempo)
     std::vector<double> late;
     for (std::size_t k = 0; k < ports.noteOns.size(); ++k) {
         const double at =
-                std::chrono::duration<double, std::milli>(ports.noteOns[k] - ports.noteOns.front())
-                        .count();
+                std::chrono::duration<double, std::milli>(ports.noteOns[k] - start).count();
         late.push_back(at - pause * static_cast<double>(k));
     }
     return late;
