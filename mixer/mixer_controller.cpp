@@ -8,8 +8,11 @@
 
 namespace kalidon {
 
-MixerController::MixerController(OrganWindow &organ, midi::MIDI_OUT &out,
-        const Folders &folders, QSettings &settings, QObject *parent)
+MixerController::MixerController(OrganWindow &organ,
+        midi::MIDI_OUT &out,
+        const Folders &folders,
+        QSettings &settings,
+        QObject *parent)
     : QObject(parent),
       organ_(organ),
       out_(out),
@@ -60,13 +63,27 @@ MixerController::~MixerController()
 MixerWindow &MixerController::createMixer()
 {
     auto *mixer = new MixerWindow(
-            out_, [this] { return organ_.controller().volume(); }, animationFile_, &organ_);
+            out_,
+            [this] {
+                return organ_.controller().volume();
+            },
+            animationFile_, &organ_);
     connect(mixer, &MixerWindow::closeClicked, this, &MixerController::onMixerCloseClicked);
     connect(mixer, &MixerWindow::instrumentChosen, this, [this](int program) {
         organ_.organ().mixerProgram = program;
     });
     mixer_ = mixer;
     return *mixer;
+}
+
+std::unique_ptr<MixerWindow> MixerController::mixerForPicture() const
+{
+    return std::make_unique<MixerWindow>(
+            out_,
+            [this] {
+                return organ_.controller().volume();
+            },
+            animationFile_, &organ_, MixerWindow::Use::Picture);
 }
 
 void MixerController::destroyMixer()

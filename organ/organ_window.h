@@ -169,6 +169,8 @@ private:
 
     // Computer keyboard.
     bool handleKeyEvent(QKeyEvent *event);
+    // Whether a key event for another of the program's windows plays the organ.
+    bool playsFromWindow(const QWidget *target, const QKeyEvent &event) const;
     void releaseKeyboardKeys();
 
     // Mouse on the keys and on the background.
