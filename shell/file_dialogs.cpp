@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTreeView>
 
 namespace kalidon {
 
@@ -30,6 +33,21 @@ void keepPatternsInOrder(QFileDialog &dialog)
     }
 }
 
+// Wide enough that the size and date columns show whole next to a fair name column; the
+// folder box shows its paths left to right, so "/home/dana" keeps its slash in front.
+void showWhole(QFileDialog &dialog)
+{
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    if (auto *folders = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo")))
+        folders->setLayoutDirection(Qt::LeftToRight);
+    const QSize wanted(760, 440);
+    dialog.resize(dialog.sizeHint().expandedTo(wanted));
+}
+
 bool confirmReplace(QWidget *owner, const QString &path)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("קלידון"),
@@ -47,6 +65,13 @@ bool confirmReplace(QWidget *owner, const QString &path)
 }
 } // namespace
 
+QString UserFilesFolder()
+{
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    const QString folder = !music.isEmpty() && QDir().mkpath(music) ? music : QDir::homePath();
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
 QStringList runFileDialog(const DialogRequest &request)
 {
     QStringList filters{request.filter};
@@ -60,8 +85,8 @@ QStringList runFileDialog(const DialogRequest &request)
         shown.remove(QChar(0x200E));
         return static_cast<int>(filters.indexOf(shown));
     };
-    QFileDialog dialog(
-            request.owner, request.title, request.folder, filters.join(QStringLiteral(";;")));
+    const QString folder = request.folder.isEmpty() ? UserFilesFolder() : request.folder;
+    QFileDialog dialog(request.owner, request.title, folder, filters.join(QStringLiteral(";;")));
     dialog.setObjectName(QLatin1String(fileDialogName));
     dialog.setOption(QFileDialog::DontResolveSymlinks);
     int type = 0;
@@ -92,6 +117,7 @@ QStringList runFileDialog(const DialogRequest &request)
     if (!request.selected.isEmpty())
         dialog.selectFile(request.selected);
     keepPatternsInOrder(dialog);
+    showWhole(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     QStringList chosen = dialog.selectedFiles();
@@ -130,13 +156,18 @@ Selection FileDialogs::chooseFileToSave(QWidget *owner, const DialogSettings &se
     return s;
 }
 
-Selection FileDialogs::choose(const DialogRequest &request)
+Selection FileDialogs::choose(const DialogRequest &given)
 {
+    DialogRequest request = given;
+    // The folder the user went to last, while it is there.
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
+        request.folder = lastFolder_;
     const QStringList paths = runner_(request);
     Selection s;
     if (paths.isEmpty() || paths.size() > maxNames)
         return s;
     const QString folder = QFileInfo(paths.front()).absolutePath();
+    lastFolder_ = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     for (const QString &path : paths)
         s.names.append(QFileInfo(path).fileName());
     s.count = static_cast<int>(s.names.size());

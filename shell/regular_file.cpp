@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,32 @@ RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes)
     return result;
 }
 
+RegularFileRead ProbeRegularFile(const QString &path)
+{
+    constexpr qint64 anySize = std::numeric_limits<qint64>::max();
+    if (path.isEmpty())
+        return Failed(Status::Missing);
+    const QByteArray name = QFile::encodeName(path);
+    FileStatus info{};
+    if (::stat(name.constData(), &info) != 0)
+        return Failed(
+                errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, errno);
+    if (const Status judged = Judge(info, anySize); judged != Status::Read)
+        return Failed(judged);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return Failed(errno == ENOENT ? Status::Missing : Status::Unreadable, errno);
+    RegularFileRead result;
+    if (::fstat(fd, &info) != 0)
+        result = Failed(Status::Unreadable, errno);
+    else if (const Status judged = Judge(info, anySize); judged != Status::Read)
+        result = Failed(judged);
+    else
+        result.status = Status::Read;
+    ::close(fd);
+    return result;
+}
+
 // Qt 6.4's QSaveFile::commit() closes without looking at what its last flush did, so a
 // full disk would swap a cut-off file in for the old one. Flushing first catches that; an
 // uncommitted QSaveFile throws its temporary file away.
@@ -107,8 +134,10 @@ bool WriteWhole(QSaveFile &file, const QByteArray &bytes)
     return file.write(bytes) == bytes.size() && file.flush() && file.commit();
 }
 
-bool InstallShippedFile(const QString &programFolder, const QString &dataFolder,
-        const QString &name, qint64 maxBytes)
+bool InstallShippedFile(const QString &programFolder,
+        const QString &dataFolder,
+        const QString &name,
+        qint64 maxBytes)
 {
     if (programFolder.isEmpty())
         return false;
