@@ -267,10 +267,14 @@ void TestHelpWindows::linksRequestTheRightAddresses()
     QCOMPARE(opener.asked,
             (QList<QUrl>{QUrl(QString::fromLatin1(webAddresses.makerSite)),
                     QUrl(QString::fromLatin1(webAddresses.productPage)),
-                    QUrl(QStringLiteral("mailto:%1?subject=Kalidon")
+                    QUrl(QStringLiteral("mailto:%1?subject=קלידון")
                                     .arg(QLatin1String(webAddresses.supportMail))),
                     QUrl::fromLocalFile(QStringLiteral("/tmp/a b/!קרא-אותי.txt"))}));
     QVERIFY(opener.told.isEmpty());
+    // As the mail program gets it: the subject percent-encoded in UTF-8.
+    QCOMPARE(opener.asked.at(2).toEncoded(),
+            QByteArray("mailto:") + webAddresses.supportMail
+                    + "?subject=%D7%A7%D7%9C%D7%99%D7%93%D7%95%D7%9F");
 }
 
 void TestHelpWindows::nothingAnswersShowsTheAddress()
