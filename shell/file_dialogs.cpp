@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 namespace kalidon {
@@ -33,17 +35,55 @@ void keepPatternsInOrder(QFileDialog &dialog)
     }
 }
 
+// Draws the folder box's path between left-to-right marks, as shownPath does in messages:
+// laid out right to left, "/home/dana" would read "home/dana/".
+class PathInOrderStyle : public QProxyStyle
+{
+public:
+    void drawItemText(QPainter *painter,
+            const QRect &rect,
+            int flags,
+            const QPalette &palette,
+            bool enabled,
+            const QString &text,
+            QPalette::ColorRole role) const override
+    {
+        QProxyStyle::drawItemText(
+                painter, rect, flags, palette, enabled, QChar(0x200E) + text + QChar(0x200E), role);
+    }
+};
+
+// The details' size, type and date columns, which mix digits and Latin words, in their own
+// order ("12 bytes", not "bytes 12").
+class DetailsInOrder : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() > 0 && !option->text.isEmpty())
+            option->text = QChar(0x200E) + option->text + QChar(0x200E);
+    }
+};
+
 // Wide enough that the size and date columns show whole next to a fair name column; the
-// folder box shows its paths left to right, so "/home/dana" keeps its slash in front.
+// folder box keeps its paths in order.
 void showWhole(QFileDialog &dialog)
 {
     if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
         QHeaderView *header = details->header();
         for (int column = 1; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        details->setItemDelegate(new DetailsInOrder(details));
     }
-    if (auto *folders = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo")))
-        folders->setLayoutDirection(Qt::LeftToRight);
+    if (auto *folders = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo"))) {
+        auto *style = new PathInOrderStyle;
+        style->setParent(&dialog);
+        folders->setStyle(style);
+    }
     const QSize wanted(760, 440);
     dialog.resize(dialog.sizeHint().expandedTo(wanted));
 }

@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace kalidon;
@@ -60,6 +62,7 @@ private slots:
     void loadTakesExactlyOneExistingFile();
     void saveAndLoadRoundTrip();
     void realDialogIsOwnedByTheWindow();
+    void realDialogStartsInTheMusicFolderShowingItWhole();
     void realSaveDialogAsksAboutTheFileReallyWritten_data();
     void realSaveDialogAsksAboutTheFileReallyWritten();
     void repeatCountDialog();
@@ -310,6 +313,47 @@ void TestRecordingSaveLoad::realDialogIsOwnedByTheWindow()
     QCOMPARE(seenTitle, request.title);
     QCOMPARE(seenSuffix, QString("rec"));
     QVERIFY(seenModal);
+}
+
+// No folder given: the dialog opens in the music folder (made if missing); its details show
+// a file's size and date whole, in their own order.
+void TestRecordingSaveLoad::realDialogStartsInTheMusicFolderShowingItWhole()
+{
+    const QString music = home_.filePath(QStringLiteral("Music"));
+    QDir(music).removeRecursively();
+    QCOMPARE(UserFilesFolder(), music + u'/');
+    QVERIFY(QFileInfo(music).isDir());
+    QVERIFY(Rig::write(QDir(music).filePath(QStringLiteral("tune.rec")), QByteArray(101, '0')));
+    QWidget owner;
+    owner.setGeometry(300, 200, 640, 480);
+    DialogRequest request{DialogRequest::Kind::Open, &owner,
+            QStringLiteral("בחר קובץ ניגון לפתיחה"), recordingFilter, QString(), QString(),
+            QString(), {}, nullptr};
+    QString seenFolder;
+    QStringList cut;
+    int rows = 0;
+    QTimer::singleShot(200, [&] {
+        if (auto *dialog = owner.findChild<QFileDialog *>()) {
+            seenFolder = dialog->directory().absolutePath();
+            if (auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+                const QModelIndex root = details->rootIndex();
+                rows = details->model()->rowCount(root);
+                for (int column = 1; column < 4 && rows > 0; ++column) {
+                    const QModelIndex cell = details->model()->index(0, column, root);
+                    const QString text = cell.data().toString();
+                    if (details->fontMetrics().horizontalAdvance(text)
+                            > details->header()->sectionSize(column))
+                        cut << text;
+                }
+            }
+        }
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    QVERIFY(runFileDialog(request).isEmpty());
+    QCOMPARE(seenFolder, music);
+    QCOMPARE(rows, 1);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
 }
 
 void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten_data()

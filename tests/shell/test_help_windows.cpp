@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace kalidon;
@@ -313,8 +314,23 @@ void TestHelpWindows::faqLinks()
     QCOMPARE(opener.asked,
             (QList<QUrl>{Links::productPageUrl(), QUrl::fromLocalFile(readMe),
                     Links::supportMailUrl()}));
-    QCOMPARE(faq.findChild<QLabel *>(QStringLiteral("Label13"))->text(),
-            QStringLiteral("!קרא-אותי.txt"));
+    auto *readMeLink = faq.findChild<QLabel *>(QStringLiteral("Label13"));
+    QCOMPARE(readMeLink->text(), QStringLiteral("!קרא-אותי.txt"));
+    // Laid out as the label lays it out, the name reads in its own order: "!" at the left
+    // end, ".txt" at the right, not "txt.קרא-אותי!".
+    QTextLayout layout(readMeLink->text(), readMeLink->font());
+    QTextOption option;
+    option.setTextDirection(readMeLink->layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QString name = readMeLink->text();
+    const qreal bang = layout.lineAt(0).cursorToX(0);
+    const qreal dot = layout.lineAt(0).cursorToX(name.indexOf(u'.'));
+    const qreal end = layout.lineAt(0).cursorToX(name.size());
+    QVERIFY2(bang < dot && dot < end,
+            qPrintable(QStringLiteral("%1 %2 %3").arg(bang).arg(dot).arg(end)));
 }
 
 void TestHelpWindows::creditsNameEveryComponent()
