@@ -206,9 +206,10 @@ void SoundSettingsPanel::refresh()
         const QString real = realFile(path);
         if (!reals.contains(real)) {
             reals.append(real);
-            QString name = QFileInfo(real).fileName();
+            // Without ".sf2", so the mark fits beside the name; the tooltip has the path.
+            QString name = QFileInfo(real).completeBaseName();
             if (QFileInfo(path).fileName() == u"default-GM.sf2")
-                name += QStringLiteral(" (ברירת המחדל)");
+                name += QStringLiteral(" (ברירת מחדל)");
             soundFonts_->addItem(name, path);
             soundFonts_->setItemData(soundFonts_->count() - 1, real, Qt::ToolTipRole);
         }

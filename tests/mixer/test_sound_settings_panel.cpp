@@ -148,9 +148,9 @@ void TestSoundSettingsPanel::oneEntryPerSoundFontFile()
         QVERIFY2(!reals.contains(real), qPrintable(fonts->itemText(i)));
         reals << real;
         QCOMPARE(fonts->itemData(i, Qt::ToolTipRole).toString(), real);
-        if (fonts->itemText(i).endsWith(QStringLiteral(" (ברירת המחדל)"))) {
+        if (fonts->itemText(i).endsWith(QStringLiteral(" (ברירת מחדל)"))) {
             ++marked;
-            QCOMPARE(fonts->itemText(i).section(u' ', 0, 0), QFileInfo(real).fileName());
+            QCOMPARE(fonts->itemText(i).section(u' ', 0, 0), QFileInfo(real).completeBaseName());
         }
     }
     const bool hasDefault =
