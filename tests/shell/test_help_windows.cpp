@@ -137,11 +137,13 @@ void TestHelpWindows::textsKeepTheirExactSpacing_data()
                             << "אודות 'קלידון'";
     QTest::newRow("link") << "Label32"
                           << "'שאלות ותשובות נפוצות' F.A.Q";
+    // Told what is true here: the desktop's menu, not a start menu; "מזער", not a
+    // "STANDBY" button.
     QTest::newRow("three lines")
             << "Label6"
-            << "כיבוי וסגירת תוכנת קלידון\nכדי להפעיל שוב את הקלידון יש לגשת ל'התחל' - 'תוכניות' "
-               "- 'קלידון'\nאם ברצונך רק למזער את התוכנה להפעלה מאוחרת יותר - יש ללחוץ על הכפתור "
-               "מתחתיו 'STANDBY'";
+            << "כיבוי וסגירת תוכנת קלידון\nכדי להפעיל שוב את הקלידון יש לבחור 'קלידון' בתפריט "
+               "היישומים של שולחן העבודה\nאם ברצונך רק למזער את התוכנה להפעלה מאוחרת יותר - יש "
+               "ללחוץ על הכפתור 'מזער'";
 }
 
 void TestHelpWindows::textsKeepTheirExactSpacing()
