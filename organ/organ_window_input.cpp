@@ -63,15 +63,25 @@ bool OrganWindow::eventFilter(QObject *watched, QEvent *event)
     if (!target)
         return false;
     if (target->window() != this) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int code = strokeCode(translateKey(*key, useScanCodes_), *key);
+        // A key that plays ends where it began, even if a text took the keyboard meanwhile.
+        if (type == QEvent::KeyRelease && heldElsewhere_.contains(code)) {
+            if (!key->isAutoRepeat())
+                heldElsewhere_.remove(code);
+            return handleKeyEvent(key);
+        }
         // The organ's other windows play it too, with the keys that sound notes only, so
         // their own keys (the mixer's arrows, Enter, Esc) keep their meaning.
-        if (!playsFromWindow(target, *static_cast<QKeyEvent *>(event)))
+        if (!playsFromWindow(target, *key))
             return false;
         if (type == QEvent::ShortcutOverride) {
             event->accept();
             return true;
         }
-        return handleKeyEvent(static_cast<QKeyEvent *>(event));
+        if (type == QEvent::KeyPress)
+            heldElsewhere_.insert(code);
+        return handleKeyEvent(key);
     }
     if (type == QEvent::ShortcutOverride) {
         // Claim every key as typing, so no shortcut or default button takes it first.
@@ -124,6 +134,7 @@ void OrganWindow::keyUp(int keyCode)
 
 void OrganWindow::releaseKeyboardKeys()
 {
+    heldElsewhere_.clear();
     // A key held while the window lost the keyboard never gets its key-up.
     playing_.focusLost();
 }

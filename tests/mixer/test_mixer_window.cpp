@@ -271,6 +271,14 @@ void TestMixerWindow::keysInItsWindowsPlayTheOrgan()
     QTest::keyClick(&text, Qt::Key_Z);
     QCOMPARE(text.text(), QStringLiteral("z"));
     QVERIFY(r.ports.bytes().isEmpty());
+
+    // A key held down in the mixer ends its note however the keyboard moved on before the
+    // release came.
+    QTest::keyPress(list, Qt::Key_X);
+    QCOMPARE(r.ports.bytes().back(), "90 2E 64");
+    QTest::keyRelease(&text, Qt::Key_X);
+    QCOMPARE(r.ports.bytes().back(), "80 2E 00");
+    QCOMPARE(text.text(), QStringLiteral("z"));
 }
 
 void TestMixerWindow::organKeysPlayTheChosenInstrument()
