@@ -118,6 +118,7 @@ void TrayShell::minimise()
     NotesController &notes = organ_.notes();
     if (notes.isBoardOpen() && notes.board())
         notes.board()->hide();
+    optionsPopup_.hideWithOrgan();
     SlideAway(organ_);
     // Nothing that sounds stops: a tune or a recording goes on while the organ is away.
     // Hidden only where the icon can bring it back; a notification area may have come or
@@ -148,6 +149,7 @@ void TrayShell::restore()
     organ_.activateWindow();
     if (notes.isBoardOpen() && notes.board())
         notes.board()->show();
+    optionsPopup_.showWithOrgan();
 }
 
 void TrayShell::runAgain()

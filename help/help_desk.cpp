@@ -21,6 +21,12 @@ HelpDesk::HelpDesk(OrganWindow &organ, HelpSetup setup)
 void HelpDesk::showHelp()
 {
     MixerWindow *mixer = setup_.mixer ? setup_.mixer->mixer() : nullptr;
+    // A closed mixer is pictured from a window drawn for the purpose, not left blank.
+    std::unique_ptr<MixerWindow> drawn;
+    if (!mixer && setup_.mixer) {
+        drawn = setup_.mixer->mixerForPicture();
+        mixer = drawn.get();
+    }
     HelpServices services;
     HelpWindow *shown = nullptr;
     services.showFaq = [this, &shown] {

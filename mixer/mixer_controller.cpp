@@ -86,6 +86,16 @@ MixerWindow &MixerController::createMixer()
     return *mixer;
 }
 
+std::unique_ptr<MixerWindow> MixerController::mixerForPicture() const
+{
+    return std::make_unique<MixerWindow>(
+            out_,
+            [this] {
+                return organ_.controller().volume();
+            },
+            animationFile_, &organ_, MixerWindow::Use::Picture);
+}
+
 void MixerController::destroyMixer()
 {
     // Later, not now: the close button that asked for this is still inside its click.

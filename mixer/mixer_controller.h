@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QSettings;
 
@@ -27,14 +28,20 @@ class MixerController : public QObject
 
 public:
     // settings: where the options window keeps its check boxes.
-    MixerController(OrganWindow &organ, midi::MIDI_OUT &out, const Folders &folders,
-            QSettings &settings, QObject *parent = nullptr);
+    MixerController(OrganWindow &organ,
+            midi::MIDI_OUT &out,
+            const Folders &folders,
+            QSettings &settings,
+            QObject *parent = nullptr);
     ~MixerController() override;
 
     // The mixer window, shown or not; null when there is none.
     MixerWindow *mixer() const { return mixer_; }
 
     OptionsWindow *options() const { return options_; }
+
+    // A mixer to picture while none exists: built unseen, its output left alone.
+    std::unique_ptr<MixerWindow> mixerForPicture() const;
 
     // The MIDI keyboard choice the options window shows; set before the window is built.
     void setMidiInput(MidiInput *input) { midiInput_ = input; }

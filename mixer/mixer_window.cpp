@@ -50,8 +50,11 @@ QLabel *title(QWidget *parent, const QString &name, const QString &text, const Q
     return label;
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption,
-        const QString &tip, const QRect &where)
+QPushButton *button(QWidget *parent,
+        const QString &name,
+        const QString &caption,
+        const QString &tip,
+        const QRect &where)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -71,7 +74,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 MixerWindow::MixerWindow(midi::MIDI_OUT &out,
         std::function<int()> volume,
         const QString &animationFile,
-        QWidget *parent)
+        QWidget *parent,
+        Use use)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       cmd_(out),
       volume_(std::move(volume))
@@ -84,7 +88,8 @@ MixerWindow::MixerWindow(midi::MIDI_OUT &out,
     // The outline comes from the window's picture, which then shows as its background.
     const QImage picture(QStringLiteral(":/kalidon/mixer/mixer.png"));
     ShapeWindow(*this, picture, mixerKeyColour);
-    refreshDevices();
+    if (use == Use::Playing)
+        refreshDevices();
     background_ = QPixmap::fromImage(picture);
     animation_->load(animationFile);
 }
@@ -105,8 +110,8 @@ void MixerWindow::buildControls()
     title(this, mixer_names::devicesTitle, QStringLiteral("התקנים"),
             twipsRect(840, 2880, 1875, 195));
     connect(devices_, &QListWidget::currentRowChanged, this, &MixerWindow::onDeviceRowChanged);
-    auto *play = button(this, mixer_names::play, QStringLiteral("נגן"), {},
-            twipsRect(5640, 2880, 555, 255));
+    auto *play = button(
+            this, mixer_names::play, QStringLiteral("נגן"), {}, twipsRect(5640, 2880, 555, 255));
     connect(play, &QPushButton::clicked, this, &MixerWindow::onPlayClicked);
 
     instruments_ = new QListWidget(this);
@@ -140,7 +145,8 @@ void MixerWindow::buildControls()
 
     keyStrip_ = new KeyStrip(cmd_, volume_, this);
     keyStrip_->setGeometry(twipsRect(3000, 360, 435, 1425));
-    title(this, mixer_names::keyStripTitle, QStringLiteral("ניגון"), twipsRect(3000, 180, 390, 195));
+    title(this, mixer_names::keyStripTitle, QStringLiteral("ניגון"),
+            twipsRect(3000, 180, 390, 195));
     bender_ = new BenderStrip(cmd_, this);
     bender_->setGeometry(twipsRect(3600, 360, 615, 1440));
     title(this, mixer_names::benderTitle, QStringLiteral("עירבול"), twipsRect(3600, 180, 660, 195));
@@ -211,7 +217,10 @@ void MixerWindow::onMuteClicked()
 
 void MixerWindow::onPlayClicked()
 {
+    // The same note as a preview, tracked with it so closing the window ends it.
+    stopPreview();
     cmd_.MidiNoteOn(0, previewNote, 127);
+    previewSounding_ = true;
 }
 
 void MixerWindow::paintEvent(QPaintEvent *)

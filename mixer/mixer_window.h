@@ -24,12 +24,17 @@ class MixerWindow : public QWidget
     Q_OBJECT
 
 public:
+    // Playing: the window the user opens. Picture: one drawn only to be pictured (the help),
+    // which leaves the MIDI output alone.
+    enum class Use { Playing, Picture };
+
     // volume: the organ's, used as velocity. The window loads as it is built: outline,
     // devices (the chosen one re-opened), background and animation.
     MixerWindow(midi::MIDI_OUT &out,
             std::function<int()> volume,
             const QString &animationFile,
-            QWidget *parent = nullptr);
+            QWidget *parent = nullptr,
+            Use use = Use::Playing);
     ~MixerWindow() override;
 
     // What the controls do.

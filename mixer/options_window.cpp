@@ -13,6 +13,8 @@
 #include <QSettings>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace kalidon {
 
 namespace {
@@ -37,6 +39,33 @@ constexpr std::array<OptionRow, 3> optionRows{{
         {1200, 1800, u"רמת בס גבוהה", 3120, "Base"},
         {1680, 720, u"סימון לכרטיס 32/64 ערוצים", 3000, "32/64"},
 }};
+
+// A list of port names, which can be long: the open list stays inside the window (names cut
+// short there), and every entry tells its whole name when the pointer rests on it.
+class PortList : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        QWidget *popup = view()->window();
+        const QRect inside(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+        QRect place = popup->geometry();
+        if (place.width() > inside.width())
+            place.setWidth(inside.width());
+        place.moveLeft(std::clamp(place.left(), inside.left(), inside.right() + 1 - place.width()));
+        popup->setGeometry(place);
+    }
+};
+
+// Each entry's whole name as its tooltip.
+void nameEntries(QComboBox &list)
+{
+    for (int i = 0; i < list.count(); ++i)
+        list.setItemData(i, list.itemText(i), Qt::ToolTipRole);
+}
 
 QLabel *text(QWidget *parent, const QString &name, const QString &caption, const QRect &where)
 {
@@ -95,13 +124,12 @@ OptionsWindow::OptionsWindow(
         tag->adjustSize();
     }
 
-    devices_ = new QComboBox(this);
+    devices_ = new PortList(this);
     devices_->setObjectName(options_names::devices);
     // Empty at load when only the built-in synthesizer is there (the second entry is chosen).
     devices_->setPlaceholderText(QStringLiteral("בחרו התקן…"));
     devices_->setGeometry(twipsRect(2160, 2160, 1815, 315));
-    // Port names are long; the open list shows them whole.
-    devices_->view()->setMinimumWidth(px(4000));
+    devices_->view()->setTextElideMode(Qt::ElideMiddle);
     connect(devices_, &QComboBox::currentTextChanged, devices_, &QWidget::setToolTip);
     auto *change = new QPushButton(QStringLiteral("שנה התקן מידי "), this);
     change->setObjectName(options_names::changeDevice);
@@ -123,10 +151,10 @@ OptionsWindow::OptionsWindow(
         setFixedSize(px(4680), px(3195 + row));
         back->move(back->x(), px(2640 + row));
         allOff->move(allOff->x(), px(3600 + row));
-        inputs_ = new QComboBox(this);
+        inputs_ = new PortList(this);
         inputs_->setObjectName(options_names::midiInputs);
         inputs_->setGeometry(twipsRect(2160, 2160 + row, 1815, 315));
-        inputs_->view()->setMinimumWidth(px(4000));
+        inputs_->view()->setTextElideMode(Qt::ElideMiddle);
         inputs_->setToolTip(QStringLiteral("מקלדת מידי שתנגן בקלידון"));
         auto *caption = text(this, options_names::midiInputsLabel,
                 QStringLiteral("נגינה מכניסת מידי "), twipsRect(720, 2160 + row, 1380, 315));
@@ -163,6 +191,7 @@ void OptionsWindow::fillDevices()
     // keeping the entry the user had picked.
     const QString picked = devices_->currentText();
     cmd_.out().ListMidiOutDevices(*devices_);
+    nameEntries(*devices_);
     if (!filled_) {
         // With the built-in synthesizer first, the second entry is the first system port.
         devices_->setCurrentIndex(devices_->count() >= 2 ? 1 : -1);
@@ -184,6 +213,7 @@ void OptionsWindow::fillInputs()
         inputs_->addItem(chosen);
         at = inputs_->count() - 1;
     }
+    nameEntries(*inputs_);
     inputs_->setCurrentIndex(at);
 }
 

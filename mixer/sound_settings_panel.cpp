@@ -211,18 +211,39 @@ void SoundSettingsPanel::refresh()
     refreshing_ = true;
     const QSignalBlocker fonts(soundFonts_);
     soundFonts_->clear();
+    // "default-GM.sf2" is a link to one of the other files: one entry per real file, the
+    // default's under its real name and marked as such.
+    const auto realFile = [](const QString &path) {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        return real.isEmpty() ? path : real;
+    };
     QStringList paths = midi::BuiltInSynth::standardSoundFonts();
     // A SoundFont on its way in shows already; one that fails goes back.
     const QString wanted = changes_.wantedSoundFont();
     const QString current = wanted.isEmpty() ? synth_.soundFontPath() : wanted;
-    if (!current.isEmpty() && !paths.contains(current))
+    if (!current.isEmpty())
         paths.append(current);
+    QStringList reals;
+    int chosen = -1;
     for (const QString &path : paths) {
-        soundFonts_->addItem(QFileInfo(path).fileName(), path);
-        soundFonts_->setItemData(soundFonts_->count() - 1, path, Qt::ToolTipRole);
+        const QString real = realFile(path);
+        if (!reals.contains(real)) {
+            reals.append(real);
+            // Without ".sf2", so the mark fits beside the name; the tooltip has the path.
+            QString name = QFileInfo(real).completeBaseName();
+            if (QFileInfo(path).fileName() == u"default-GM.sf2")
+                name += QStringLiteral(" (ברירת מחדל)");
+            soundFonts_->addItem(name, path);
+            soundFonts_->setItemData(soundFonts_->count() - 1, real, Qt::ToolTipRole);
+        }
+        if (path == current)
+            chosen = static_cast<int>(reals.indexOf(real));
     }
+    // The entry of the file that plays holds the path it plays by, so it reads as chosen.
+    if (chosen >= 0)
+        soundFonts_->setItemData(chosen, current);
     soundFonts_->addItem(QStringLiteral("קובץ אחר…"));
-    soundFonts_->setCurrentIndex(soundFonts_->findData(current));
+    soundFonts_->setCurrentIndex(chosen);
 
     const QSignalBlocker systems(audioSystems_);
     audioSystems_->clear();

@@ -272,8 +272,7 @@ DialogSettings NotesBoard::dialogSettings(const QString &title) const
 {
     DialogSettings settings;
     settings.filter = notesFilter;
-    settings.initialFolder =
-            services_.programFolder.isEmpty() ? QString() : services_.programFolder + u'/';
+    // No folder of its own: notes files are the user's, looked for where the user keeps them.
     settings.title = title;
     return settings;
 }

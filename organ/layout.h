@@ -128,11 +128,13 @@ inline constexpr QRect helpLabel = twipsRect(9450, 1650, 300, 330);
 inline constexpr QRect aboutLabel = twipsRect(9750, 1650, 300, 330);
 
 // Right of the name plate, inside the rim's curve: the flashing web link on its plate, then
-// minimise, options and the web button. The power button sits left of the name.
+// minimise and the web button. The power button sits left of the name.
 inline constexpr QRect linkPlate = twipsRect(7590, 195, 1710, 255);
 inline constexpr QRect flashingLink = twipsRect(7605, 210, 1680, 225);
 inline constexpr QRect minimiseButton = twipsRect(7590, 495, 600, 225);
-inline constexpr QRect optionsButton = twipsRect(8250, 495, 810, 225);
+// The options button stands where its popup unrolls (1870 twips down, 490 in), just right
+// of it, in the gap between the sliders and the keys.
+inline constexpr QRect optionsButton = twipsRect(1575, 1905, 810, 225);
 inline constexpr QRect webButton = twipsRect(9120, 495, 660, 225);
 inline constexpr QRect powerButton = twipsRect(5580, 210, 360, 360);
 // The maker's address on a card of its own in the display's corner.

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QWindow>
 
 namespace kalidon {
 
@@ -126,6 +127,9 @@ OrganWindow::OrganWindow(midi::MIDI_OUT &out,
 
     // Key preview: every key event for this window or its controls comes here first.
     qApp->installEventFilter(this);
+    // Keys held in another of the program's windows are let go when it loses the keyboard,
+    // as the organ's own are.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &OrganWindow::releaseKeyboardKeys);
     load();
 }
 

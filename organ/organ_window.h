@@ -9,6 +9,7 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -169,6 +170,8 @@ private:
 
     // Computer keyboard.
     bool handleKeyEvent(QKeyEvent *event);
+    // Whether a key event for another of the program's windows plays the organ.
+    bool playsFromWindow(const QWidget *target, const QKeyEvent &event) const;
     void releaseKeyboardKeys();
 
     // Mouse on the keys and on the background.
@@ -232,6 +235,8 @@ private:
     NotesController *notes_ = nullptr;
     QTimer meterFall_{this};
     bool useScanCodes_ = false;
+    // Keys pressed in another of the program's windows that play the organ, until released.
+    QSet<int> heldElsewhere_;
     PlayingRules &playing_;
     bool windowDragging_ = false;
     QPoint dragStart_;

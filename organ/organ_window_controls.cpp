@@ -92,6 +92,7 @@ void OrganWindow::connectController()
     connect(&controller_, &OrganController::recordingLightChanged, recordingLight_,
             &QWidget::setVisible);
     connect(&controller_, &OrganController::meterShown, this, [this](double twips) {
+        meterFall_.stop();
         meterBar_->setTwips(twips, layout::meterHeightTwips);
     });
     connect(&controller_, &OrganController::recordingChanged, this, &OrganWindow::recordingChanged);
@@ -99,6 +100,10 @@ void OrganWindow::connectController()
     connect(&controller_, &OrganController::repeatModeChanged, repeatBox_, &QCheckBox::setChecked);
     connect(repeatBox_, &QCheckBox::toggled, &controller_, &OrganController::setRepeatMode);
     connect(&controller_, &OrganController::tuneChanged, this, [this](int tune) {
+        // A tune stopped by a key or the pointer leaves the meter mid-dance: it falls back
+        // as after a press (a tune that runs out sets it itself, just after this).
+        if (tune < 0)
+            meterFall_.start();
         for (int i = 0; i < 3; ++i)
             tuneButtons_[static_cast<std::size_t>(i)]->setStyleSheet(
                     panelButtonStyle(i == tune ? activeButton : idleButton));

@@ -1,13 +1,22 @@
 // The organ window's key and mouse events, translated into plain calls on the playing rules;
 // dragging the window by its background.
+#include "common/key_table.h"
 #include "organ/key_codes.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace kalidon {
 
@@ -17,6 +26,29 @@ namespace {
 int strokeCode(const OrganKeyStroke &stroke, const QKeyEvent &event)
 {
     return stroke.keyCode != 0 ? stroke.keyCode : 0x10000 + (event.key() & 0xFFFF);
+}
+
+// A key that sounds a note or a drum; the keys that steer a window (arrows, Tab, Enter, Esc,
+// space) are not among them.
+bool playsTheOrgan(const OrganKeyStroke &stroke)
+{
+    return OrganKeyOfKeyCode(stroke.keyCode) >= 0
+            || (stroke.keyCode >= vk::F1 && stroke.keyCode <= vk::F12)
+            || OrganKeyOfTyped(stroke.character.unicode()) >= 0;
+}
+
+// Where the user types text, every key is the text's.
+bool editsText(const QWidget *w)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(w))
+        return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (const auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->isEditable();
+    return qobject_cast<const QAbstractSpinBox *>(w) != nullptr;
 }
 } // namespace
 
@@ -28,14 +60,48 @@ bool OrganWindow::eventFilter(QObject *watched, QEvent *event)
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
     auto *target = qobject_cast<QWidget *>(watched);
-    if (!target || target->window() != this)
+    if (!target)
         return false;
+    if (target->window() != this) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int code = strokeCode(translateKey(*key, useScanCodes_), *key);
+        // A key that plays ends where it began, even if a text took the keyboard meanwhile.
+        if (type == QEvent::KeyRelease && heldElsewhere_.contains(code)) {
+            if (!key->isAutoRepeat())
+                heldElsewhere_.remove(code);
+            return handleKeyEvent(key);
+        }
+        // The organ's other windows play it too, with the keys that sound notes only, so
+        // their own keys (the mixer's arrows, Enter, Esc) keep their meaning.
+        if (!playsFromWindow(target, *key))
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        if (type == QEvent::KeyPress)
+            heldElsewhere_.insert(code);
+        return handleKeyEvent(key);
+    }
     if (type == QEvent::ShortcutOverride) {
         // Claim every key as typing, so no shortcut or default button takes it first.
         event->accept();
         return true;
     }
     return handleKeyEvent(static_cast<QKeyEvent *>(event));
+}
+
+bool OrganWindow::playsFromWindow(const QWidget *target, const QKeyEvent &event) const
+{
+    const QWidget *window = target->window();
+    // A file dialog and a question wait for their own answer; a text takes its letters.
+    if (qobject_cast<const QFileDialog *>(window) || qobject_cast<const QMessageBox *>(window))
+        return false;
+    if (editsText(target) || editsText(QApplication::focusWidget()))
+        return false;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return playsTheOrgan(translateKey(event, useScanCodes_));
 }
 
 bool OrganWindow::handleKeyEvent(QKeyEvent *event)
@@ -68,6 +134,7 @@ void OrganWindow::keyUp(int keyCode)
 
 void OrganWindow::releaseKeyboardKeys()
 {
+    heldElsewhere_.clear();
     // A key held while the window lost the keyboard never gets its key-up.
     playing_.focusLost();
 }

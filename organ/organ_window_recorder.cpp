@@ -100,14 +100,13 @@ void OrganWindow::playingChanged(bool playing)
 
 void OrganWindow::onSaveClicked()
 {
-    saveRecording(
-            dialogs_, this, recorder(), controller_.folders().program, midiFileSettings(organ()));
+    saveRecording(dialogs_, this, recorder(), midiFileSettings(organ()));
     focusBack();
 }
 
 void OrganWindow::onLoadClicked()
 {
-    loadRecording(dialogs_, this, recorder(), controller_.folders().program);
+    loadRecording(dialogs_, this, recorder());
     focusBack();
 }
 

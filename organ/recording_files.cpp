@@ -1,19 +1,24 @@
 #include "organ/recording_files.h"
 
+#include "common/shown_path.h"
 #include "organ/organ.h"
+#include "recording/recorder.h"
+#include "shell/regular_file.h"
 
 namespace kalidon {
 
 namespace {
-DialogSettings saveSettings(const QString &programFolder)
+// No folder of their own: recordings are the user's files and go where the user keeps
+// them, not into the hidden program folder (which keeps only the working recording).
+DialogSettings saveSettings()
 {
-    return {recordingFilter, programFolder, QStringLiteral("שמירת ניגון כקובץ"),
-            QStringLiteral("rec"), {{midiFileFilter, midiFileSuffix.mid(1)}}};
+    return {recordingFilter, QString(), QStringLiteral("שמירת ניגון כקובץ"), QStringLiteral("rec"),
+            {{midiFileFilter, midiFileSuffix.mid(1)}}};
 }
 
-DialogSettings openSettings(const QString &programFolder)
+DialogSettings openSettings()
 {
-    return {recordingFilter, programFolder, QStringLiteral("בחר קובץ ניגון לפתיחה"), QString(), {}};
+    return {recordingFilter, QString(), QStringLiteral("בחר קובץ ניגון לפתיחה"), QString(), {}};
 }
 } // namespace
 
@@ -25,13 +30,10 @@ midifile::Settings midiFileSettings(const Organ &organ)
             }};
 }
 
-SaveResult saveRecording(FileDialogs &dialogs,
-        QWidget *owner,
-        Recorder &recorder,
-        const QString &programFolder,
-        const midifile::Settings &midi)
+SaveResult saveRecording(
+        FileDialogs &dialogs, QWidget *owner, Recorder &recorder, const midifile::Settings &midi)
 {
-    const Selection chosen = dialogs.chooseFileToSave(owner, saveSettings(programFolder));
+    const Selection chosen = dialogs.chooseFileToSave(owner, saveSettings());
     if (chosen.cancelled || chosen.names.isEmpty())
         return {};
     const QString path = chosen.folder + chosen.names.front();
@@ -40,13 +42,31 @@ SaveResult saveRecording(FileDialogs &dialogs,
     return saveRecordingTo(recorder, recordingSaveTarget(path));
 }
 
-bool loadRecording(
-        FileDialogs &dialogs, QWidget *owner, Recorder &recorder, const QString &programFolder)
+bool loadRecording(FileDialogs &dialogs, QWidget *owner, Recorder &recorder)
 {
-    const Selection chosen = dialogs.chooseFileToOpen(owner, openSettings(programFolder));
+    const Selection chosen = dialogs.chooseFileToOpen(owner, openSettings());
     if (chosen.cancelled || chosen.count != 1)
         return false;
-    return loadRecordingFrom(recorder, chosen.folder + chosen.names.front());
+    const QString path = chosen.folder + chosen.names.front();
+    // Told as a notes file that cannot be read is told; the file is read only when it plays.
+    const RegularFileRead probe = ProbeRegularFile(path);
+    const QString shown = shownPath(path);
+    switch (probe.status) {
+    case RegularFileRead::Status::NotAFile:
+        recorder.report(QStringLiteral(
+                "קובץ הניגון לא נקרא: זהו אינו קובץ רגיל (אלא תיקייה, צינור או התקן).\n%1")
+                                .arg(shown));
+        return false;
+    case RegularFileRead::Status::Unreadable:
+        recorder.report(
+                QStringLiteral("לא ניתן לקרוא את קובץ הניגון:\n%1\n%2").arg(shown, probe.reason));
+        return false;
+    case RegularFileRead::Status::Missing:
+    case RegularFileRead::Status::TooLarge:
+    case RegularFileRead::Status::Read:
+        break;
+    }
+    return loadRecordingFrom(recorder, path);
 }
 
 } // namespace kalidon

@@ -16,18 +16,18 @@ class Recorder;
 // the program each preset plays.
 midifile::Settings midiFileSettings(const Organ &organ);
 
-// The save button: asks for a name in the program folder, then writes the recording there,
+// The save button: asks for a name (in the folder last used, at first the user's music
+// folder), then writes the recording there,
 // as a recording file or, when that type is chosen, as a MIDI file made with `midi`.
 // A cancel writes nothing; a failure is told through the recorder's reporter.
 SaveResult saveRecording(FileDialogs &dialogs,
         QWidget *owner,
         Recorder &recorder,
-        const QString &programFolder,
         const midifile::Settings &midi = {});
 
 // The load button: one existing file the user picks becomes the current playback file.
-// Several files, a name that names no file, or a cancel leave it as it was; false then.
-bool loadRecording(
-        FileDialogs &dialogs, QWidget *owner, Recorder &recorder, const QString &programFolder);
+// Several files, a name that names no file, or a cancel leave it as it was; false then. A
+// file that cannot be read (a pipe, no permission) is told through the recorder's reporter.
+bool loadRecording(FileDialogs &dialogs, QWidget *owner, Recorder &recorder);
 
 } // namespace kalidon

@@ -75,7 +75,9 @@ FaqWindow::FaqWindow(const Links &links, QString readMe, QWidget *parent)
         auto *link = new LinkLabel(caption, std::move(action), this);
         link->setObjectName(QString::fromLatin1(name));
         link->setGeometry(16, top + 22, w - 44, 20);
-        // Addresses read left to right, yet line up under their Hebrew headings.
+        // Addresses and the file name read left to right ("!קרא-אותי.txt", not
+        // "txt.קרא-אותי!"), yet line up under their Hebrew headings.
+        link->setLayoutDirection(Qt::LeftToRight);
         link->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
         top += 62;
     };

@@ -6,9 +6,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 
 namespace kalidon {
 
@@ -30,6 +35,59 @@ void keepPatternsInOrder(QFileDialog &dialog)
     }
 }
 
+// Draws the folder box's path between left-to-right marks, as shownPath does in messages:
+// laid out right to left, "/home/dana" would read "home/dana/".
+class PathInOrderStyle : public QProxyStyle
+{
+public:
+    void drawItemText(QPainter *painter,
+            const QRect &rect,
+            int flags,
+            const QPalette &palette,
+            bool enabled,
+            const QString &text,
+            QPalette::ColorRole role) const override
+    {
+        QProxyStyle::drawItemText(
+                painter, rect, flags, palette, enabled, QChar(0x200E) + text + QChar(0x200E), role);
+    }
+};
+
+// The details' size, type and date columns, which mix digits and Latin words, in their own
+// order ("12 bytes", not "bytes 12").
+class DetailsInOrder : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() > 0 && !option->text.isEmpty())
+            option->text = QChar(0x200E) + option->text + QChar(0x200E);
+    }
+};
+
+// Wide enough that the size and date columns show whole next to a fair name column; the
+// folder box keeps its paths in order.
+void showWhole(QFileDialog &dialog)
+{
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        details->setItemDelegate(new DetailsInOrder(details));
+    }
+    if (auto *folders = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo"))) {
+        auto *style = new PathInOrderStyle;
+        style->setParent(&dialog);
+        folders->setStyle(style);
+    }
+    const QSize wanted(760, 440);
+    dialog.resize(dialog.sizeHint().expandedTo(wanted));
+}
+
 bool confirmReplace(QWidget *owner, const QString &path)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("קלידון"),
@@ -47,6 +105,13 @@ bool confirmReplace(QWidget *owner, const QString &path)
 }
 } // namespace
 
+QString UserFilesFolder()
+{
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    const QString folder = !music.isEmpty() && QDir().mkpath(music) ? music : QDir::homePath();
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
 QStringList runFileDialog(const DialogRequest &request)
 {
     QStringList filters{request.filter};
@@ -60,8 +125,8 @@ QStringList runFileDialog(const DialogRequest &request)
         shown.remove(QChar(0x200E));
         return static_cast<int>(filters.indexOf(shown));
     };
-    QFileDialog dialog(
-            request.owner, request.title, request.folder, filters.join(QStringLiteral(";;")));
+    const QString folder = request.folder.isEmpty() ? UserFilesFolder() : request.folder;
+    QFileDialog dialog(request.owner, request.title, folder, filters.join(QStringLiteral(";;")));
     dialog.setObjectName(QLatin1String(fileDialogName));
     dialog.setOption(QFileDialog::DontResolveSymlinks);
     int type = 0;
@@ -92,6 +157,7 @@ QStringList runFileDialog(const DialogRequest &request)
     if (!request.selected.isEmpty())
         dialog.selectFile(request.selected);
     keepPatternsInOrder(dialog);
+    showWhole(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     QStringList chosen = dialog.selectedFiles();
@@ -130,13 +196,18 @@ Selection FileDialogs::chooseFileToSave(QWidget *owner, const DialogSettings &se
     return s;
 }
 
-Selection FileDialogs::choose(const DialogRequest &request)
+Selection FileDialogs::choose(const DialogRequest &given)
 {
+    DialogRequest request = given;
+    // The folder the user went to last, while it is there.
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
+        request.folder = lastFolder_;
     const QStringList paths = runner_(request);
     Selection s;
     if (paths.isEmpty() || paths.size() > maxNames)
         return s;
     const QString folder = QFileInfo(paths.front()).absolutePath();
+    lastFolder_ = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     for (const QString &path : paths)
         s.names.append(QFileInfo(path).fileName());
     s.count = static_cast<int>(s.names.size());

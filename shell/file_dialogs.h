@@ -39,6 +39,8 @@ struct DialogSettings
 {
     // "description (*.ext)"
     QString filter;
+    // Empty: the user's files folder (UserFilesFolder) the first time, as the user's own
+    // files are looked for there.
     QString initialFolder;
     QString title;
     // Added by a save dialog to every name that does not already end in it (a name with a
@@ -74,13 +76,18 @@ inline constexpr char fileDialogName[] = "Module5";
 using DialogRunner = std::function<QStringList(const DialogRequest &)>;
 
 // The real one: a modal QFileDialog with the owner as parent, which centres it over the
-// owner on whatever screen that stands. The open dialog takes one existing file. The save
+// owner on whatever screen that stands, in the request's folder (no folder: the user's
+// files folder). The open dialog takes one existing file. The save
 // dialog answers the file that will really be written and, when it exists, first asks
 // whether to replace it ("no" answers nothing).
 QStringList runFileDialog(const DialogRequest &request);
 
+// Where the user's own files (recordings, notes) are looked for the first time: the music
+// folder, made if it is missing, or else the home folder; with a final "/".
+QString UserFilesFolder();
+
 // The centred open and save dialogs shared by the recording and the notes commands. Keeps
-// the last chosen path between calls.
+// the last chosen path between calls, and opens every later dialog in its folder.
 class FileDialogs
 {
 public:
@@ -99,6 +106,7 @@ private:
 
     DialogRunner runner_;
     QString lastPath_;
+    QString lastFolder_;
 };
 
 } // namespace kalidon

@@ -309,7 +309,7 @@ void HelpWindow::onLinkClicked(int link)
 HelpPicture EffectsMetronomePicture()
 {
     // A small panel: the swinging metronome, twelve effect pads, the level meter, the loop box
-    // and the way back.
+    // and the way back, greyed under a note that this version has no such window.
     const QSize size(150, 160);
     QPixmap picture(size);
     picture.fill(Qt::transparent);
@@ -361,6 +361,19 @@ HelpPicture EffectsMetronomePicture()
     p.drawText(back, Qt::AlignCenter, QStringLiteral("חזרה"));
     p.setPen(Qt::white);
     p.drawText(QRect(26, 134, 48, 18), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("לולאה"));
+
+    // No such window belongs to this program: the picture says so rather than promise one.
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    p.fillRect(picture.rect(), QColor(60, 60, 70, 150));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect band(6, 56, size.width() - 12, 40);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 12, 30, 220));
+    p.drawRoundedRect(band, 6, 6);
+    p.setPen(Qt::white);
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.drawText(band, Qt::AlignCenter, QStringLiteral("אין חלונית אפקטים\nבגירסה זו"));
     p.end();
 
     return {picture,

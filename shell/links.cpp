@@ -37,7 +37,8 @@ QUrl Links::supportMailUrl()
 {
     QUrl url(QStringLiteral("mailto:") + QString::fromLatin1(webAddresses.supportMail));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Kalidon"));
+    // The product's Hebrew name; QUrl sends it percent-encoded as UTF-8.
+    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("קלידון"));
     url.setQuery(query);
     return url;
 }

@@ -188,15 +188,40 @@ OptionsPopupOpener::~OptionsPopupOpener()
     delete popup_;
 }
 
+QPoint OptionsPopupOpener::offset()
+{
+    return {px(490), px(1870)};
+}
+
 void OptionsPopupOpener::open()
 {
+    hiddenWithOrgan_ = false;
     if (!popup_)
         popup_ = new OptionsPopup(actions_, &organ_);
-    popup_->move(organ_.pos() + QPoint(px(490), px(1870)));
+    popup_->move(organ_.pos() + offset());
     popup_->resize(popup_->width(), px(OptionsPopup::firstHeight));
     popup_->show();
     popup_->raise();
     popup_->unrollWhenShown();
+}
+
+void OptionsPopupOpener::hideWithOrgan()
+{
+    if (popup_ && popup_->isVisible()) {
+        popup_->hide();
+        hiddenWithOrgan_ = true;
+    }
+}
+
+void OptionsPopupOpener::showWithOrgan()
+{
+    if (!popup_ || !hiddenWithOrgan_)
+        return;
+    hiddenWithOrgan_ = false;
+    popup_->move(organ_.pos() + offset());
+    popup_->resize(popup_->width(), px(OptionsPopup::lastHeight));
+    popup_->show();
+    popup_->raise();
 }
 
 } // namespace kalidon

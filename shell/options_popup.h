@@ -60,7 +60,8 @@ private:
 };
 
 // Opens the options popup under the organ window: 1870 twips below its top, 490 to the
-// right of its left, and unrolls it. A second click while it is open unrolls it again.
+// right of its left (where the options button sits), and unrolls it. A second click while
+// it is open unrolls it again.
 class OptionsPopupOpener
 {
 public:
@@ -68,6 +69,12 @@ public:
     ~OptionsPopupOpener();
 
     void open();
+    // The organ went away (minimised): an open popup goes with it, and comes back with it.
+    void hideWithOrgan();
+    void showWithOrgan();
+
+    // Where the popup stands, relative to the organ's top-left corner.
+    static QPoint offset();
 
     // The popup while it is open; null once an entry closed it.
     OptionsPopup *popup() const { return popup_; }
@@ -76,6 +83,7 @@ private:
     QWidget &organ_;
     OptionsPopupActions actions_;
     QPointer<OptionsPopup> popup_;
+    bool hiddenWithOrgan_ = false;
 };
 
 } // namespace kalidon

@@ -31,12 +31,18 @@ struct RegularFileRead
 
 RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes);
 
+// Whether a regular file of any size opens for reading, without reading it: Read with no
+// bytes, or why not.
+RegularFileRead ProbeRegularFile(const QString &path);
+
 // Writes the whole file through its QSaveFile and commits it; false leaves the old file.
 bool WriteWhole(QSaveFile &file, const QByteArray &bytes);
 
 // Puts a copy of a shipped file (at most maxBytes) into the program folder, unless something
 // of that name is there already: whatever the user keeps there is theirs and stays.
-bool InstallShippedFile(const QString &programFolder, const QString &dataFolder,
-        const QString &name, qint64 maxBytes);
+bool InstallShippedFile(const QString &programFolder,
+        const QString &dataFolder,
+        const QString &name,
+        qint64 maxBytes);
 
 } // namespace kalidon

@@ -78,7 +78,8 @@ void TestApp::options_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("says");
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "Kalidon ";
+    // The version the splash, the about window and the tray show.
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "Kalidon 4.0\n";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "--audio-file";
     QTest::newRow("short help") << QStringList{"-h"} << 0 << "--synth-setting";
     QTest::newRow("help names the MIDI input") << QStringList{"--help"} << 0 << "--midi-in <NAME>";

@@ -1,6 +1,7 @@
 #include "help/help_desk.h"
 #include "help/window_pictures.h"
 #include "midi/recording_ports.h"
+#include "mixer/mixer_controller.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
@@ -8,6 +9,8 @@
 #include "shell/help_window.h"
 
 #include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kalidon;
@@ -21,6 +24,7 @@ private slots:
     void organPictureHasItsHotSpots();
     void organLinksOpenTheirWindows();
     void creditsStopATuneOnlyWhenClosed();
+    void mixerPictureAfterTheMixerClosed();
 };
 
 namespace {
@@ -129,6 +133,39 @@ void TestHelpDesk::creditsStopATuneOnlyWhenClosed()
     r.desk->showCredits();
     QCOMPARE(commands, QStringList{"stop midi"});
     r.w.controller().mciSendString = nullptr;
+}
+
+// Closed from the organ's icon, the mixer is gone; the help still pictures a real one, with
+// its hot spots, and leaves the output as it was.
+void TestHelpDesk::mixerPictureAfterTheMixerClosed()
+{
+    ManualClock clock;
+    RecordingMidiPorts ports{&clock};
+    midi::MIDI_OUT out{ports};
+    OrganWindow organ{out, clock};
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat};
+    MixerController mixer{organ, out, Folders{}, settings};
+    HelpSetup setup;
+    setup.mixer = &mixer;
+    auto desk = WireHelp(organ, setup);
+    mixer.openMixer();
+    mixer.closeMixerFromOrgan();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!mixer.mixer());
+    const int opens = ports.opens;
+
+    QStringList spots;
+    desk->runModal = [&spots](QDialog &dialog) {
+        for (const char *n : {"Label58", "Label55", "Label56", "Label53", "Label57"}) {
+            if (dialog.findChild<QLabel *>(QString::fromLatin1(n)))
+                spots << QString::fromLatin1(n);
+        }
+    };
+    desk->showHelp();
+    QCOMPARE(spots, (QStringList{"Label58", "Label55", "Label56", "Label53", "Label57"}));
+    QCOMPARE(ports.opens, opens);
+    QVERIFY(!mixer.mixer());
 }
 
 QTEST_MAIN(TestHelpDesk)

@@ -61,4 +61,7 @@ plain=$(sed 's/\\-/-/g' "$man")
 for option in $("$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -qF -- "$option" <<<"$plain" || { echo "FAIL: $option is not in the manual page"; fail=1; }
 done
+# The manual page names the version the program prints.
+version=$("$program" --version)
+head -n1 "$man" | grep -qF "\"$version\"" || { echo "FAIL: the manual page is not of $version"; fail=1; }
 exit $fail

@@ -33,7 +33,9 @@ root=$work/root
 dpkg -x "$deb" "$root"
 program=$root/usr/bin/kalidon
 version=$("$program" --version) || { echo "FAIL: the unpacked kalidon does not run"; exit 1; }
-[[ $version == "Kalidon "* ]] || { echo "FAIL: kalidon --version printed '$version'"; fail=1; }
+# One version everywhere: the program's (its splash says "גירסה 4.0") and the package's.
+[[ $version == "Kalidon 4.0" ]] || { echo "FAIL: kalidon --version printed '$version'"; fail=1; }
+grep -qx ' Version: 4.0' <<<"$info" || { echo "FAIL: the package's version is not 4.0"; fail=1; }
 # The program looks for its data at this path from its own folder (a UTF-16 literal).
 strings -el "$program" | grep -qxF "$data_from_program" \
     || { echo "FAIL: the program does not look in $data_from_program"; fail=1; }

@@ -7,6 +7,7 @@
 #include "organ/organ_window_names.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -27,6 +28,8 @@ private slots:
     void benderValuesAndMarker();
     void muteAndCloseBringTheBendBack();
     void closingFromTheOrganKeepsTheSoundButNoStuckNote();
+    void itsPlayButtonsNoteEndsWithTheWindow();
+    void keysInItsWindowsPlayTheOrgan();
     void organKeysPlayTheChosenInstrument();
     void openPlacesItUnderTheOrganAndSwapsTheIcons();
     void presetsBuildItUnseenAndKeepTheChosenDevice();
@@ -74,8 +77,8 @@ void TestMixerWindow::instrumentsAndTheirPrograms()
     r.organ.controller().setVolume(90);
     list->scrollToItem(list->item(entry));
     r.ports.clear();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-            list->visualItemRect(list->item(entry)).center());
+    QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(entry)).center());
     QCOMPARE(r.ports.bytes(), (QStringList{"B0 00 00", programChange, "90 3C 5A"}));
     QCOMPARE(r.ports.sent.back().device, -1);
 }
@@ -197,6 +200,85 @@ void TestMixerWindow::closingFromTheOrganKeepsTheSoundButNoStuckNote()
     settle();
     QCOMPARE(r.ports.bytes(), (QStringList{"E0 00 40", "90 3C 00"}));
     QVERIFY(!r.mixer.mixer());
+}
+
+// The hidden play button (reached with Tab) leaves no note behind either way it closes.
+void TestMixerWindow::itsPlayButtonsNoteEndsWithTheWindow()
+{
+    MixerRig r;
+    MixerWindow &mixer = r.open();
+    QWidget *play = tabStop(mixer.focusWidget());
+    QCOMPARE(play->objectName(), mixer_names::play);
+    QTest::keyClick(play, Qt::Key_Space);
+    QCOMPARE(r.ports.bytes().back(), "90 3C 7F");
+    r.ports.clear();
+    r.mixer.closeMixerFromOrgan();
+    settle();
+    QVERIFY(r.ports.bytes().contains("90 3C 00"));
+}
+
+// After choosing an instrument the keyboard stays with the mixer, yet the organ's keys play
+// the organ; the mixer's own keys keep their meaning, and a text being edited keeps its
+// letters.
+void TestMixerWindow::keysInItsWindowsPlayTheOrgan()
+{
+    MixerRig r;
+    r.ports.systemPorts = QStringList{"Port A"};
+    r.organ.show();
+    MixerWindow &mixer = r.open();
+    QListWidget *list = instrumentList(mixer);
+    QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(40)).center());
+    const int chosenRow = list->currentRow();
+    r.ports.clear();
+    QTest::keyPress(list, Qt::Key_Z);
+    QTest::keyRelease(list, Qt::Key_Z);
+    QCOMPARE(r.ports.bytes().mid(0, 3), (QStringList{"B0 00 00", "C0 28 00", "90 2C 64"}));
+    QCOMPARE(r.ports.bytes().back(), "80 2C 00");
+    QCOMPARE(list->currentRow(), chosenRow); // no type-ahead in the list
+
+    // A drum and the typed "]" from the hidden device list, which holds the focus.
+    auto *devices = mixer.findChild<QListWidget *>(mixer_names::devices);
+    r.ports.clear();
+    QTest::keyClick(devices, Qt::Key_F1);
+    QTest::keyClick(devices, Qt::Key_BracketRight, Qt::NoModifier);
+    QStringList noteOns;
+    for (const QString &b : r.ports.bytes())
+        if (b.startsWith(u'9') && !b.endsWith(QStringLiteral(" 00")))
+            noteOns << b.left(5);
+    QCOMPARE(noteOns, (QStringList{"99 26", "90 50"}));
+
+    // The arrows still switch the device and sound nothing.
+    r.ports.clear();
+    QTest::keyClick(devices, Qt::Key_Down);
+    QCOMPARE(r.out.chosenName(), std::optional(QStringLiteral("Port A")));
+    for (const QString &b : r.ports.bytes())
+        QVERIFY2(!b.startsWith(u'9'), qPrintable(b));
+
+    // The options window, too; its Esc still closes it.
+    OptionsWindow &options = r.mixer.ensureOptions();
+    r.mixer.showOptions();
+    r.ports.clear();
+    QTest::keyClick(&options, Qt::Key_Q);
+    QVERIFY(r.ports.bytes().contains("90 3D 64"));
+    QTest::keyClick(&options, Qt::Key_Escape);
+    QVERIFY(!options.isVisible());
+
+    // A text being typed keeps its letters.
+    QLineEdit text;
+    text.show();
+    r.ports.clear();
+    QTest::keyClick(&text, Qt::Key_Z);
+    QCOMPARE(text.text(), QStringLiteral("z"));
+    QVERIFY(r.ports.bytes().isEmpty());
+
+    // A key held down in the mixer ends its note however the keyboard moved on before the
+    // release came.
+    QTest::keyPress(list, Qt::Key_X);
+    QCOMPARE(r.ports.bytes().back(), "90 2E 64");
+    QTest::keyRelease(&text, Qt::Key_X);
+    QCOMPARE(r.ports.bytes().back(), "80 2E 00");
+    QCOMPARE(text.text(), QStringLiteral("z"));
 }
 
 void TestMixerWindow::organKeysPlayTheChosenInstrument()

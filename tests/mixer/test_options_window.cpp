@@ -3,6 +3,7 @@
 #include "mixer_rig.h"
 #include "organ/organ_window_names.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,7 @@ private slots:
     void checkBoxesComeBackAtTheNextRun();
     void storedValuesThatAreNotNumbers();
     void deviceListAndChange();
+    void longPortNamesStayInsideTheWindow();
     void allNotesOffIsLastInTheTabOrder_data();
     void allNotesOffIsLastInTheTabOrder();
 };
@@ -80,6 +82,34 @@ void TestOptionsWindow::storedValuesThatAreNotNumbers()
     QVERIFY(!options.option(0)->isChecked());
     QVERIFY(options.option(1)->isChecked());
     QVERIFY(!options.option(2)->isChecked());
+}
+
+// A port's name longer than the window is wide: the open list stays within the window's
+// edges, and the whole name is in the entry's tooltip.
+void TestOptionsWindow::longPortNamesStayInsideTheWindow()
+{
+    MixerRig r;
+    const QString longName = QStringLiteral(
+            "Synthesizer with a very long name indeed, on the second USB hub:MIDI port 1 128:0");
+    r.ports.systemPorts = QStringList{longName};
+    OptionsWindow &options = r.mixer.ensureOptions();
+    options.move(200, 150);
+    options.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&options));
+    QComboBox *devices = options.devices();
+    QCOMPARE(devices->itemData(1, Qt::ToolTipRole).toString(), longName);
+    devices->showPopup();
+    QWidget *popup = devices->view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    const QRect window(options.mapToGlobal(QPoint(0, 0)), options.size());
+    const QRect open = popup->geometry();
+    devices->hidePopup();
+    QVERIFY2(open.left() >= window.left() && open.right() <= window.right(),
+            qPrintable(QStringLiteral("list %1..%2, window %3..%4")
+                               .arg(open.left())
+                               .arg(open.right())
+                               .arg(window.left())
+                               .arg(window.right())));
 }
 
 // The list offers the first system port; "change" moves the whole program's output there,

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -51,6 +52,7 @@ private slots:
     void commandLineWins_data();
     void commandLineWins();
     void soundFontFromTheDialog();
+    void oneEntryPerSoundFontFile();
     void bufferSizeShowsLatency();
     void wheelBurstIsMadeOnceOffTheWindowsThread();
     void fixedControlsAreDisabled();
@@ -132,6 +134,35 @@ void TestSoundSettingsPanel::commandLineWins()
     gone.soundFont = dir.filePath(QStringLiteral("gone.sf2"));
     ApplySoundChoice(gone, SoundFixed{}, without);
     QCOMPARE(without.soundFont, gone.soundFont);
+}
+
+// "default-GM.sf2" links to another file of the folder: each real file is offered once, the
+// default marked, whatever the machine holds; the one playing is the one shown chosen.
+void TestSoundSettingsPanel::oneEntryPerSoundFontFile()
+{
+    QTemporaryDir dir;
+    auto synth = midi::offline();
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    SoundSettingsPanel panel(*synth, settings, {}, {});
+    QComboBox *fonts = panel.soundFonts();
+    QStringList reals;
+    int marked = 0;
+    for (int i = 0; i < fonts->count() - 1; ++i) {
+        const QString path = fonts->itemData(i).toString();
+        const QString real = QFileInfo(path).canonicalFilePath();
+        QVERIFY2(!reals.contains(real), qPrintable(fonts->itemText(i)));
+        reals << real;
+        QCOMPARE(fonts->itemData(i, Qt::ToolTipRole).toString(), real);
+        if (fonts->itemText(i).endsWith(QStringLiteral(" (ברירת מחדל)"))) {
+            ++marked;
+            QCOMPARE(fonts->itemText(i).section(u' ', 0, 0), QFileInfo(real).completeBaseName());
+        }
+    }
+    const bool hasDefault =
+            QFileInfo::exists(QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"));
+    QCOMPARE(marked, hasDefault ? 1 : 0);
+    QCOMPARE(fonts->currentData().toString(), midi::testSoundFont());
+    QCOMPARE(fonts->itemText(fonts->count() - 1), QStringLiteral("קובץ אחר…"));
 }
 
 // Other SoundFonts come through the open dialog; a bad one is refused with its reason and

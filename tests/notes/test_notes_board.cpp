@@ -289,7 +289,8 @@ void TestNotesBoard::loadCommand()
     QCOMPARE(request.owner, &board);
     QCOMPARE(request.title, QStringLiteral("בחר קובץ תוים לפתיחה"));
     QCOMPARE(request.filter, QStringLiteral("קובץ תוים - קלידון (*.tav)"));
-    QCOMPARE(request.folder, rig.cwd.path() + u'/');
+    // Not the program folder: the user's files folder, which the real dialog finds.
+    QVERIFY(request.folder.isEmpty());
 }
 
 void TestNotesBoard::saveCommand_data()

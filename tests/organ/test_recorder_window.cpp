@@ -6,6 +6,7 @@
 #include "organ/recording_files.h"
 #include "recording/scheduler.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kalidon;
 
@@ -70,6 +73,7 @@ class TestRecorderWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void recordThenPlayBack();
     void buttonsKeepRecordingAndPlayingApart();
     void stopDuringAPause();
@@ -77,7 +81,19 @@ private slots:
     void lastNoteIsWrittenOnTheWayOut();
     void failedWriteIsToldOnceOverTheOrgan();
     void saveButtonKeepsAMidiFile();
+    void aRecordingThatCannotBeReadIsTold();
+
+private:
+    // A home of the test's own: the dialogs open in its music folder, not the machine's.
+    QTemporaryDir home_;
 };
+
+void TestRecorderWindow::initTestCase()
+{
+    QVERIFY(home_.isValid());
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.filePath(QStringLiteral(".config"))));
+}
 
 void TestRecorderWindow::recordThenPlayBack()
 {
@@ -274,6 +290,7 @@ void TestRecorderWindow::saveButtonKeepsAMidiFile()
 
     // The user picks the MIDI type in the real dialog and types a bare name.
     bool picked = false;
+    bool inMusic = false;
     QTimer user;
     connect(&user, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -287,6 +304,8 @@ void TestRecorderWindow::saveButtonKeepsAMidiFile()
         }
         QTest::keyClick(types, Qt::Key_Down);
         picked = types->currentText().contains(QStringLiteral("MIDI"));
+        // The first dialog opens in the music folder.
+        inMusic = dialog->directory().absolutePath() == home_.filePath(QStringLiteral("Music"));
         name->setText(QStringLiteral("song"));
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
@@ -295,13 +314,65 @@ void TestRecorderWindow::saveButtonKeepsAMidiFile()
     user.stop();
 
     QVERIFY(picked);
-    const QDir folder(r.program.path());
+    QVERIFY(inMusic);
+    const QDir folder(home_.filePath(QStringLiteral("Music")));
     QFile saved(folder.filePath(QStringLiteral("song.mid")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     // Made from the recording at the organ's own volume and bass.
     QCOMPARE(saved.readAll(),
             midifile::fromRecording(r.workingFile(), midiFileSettings(r.w.organ())));
     QVERIFY(!folder.exists(QStringLiteral("song.rec")));
+}
+
+// Picked in the real open dialog: a pipe is told in the words a notes file's would be, and
+// the file that played before stays; a regular file loads without a word.
+void TestRecorderWindow::aRecordingThatCannotBeReadIsTold()
+{
+    Rig r;
+    const QDir folder(r.program.path());
+    const QString pipe = folder.filePath(QStringLiteral("pipe.rec"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString good = folder.filePath(QStringLiteral("good.rec"));
+    QFile f(good);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write("0\r\n0\r\n24\r\n\r\n") > 0);
+    f.close();
+
+    QString pick;
+    QStringList told;
+    QTimer user;
+    connect(&user, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            told << box->text();
+            box->accept();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+                // As typed by the user: the file picked last is no longer selected. A pipe
+                // is not in the list at all.
+                if (auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+                    list->clearSelection();
+                name->setText(pick);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            }
+        }
+    });
+    user.start(20);
+    auto load = [&](const QString &path) {
+        pick = path;
+        r.click(OrganControl::Load);
+        for (int i = 0; i < 10; ++i)
+            QTest::qWait(20);
+    };
+    load(good);
+    QCOMPARE(r.w.recorder().currentPlaybackFile(), good);
+    QVERIFY(told.isEmpty());
+    load(pipe);
+    user.stop();
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.front().startsWith(QStringLiteral(
+            "קובץ הניגון לא נקרא: זהו אינו קובץ רגיל (אלא תיקייה, צינור או התקן).")));
+    QVERIFY(told.front().contains(QStringLiteral("pipe.rec")));
+    QCOMPARE(r.w.recorder().currentPlaybackFile(), good);
 }
 
 QTEST_MAIN(TestRecorderWindow)

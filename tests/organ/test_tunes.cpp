@@ -69,6 +69,7 @@ private slots:
     void endsByTheClock_data();
     void endsByTheClock();
     void keyStrokeEndsATune();
+    void theMeterFallsBackWhenATuneIsStopped();
     void anotherTuneTakesOver();
     void mouseOnAKeyOnlyResetsTheButtons();
     void missingTuneFile();
@@ -131,6 +132,23 @@ void TestTunes::keyStrokeEndsATune()
     QVERIFY(!r.red(1));
     r.runFor(100);
     QVERIFY(!r.timer6()->isActive());
+}
+
+// Space stops a tune without moving the meter itself; the dance must not stay frozen.
+void TestTunes::theMeterFallsBackWhenATuneIsStopped()
+{
+    Rig r;
+    auto *meter = r.w.findChild<QWidget *>(nameOf(OrganControl::MeterBar));
+    r.w.controller().startTune(0);
+    r.w.controller().displayTick();
+    r.w.controller().displayTick();
+    QVERIFY(meter->width() > 1);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(&r.w, &down);
+    QCOMPARE(r.w.controller().playingTune(), -1);
+    QTRY_COMPARE(meter->width(), 1); // 10 twips, at rest
+    r.runFor(300000);
+    QCOMPARE(meter->width(), 1);
 }
 
 void TestTunes::anotherTuneTakesOver()

@@ -170,7 +170,7 @@ void TestRecordingFullDisk::recordingOnAFullDiskIsKeptAndSavedElsewhere()
 
     // Saved to another disk: every note, from memory, in the file's own format.
     FileDialogs dialogs(answer(QDir(elsewhere.path()).filePath(QStringLiteral("song"))));
-    const SaveResult saved = saveRecording(dialogs, nullptr, recorder, program.path());
+    const SaveResult saved = saveRecording(dialogs, nullptr, recorder);
     QVERIFY2(saved.written, qPrintable(saved.error));
     QCOMPARE(read(QDir(elsewhere.path()).filePath(QStringLiteral("song.rec"))),
             QByteArray("5\r\n0\r\n24\r\n350\r\n0\r\n26\r\n400\r\n3\r\n28\r\n\r\n\r\n"));
@@ -225,7 +225,7 @@ void TestRecordingFullDisk::saveOnAFullOrReadOnlyDiskIsTold()
     recorder.startRecording();
     recorder.PressStep(0, 0, 24);
     FileDialogs dialogs(answer(old));
-    const SaveResult saved = saveRecording(dialogs, nullptr, recorder, program.path());
+    const SaveResult saved = saveRecording(dialogs, nullptr, recorder);
     QVERIFY(!saved.cancelled);
     QVERIFY(!saved.written);
     QCOMPARE(told.size(), 1);

@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace kalidon;
@@ -49,6 +51,7 @@ class TestRecordingSaveLoad : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void selectionRecord();
     void dialogsStartWhereExpected();
     void saveTarget_data();
@@ -59,10 +62,22 @@ private slots:
     void loadTakesExactlyOneExistingFile();
     void saveAndLoadRoundTrip();
     void realDialogIsOwnedByTheWindow();
+    void realDialogStartsInTheMusicFolderShowingItWhole();
     void realSaveDialogAsksAboutTheFileReallyWritten_data();
     void realSaveDialogAsksAboutTheFileReallyWritten();
     void repeatCountDialog();
+
+private:
+    // A home of the test's own: the music folder is found from it, whatever the machine's.
+    QTemporaryDir home_;
 };
+
+void TestRecordingSaveLoad::initTestCase()
+{
+    QVERIFY(home_.isValid());
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.filePath(QStringLiteral(".config"))));
+}
 
 void TestRecordingSaveLoad::selectionRecord()
 {
@@ -101,11 +116,11 @@ void TestRecordingSaveLoad::dialogsStartWhereExpected()
     QWidget owner;
     const QString kept = r.path("kept.rec");
     fake.answer = {kept};
-    saveRecording(dialogs, &owner, r.recorder, r.dir.path());
-    loadRecording(dialogs, &owner, r.recorder, r.dir.path());
+    saveRecording(dialogs, &owner, r.recorder);
+    loadRecording(dialogs, &owner, r.recorder);
     fake.answer = {};
-    loadRecording(dialogs, &owner, r.recorder, r.dir.path());
-    saveRecording(dialogs, &owner, r.recorder, r.dir.path());
+    loadRecording(dialogs, &owner, r.recorder);
+    saveRecording(dialogs, &owner, r.recorder);
 
     QCOMPARE(fake.asked.size(), 4);
     const DialogRequest &save = fake.asked[0];
@@ -113,7 +128,8 @@ void TestRecordingSaveLoad::dialogsStartWhereExpected()
     QCOMPARE(save.owner, &owner);
     QCOMPARE(save.title, QString("שמירת ניגון כקובץ"));
     QCOMPARE(save.filter, QString("קובץ ניגון - קלידון (*.rec)"));
-    QCOMPARE(save.folder, r.dir.path());
+    // The first dialog opens in the user's files folder.
+    QVERIFY(save.folder.isEmpty());
     QVERIFY(save.selected.isEmpty());
     const DialogRequest &open = fake.asked[1];
     QCOMPARE(open.kind, DialogRequest::Kind::Open);
@@ -127,9 +143,12 @@ void TestRecordingSaveLoad::dialogsStartWhereExpected()
     // The open dialog starts on the path chosen last, by either dialog.
     QCOMPARE(open.selected, kept);
     QCOMPARE(fake.asked[2].selected, kept);
-    // The save dialog always starts afresh in the program folder.
+    // Every later one in the folder used last, a cancel changing nothing.
+    QCOMPARE(open.folder, r.dir.path() + u'/');
     QVERIFY(fake.asked[3].selected.isEmpty());
-    QCOMPARE(fake.asked[3].folder, r.dir.path());
+    QCOMPARE(fake.asked[3].folder, r.dir.path() + u'/');
+    // The working recording stays in the program folder.
+    QVERIFY(QFileInfo::exists(r.path(QStringLiteral("midi.rec"))));
 }
 
 void TestRecordingSaveLoad::saveTarget_data()
@@ -160,7 +179,7 @@ void TestRecordingSaveLoad::saveTarget()
     FakeDialogs fake;
     fake.answer = {r.path(chosen)};
     FileDialogs dialogs(fake.runner());
-    const SaveResult result = saveRecording(dialogs, nullptr, r.recorder, r.dir.path());
+    const SaveResult result = saveRecording(dialogs, nullptr, r.recorder);
     QVERIFY(result.written);
     QCOMPARE(result.target, r.path(written));
     QStringList files = QDir(r.dir.path()).entryList(QDir::Files);
@@ -179,9 +198,9 @@ void TestRecordingSaveLoad::saveCopiesTheWorkingRecording()
     // After a load, it is still the working recording that is saved.
     fake.answer = {r.path("other.rec")};
     QVERIFY(Rig::write(r.path("other.rec"), "0\r\n0\r\n40\r\n\r\n"));
-    QVERIFY(loadRecording(dialogs, nullptr, r.recorder, r.dir.path()));
+    QVERIFY(loadRecording(dialogs, nullptr, r.recorder));
     fake.answer = {r.path("song")};
-    QVERIFY(saveRecording(dialogs, nullptr, r.recorder, r.dir.path()).written);
+    QVERIFY(saveRecording(dialogs, nullptr, r.recorder).written);
     QCOMPARE(Rig::read(r.path("song.rec")), r.working() + "\r\n");
 
     // Nothing ever recorded, no working file: an empty recording.
@@ -189,7 +208,7 @@ void TestRecordingSaveLoad::saveCopiesTheWorkingRecording()
     FakeDialogs fake2;
     fake2.answer = {fresh.path("empty")};
     FileDialogs dialogs2(fake2.runner());
-    QVERIFY(saveRecording(dialogs2, nullptr, fresh.recorder, fresh.dir.path()).written);
+    QVERIFY(saveRecording(dialogs2, nullptr, fresh.recorder).written);
     QCOMPARE(Rig::read(fresh.path("empty.rec")), QByteArray("\r\n"));
 }
 
@@ -199,13 +218,13 @@ void TestRecordingSaveLoad::cancelledOrFailedSaveWritesNothing()
     recordTwoKeys(r);
     FakeDialogs fake;
     FileDialogs dialogs(fake.runner());
-    SaveResult cancelled = saveRecording(dialogs, nullptr, r.recorder, r.dir.path());
+    SaveResult cancelled = saveRecording(dialogs, nullptr, r.recorder);
     QVERIFY(cancelled.cancelled && !cancelled.written);
     QCOMPARE(QDir(r.dir.path()).entryList(QDir::Files), QStringList{"midi.rec"});
 
     // A folder that is gone: reported to the caller, never half-written.
     fake.answer = {r.path("gone/song.rec")};
-    SaveResult failed = saveRecording(dialogs, nullptr, r.recorder, r.dir.path());
+    SaveResult failed = saveRecording(dialogs, nullptr, r.recorder);
     QVERIFY(!failed.cancelled && !failed.written);
     QVERIFY(!failed.error.isEmpty());
 }
@@ -235,7 +254,7 @@ void TestRecordingSaveLoad::loadTakesExactlyOneExistingFile()
     for (const QString &name : chosen)
         fake.answer << r.path(name);
     FileDialogs dialogs(fake.runner());
-    QCOMPARE(loadRecording(dialogs, nullptr, r.recorder, r.dir.path()), loaded);
+    QCOMPARE(loadRecording(dialogs, nullptr, r.recorder), loaded);
     QCOMPARE(r.recorder.currentPlaybackFile(), loaded ? r.path("a.rec") : before);
     QVERIFY(!QFile::exists(r.path("new.rec")));
 }
@@ -247,14 +266,14 @@ void TestRecordingSaveLoad::saveAndLoadRoundTrip()
     FakeDialogs fake;
     FileDialogs dialogs(fake.runner());
     fake.answer = {r.path("duet")};
-    QVERIFY(saveRecording(dialogs, nullptr, r.recorder, r.dir.path()).written);
+    QVERIFY(saveRecording(dialogs, nullptr, r.recorder).written);
 
     // A new recording replaces the working file; the saved one keeps the old tune.
     r.recorder.startRecording();
     r.strike(40);
     r.recorder.stopRecording();
     fake.answer = {r.path("duet.rec")};
-    QVERIFY(loadRecording(dialogs, nullptr, r.recorder, r.dir.path()));
+    QVERIFY(loadRecording(dialogs, nullptr, r.recorder));
     r.ports.clear();
     const std::int64_t from = r.clock.nowMs();
     r.playThrough();
@@ -294,6 +313,47 @@ void TestRecordingSaveLoad::realDialogIsOwnedByTheWindow()
     QCOMPARE(seenTitle, request.title);
     QCOMPARE(seenSuffix, QString("rec"));
     QVERIFY(seenModal);
+}
+
+// No folder given: the dialog opens in the music folder (made if missing); its details show
+// a file's size and date whole, in their own order.
+void TestRecordingSaveLoad::realDialogStartsInTheMusicFolderShowingItWhole()
+{
+    const QString music = home_.filePath(QStringLiteral("Music"));
+    QDir(music).removeRecursively();
+    QCOMPARE(UserFilesFolder(), music + u'/');
+    QVERIFY(QFileInfo(music).isDir());
+    QVERIFY(Rig::write(QDir(music).filePath(QStringLiteral("tune.rec")), QByteArray(101, '0')));
+    QWidget owner;
+    owner.setGeometry(300, 200, 640, 480);
+    DialogRequest request{DialogRequest::Kind::Open, &owner,
+            QStringLiteral("בחר קובץ ניגון לפתיחה"), recordingFilter, QString(), QString(),
+            QString(), {}, nullptr};
+    QString seenFolder;
+    QStringList cut;
+    int rows = 0;
+    QTimer::singleShot(200, [&] {
+        if (auto *dialog = owner.findChild<QFileDialog *>()) {
+            seenFolder = dialog->directory().absolutePath();
+            if (auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+                const QModelIndex root = details->rootIndex();
+                rows = details->model()->rowCount(root);
+                for (int column = 1; column < 4 && rows > 0; ++column) {
+                    const QModelIndex cell = details->model()->index(0, column, root);
+                    const QString text = cell.data().toString();
+                    if (details->fontMetrics().horizontalAdvance(text)
+                            > details->header()->sectionSize(column))
+                        cut << text;
+                }
+            }
+        }
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    QVERIFY(runFileDialog(request).isEmpty());
+    QCOMPARE(seenFolder, music);
+    QCOMPARE(rows, 1);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
 }
 
 void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten_data()
@@ -376,7 +436,8 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
                 }
                 QTest::keyClick(types, Qt::Key_Down);
             }
-            name->setText(typed);
+            // The dialog opens in the user's music folder; the name goes to the test's own.
+            name->setText(QDir(r.dir.path()).filePath(typed));
             typedIn = true;
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
@@ -398,7 +459,7 @@ void TestRecordingSaveLoad::realSaveDialogAsksAboutTheFileReallyWritten()
     QString chosen;
     if (suffix == "rec" || suffix == "mid") {
         const SaveResult result =
-                saveRecording(dialogs, &owner, r.recorder, r.dir.path(), midiFileSettings(r.organ));
+                saveRecording(dialogs, &owner, r.recorder, midiFileSettings(r.organ));
         if (result.written)
             chosen = QFileInfo(result.target).fileName();
     } else {

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace kalidon;
@@ -136,11 +137,13 @@ void TestHelpWindows::textsKeepTheirExactSpacing_data()
                             << "אודות 'קלידון'";
     QTest::newRow("link") << "Label32"
                           << "'שאלות ותשובות נפוצות' F.A.Q";
+    // Told what is true here: the desktop's menu, not a start menu; "מזער", not a
+    // "STANDBY" button.
     QTest::newRow("three lines")
             << "Label6"
-            << "כיבוי וסגירת תוכנת קלידון\nכדי להפעיל שוב את הקלידון יש לגשת ל'התחל' - 'תוכניות' "
-               "- 'קלידון'\nאם ברצונך רק למזער את התוכנה להפעלה מאוחרת יותר - יש ללחוץ על הכפתור "
-               "מתחתיו 'STANDBY'";
+            << "כיבוי וסגירת תוכנת קלידון\nכדי להפעיל שוב את הקלידון יש לבחור 'קלידון' בתפריט "
+               "היישומים של שולחן העבודה\nאם ברצונך רק למזער את התוכנה להפעלה מאוחרת יותר - יש "
+               "ללחוץ על הכפתור 'מזער'";
 }
 
 void TestHelpWindows::textsKeepTheirExactSpacing()
@@ -267,10 +270,14 @@ void TestHelpWindows::linksRequestTheRightAddresses()
     QCOMPARE(opener.asked,
             (QList<QUrl>{QUrl(QString::fromLatin1(webAddresses.makerSite)),
                     QUrl(QString::fromLatin1(webAddresses.productPage)),
-                    QUrl(QStringLiteral("mailto:%1?subject=Kalidon")
+                    QUrl(QStringLiteral("mailto:%1?subject=קלידון")
                                     .arg(QLatin1String(webAddresses.supportMail))),
                     QUrl::fromLocalFile(QStringLiteral("/tmp/a b/!קרא-אותי.txt"))}));
     QVERIFY(opener.told.isEmpty());
+    // As the mail program gets it: the subject percent-encoded in UTF-8.
+    QCOMPARE(opener.asked.at(2).toEncoded(),
+            QByteArray("mailto:") + webAddresses.supportMail
+                    + "?subject=%D7%A7%D7%9C%D7%99%D7%93%D7%95%D7%9F");
 }
 
 void TestHelpWindows::nothingAnswersShowsTheAddress()
@@ -309,8 +316,23 @@ void TestHelpWindows::faqLinks()
     QCOMPARE(opener.asked,
             (QList<QUrl>{Links::productPageUrl(), QUrl::fromLocalFile(readMe),
                     Links::supportMailUrl()}));
-    QCOMPARE(faq.findChild<QLabel *>(QStringLiteral("Label13"))->text(),
-            QStringLiteral("!קרא-אותי.txt"));
+    auto *readMeLink = faq.findChild<QLabel *>(QStringLiteral("Label13"));
+    QCOMPARE(readMeLink->text(), QStringLiteral("!קרא-אותי.txt"));
+    // Laid out as the label lays it out, the name reads in its own order: "!" at the left
+    // end, ".txt" at the right, not "txt.קרא-אותי!".
+    QTextLayout layout(readMeLink->text(), readMeLink->font());
+    QTextOption option;
+    option.setTextDirection(readMeLink->layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QString name = readMeLink->text();
+    const qreal bang = layout.lineAt(0).cursorToX(0);
+    const qreal dot = layout.lineAt(0).cursorToX(name.indexOf(u'.'));
+    const qreal end = layout.lineAt(0).cursorToX(name.size());
+    QVERIFY2(bang < dot && dot < end,
+            qPrintable(QStringLiteral("%1 %2 %3").arg(bang).arg(dot).arg(end)));
 }
 
 void TestHelpWindows::creditsNameEveryComponent()

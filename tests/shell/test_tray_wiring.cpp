@@ -200,7 +200,22 @@ void TestTrayWiring::optionsButtonUnrollsThePopup()
     OptionsPopup *popup = rig.shell->optionsPopup().popup();
     QVERIFY(popup && popup->isVisible());
     QCOMPARE(popup->pos(), rig.organ.pos() + QPoint(px(490), px(1870)));
+    // It unrolls beside the button that opened it: the button's left edge just right of the
+    // popup's, their tops level, nothing of the organ between them.
+    const QRect button = rig.organ.findChild<QWidget *>(nameOf(OrganControl::OptionsButton))
+                                 ->geometry()
+                                 .translated(rig.organ.pos());
+    QVERIFY(button.left() >= popup->geometry().right());
+    QVERIFY(button.left() - popup->geometry().right() <= 4);
+    QVERIFY(qAbs(button.top() - popup->y()) <= 4);
     QTRY_COMPARE(popup->height(), px(1860));
+
+    // Minimised, the organ takes its popup along, and brings it back.
+    rig.organ.minimise();
+    QVERIFY(!popup->isVisible());
+    rig.shell->restore();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->pos(), rig.organ.pos() + QPoint(px(490), px(1870)));
     QTest::mouseClick(popup->aboutEntry(), Qt::LeftButton);
     QCOMPARE(rig.opened, QStringList{"credits"});
     // Typing plays again: the organ's focus button holds the focus.
