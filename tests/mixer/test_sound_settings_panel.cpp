@@ -143,7 +143,8 @@ void TestSoundSettingsPanel::oneEntryPerSoundFontFile()
     QTemporaryDir dir;
     auto synth = midi::offline();
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    SoundSettingsPanel panel(*synth, settings, {}, {});
+    SoundChanges changes(*synth, settings);
+    SoundSettingsPanel panel(changes, {});
     QComboBox *fonts = panel.soundFonts();
     QStringList reals;
     int marked = 0;
