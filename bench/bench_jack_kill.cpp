@@ -5,8 +5,8 @@
 #include "bench.h"
 #include "jack_test_server.h"
 #include "midi/system_ports.h"
-#include "mixer/midi_input.h"
 #include "organ/organ_controller.h"
+#include "settings/midi_input.h"
 #include "synth/sound_probe.h"
 #include "ui_stall.h"
 

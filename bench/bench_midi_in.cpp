@@ -5,8 +5,8 @@
 // user-interface thread and the key press.
 #include "bench.h"
 #include "jack_test_server.h"
-#include "mixer/midi_input.h"
 #include "organ/organ_controller.h"
+#include "settings/midi_input.h"
 #include "stamping_ports.h"
 
 #include <QCoreApplication>

@@ -7,8 +7,8 @@
 #include "jack_test_server.h"
 #include "midi/builtin_synth.h"
 #include "midi/midi_ports.h"
-#include "mixer/sound_changes.h"
-#include "mixer/sound_settings_panel.h"
+#include "settings/sound_changes.h"
+#include "settings/sound_settings_panel.h"
 #include "ui_stall.h"
 
 #include <QApplication>

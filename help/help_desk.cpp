@@ -1,11 +1,11 @@
 #include "help/help_desk.h"
 
+#include "help/credits_window.h"
+#include "help/faq_window.h"
+#include "help/help_window.h"
 #include "help/window_pictures.h"
 #include "mixer/mixer_controller.h"
 #include "organ/organ_window.h"
-#include "shell/credits_window.h"
-#include "shell/faq_window.h"
-#include "shell/help_window.h"
 
 namespace kalidon {
 

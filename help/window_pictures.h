@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/help_window.h"
+#include "help/help_window.h"
 
 namespace kalidon {
 

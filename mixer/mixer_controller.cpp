@@ -1,9 +1,9 @@
 #include "mixer/mixer_controller.h"
 
 #include "mixer/mixer_window.h"
-#include "mixer/options_window.h"
 #include "mixer/strip_scales.h"
 #include "organ/organ_window.h"
+#include "settings/options_window.h"
 #include "shell/screen_place.h"
 
 namespace kalidon {

@@ -3,7 +3,7 @@
 #include "common/folders.h"
 #include "midi/midi_cmd.h"
 #include "mixer/mixer_window.h"
-#include "mixer/options_window.h"
+#include "settings/options_window.h"
 #include "shell/message_box.h"
 
 #include <QObject>

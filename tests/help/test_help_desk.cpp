@@ -1,12 +1,12 @@
+#include "help/credits_window.h"
 #include "help/help_desk.h"
+#include "help/help_window.h"
 #include "help/window_pictures.h"
 #include "midi/recording_ports.h"
 #include "mixer/mixer_controller.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
-#include "shell/credits_window.h"
-#include "shell/help_window.h"
 
 #include <QLabel>
 #include <QSettings>

@@ -2,9 +2,9 @@
 // for its run, and changes made on the running synthesizer from the panel.
 #include "../synth/sound_probe.h"
 #include "midi/recording_ports.h"
-#include "mixer/mixer_names.h"
-#include "mixer/options_window.h"
-#include "mixer/sound_settings_panel.h"
+#include "settings/options_names.h"
+#include "settings/options_window.h"
+#include "settings/sound_settings_panel.h"
 
 #include <QApplication>
 #include <QComboBox>

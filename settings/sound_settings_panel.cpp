@@ -1,4 +1,4 @@
-#include "mixer/sound_settings_panel.h"
+#include "settings/sound_settings_panel.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,5 +1,5 @@
 // The help's explanations, one for each hot spot.
-#include "shell/help_window.h"
+#include "help/help_window.h"
 #include "shell/links.h"
 
 namespace kalidon {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/builtin_synth.h"
-#include "mixer/sound_changes.h"
+#include "settings/sound_changes.h"
 #include "shell/file_dialogs.h"
 
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "shell/help_window.h"
+#include "help/help_window.h"
 
 #include "common/twips.h"
 #include "shell/links.h"

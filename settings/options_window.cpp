@@ -1,8 +1,8 @@
-#include "mixer/options_window.h"
+#include "settings/options_window.h"
 
 #include "common/twips.h"
-#include "mixer/midi_input.h"
-#include "mixer/mixer_names.h"
+#include "settings/midi_input.h"
+#include "settings/options_names.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

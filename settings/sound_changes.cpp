@@ -1,6 +1,6 @@
-#include "mixer/sound_changes.h"
+#include "settings/sound_changes.h"
 
-#include "mixer/sound_settings_panel.h"
+#include "settings/sound_settings_panel.h"
 
 #include <QSettings>
 

@@ -1,7 +1,7 @@
 #include "common/twips.h"
-#include "shell/credits_window.h"
-#include "shell/faq_window.h"
-#include "shell/help_window.h"
+#include "help/credits_window.h"
+#include "help/faq_window.h"
+#include "help/help_window.h"
 #include "shell/links.h"
 
 #include <QLabel>

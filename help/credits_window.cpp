@@ -1,4 +1,4 @@
-#include "shell/credits_window.h"
+#include "help/credits_window.h"
 
 #include "common/twips.h"
 #include "shell/links.h"

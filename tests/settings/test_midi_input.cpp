@@ -5,9 +5,9 @@
 #include "common/clock.h"
 #include "jack_test_server.h"
 #include "midi/recording_ports.h"
-#include "mixer/midi_input.h"
-#include "mixer/options_window.h"
 #include "organ/organ_controller.h"
+#include "settings/midi_input.h"
+#include "settings/options_window.h"
 
 #include <QComboBox>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "shell/faq_window.h"
+#include "help/faq_window.h"
 
 #include "common/twips.h"
 #include "shell/links.h"

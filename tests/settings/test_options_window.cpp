@@ -1,7 +1,7 @@
-#include "mixer/midi_input.h"
-#include "mixer/mixer_names.h"
-#include "mixer_rig.h"
+#include "mixer/mixer_rig.h"
 #include "organ/organ_window_names.h"
+#include "settings/midi_input.h"
+#include "settings/options_names.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "mixer/midi_input.h"
+#include "settings/midi_input.h"
 
 #include <QSettings>
 
