@@ -18,7 +18,7 @@ namespace {
 std::vector<Figure> pressToPort()
 {
     StampingPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     SteadyClock clock;
     OrganWindow w(out, clock);
     OrganKey *k = w.key(24);
@@ -33,7 +33,8 @@ std::vector<Figure> pressToPort()
                 Qt::NoButton, Qt::NoModifier);
         const auto start = steady::now();
         QApplication::sendEvent(k, &press);
-        us.push_back(std::chrono::duration<double, std::micro>(ports.noteOns.back() - start).count());
+        us.push_back(
+                std::chrono::duration<double, std::micro>(ports.noteOns.back() - start).count());
         QApplication::sendEvent(k, &release);
     }
     return {{QStringLiteral("press_to_port_median_us"), percentile(us, 50), QStringLiteral("us")},
@@ -44,7 +45,7 @@ std::vector<Figure> pressToPort()
 std::vector<Figure> keystrokeToPort()
 {
     StampingPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     SteadyClock clock;
     OrganWindow w(out, clock);
     std::vector<double> us;
@@ -56,7 +57,8 @@ std::vector<Figure> keystrokeToPort()
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, 52, 0, 0, QStringLiteral("z"));
         const auto start = steady::now();
         QApplication::sendEvent(&w, &down);
-        us.push_back(std::chrono::duration<double, std::micro>(ports.noteOns.back() - start).count());
+        us.push_back(
+                std::chrono::duration<double, std::micro>(ports.noteOns.back() - start).count());
         QApplication::sendEvent(&w, &up);
     }
     return {{QStringLiteral("keystroke_to_port_median_us"), percentile(us, 50),

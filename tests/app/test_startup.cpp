@@ -308,7 +308,7 @@ void TestStartup::powerOffEndsInOrder()
         // The last press's write is still waiting for the event loop when the power goes.
         for (const int key : {12, 14, 16}) {
             QTest::qWait(20);
-            controller.organ().PressKey(key);
+            controller.organ().pressKey(key);
         }
     }
 
@@ -332,7 +332,7 @@ void TestStartup::powerOffEndsInOrder()
 
     // Nothing writes to the WAV file any more, whatever still arrives.
     const qint64 finished = QFileInfo(options.audioFile).size();
-    controller.organ().PressKey(20);
+    controller.organ().pressKey(20);
     QTest::qWait(150);
     QCOMPARE(QFileInfo(options.audioFile).size(), finished);
     program.powerOff();

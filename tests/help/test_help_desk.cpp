@@ -32,7 +32,7 @@ struct Rig
 {
     ManualClock clock;
     RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     OrganWindow w{out, clock};
     QList<QUrl> opened;
     QStringList shown;
@@ -141,7 +141,7 @@ void TestHelpDesk::mixerPictureAfterTheMixerClosed()
 {
     ManualClock clock;
     RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     OrganWindow organ{out, clock};
     QTemporaryDir dir;
     QSettings settings{dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat};

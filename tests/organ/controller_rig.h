@@ -17,7 +17,7 @@ struct ControllerRig
     ManualClock clock;
     ManualScheduler scheduler{clock};
     midi::RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     QStringList commands; // the tune sequencer's
     OrganController c{out, clock, Folders{program.path(), Folders::locateData()}, &scheduler};
     PlayingRules &play = c.playing();

@@ -55,7 +55,7 @@ void TestOrganWindow::loadState()
 {
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
 
     const Organ &o = w.organ();
@@ -165,7 +165,7 @@ void TestOrganWindow::controlsKeepTheirOriginalNames()
 {
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
 
     // Written out by hand: the names the controls always had, which scripts and tests use.
@@ -226,7 +226,7 @@ void TestOrganWindow::keysSitWhereTheLayoutSays()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     QCOMPARE(std::size(keyPlaces), std::size_t(keyCount));
     QCOMPARE(w.key(0)->geometry(), QRect(104, 144, 17, 105)); // twips to pixels, once by hand
@@ -245,7 +245,7 @@ void TestOrganWindow::mousePlaysAKey()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     w.organ().currentChannel = 9; // left by a percussion click: the pointer returns to the preset
     QTest::mousePress(w.key(24), Qt::LeftButton);
@@ -261,7 +261,7 @@ void TestOrganWindow::presetButton()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     const auto before = out.moduleOut();
     QTest::mouseClick(w.findChild<QPushButton *>("Command1(5)"), Qt::LeftButton);
@@ -319,7 +319,7 @@ void TestOrganWindow::skinsChangeThePictureNotTheOutline()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     QCOMPARE(w.controller().skin(), 0);
     const QRegion outline = w.mask();
@@ -393,7 +393,7 @@ void TestOrganWindow::userSkinFromTheProgramFolder()
 
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock, Folders{folder.path(), {}});
     QVERIFY(w.notes().board()); // made, hidden, when skin 0 was chosen at load
     w.selectSkin(2);
@@ -408,7 +408,7 @@ void TestOrganWindow::selectorHoverColours()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     auto colour = [&](const QString &name) {
         const QString style = w.findChild<QLabel *>(name)->styleSheet();
@@ -450,7 +450,7 @@ void TestOrganWindow::presetNumbersOverEverySkin()
     QVERIFY(own.save(folder.filePath("skinu.gif"), "PNG")); // read by its content
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock, Folders{folder.path(), {}});
 
     const QRgb ink = qRgb(246, 231, 176);
@@ -493,7 +493,7 @@ void TestOrganWindow::skinsCaptionKeepsClearOfTheSelector()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     const QRect strip = w.findChild<QLabel *>("Image3")->geometry();
     for (const int skin : {0, 1, 2, 3}) {
@@ -524,11 +524,11 @@ void TestOrganWindow::closingReleasesHeldKeys()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     {
         OrganWindow w(out, clock);
-        w.organ().PressKey(30);
-        w.organ().PressKey(40);
+        w.organ().pressKey(30);
+        w.organ().pressKey(40);
         ports.clear();
         w.close();
         QCOMPARE(ports.bytes(), (QStringList{"80 32 00", "80 3C 00"}));
@@ -541,7 +541,7 @@ void TestOrganWindow::unloadWithNothingOpen()
     ManualClock clock;
     RecordingMidiPorts ports;
     ports.synthAnswers = false; // no device at all
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     auto w = std::make_unique<OrganWindow>(out, clock);
     QCOMPARE(out.moduleOut(), midi::MidiHandle(0));
     QTest::mousePress(w->key(24), Qt::LeftButton); // shows pressed, sounds nowhere

@@ -20,7 +20,7 @@ struct Rig
 {
     ManualClock clock;
     RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     OrganWindow w{out, clock};
 
     Rig() { ports.clear(); }
