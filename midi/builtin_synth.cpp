@@ -2,6 +2,7 @@
 
 #include "common/shown_path.h"
 #include "midi/jack_client.h"
+#include "midi/midi_bytes.h"
 #include "midi/midi_ports.h"
 #include "midi/wav_writer.h"
 
@@ -706,35 +707,35 @@ void BuiltInSynth::Impl::play(std::uint32_t message)
         fluid_synth_all_sounds_off(s, -1);
         return;
     }
-    const int status = statusOf(message);
-    const int channel = status & 0x0F;
+    const int statusByte = statusOf(message);
+    const int channel = status::channelOf(statusByte);
     const int data1 = data1Of(message) & 0x7F;
     const int data2 = data2Of(message) & 0x7F;
     // A refused message (a note-off for a key not sounding, say) changes nothing audible,
     // so the results are dropped here on purpose.
-    switch (status & 0xF0) {
-    case 0x80:
+    switch (status::kindOf(statusByte)) {
+    case status::noteOff:
         fluid_synth_noteoff(s, channel, data1);
         break;
-    case 0x90:
+    case status::noteOn:
         if (data2 == 0)
             fluid_synth_noteoff(s, channel, data1);
         else
             fluid_synth_noteon(s, channel, data1, data2);
         break;
-    case 0xA0:
+    case status::keyPressure:
         fluid_synth_key_pressure(s, channel, data1, data2);
         break;
-    case 0xB0:
+    case status::controlChange:
         fluid_synth_cc(s, channel, data1, data2);
         break;
-    case 0xC0:
+    case status::programChange:
         fluid_synth_program_change(s, channel, data1);
         break;
-    case 0xD0:
+    case status::channelPressure:
         fluid_synth_channel_pressure(s, channel, data1);
         break;
-    case 0xE0:
+    case status::pitchBend:
         fluid_synth_pitch_bend(s, channel, data1 + data2 * 128);
         break;
     default:

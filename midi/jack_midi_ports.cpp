@@ -1,5 +1,6 @@
 #include "midi/jack_midi_ports.h"
 
+#include "midi/midi_bytes.h"
 #include "midi/midi_ports.h"
 
 #include <QElapsedTimer>
@@ -208,13 +209,13 @@ int JackMidiInput::process(jack_nframes_t frames, void *self)
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
             continue;
-        const unsigned char status = event.buffer[0];
+        const unsigned char statusByte = event.buffer[0];
         // Sysex, clock and active sensing play no key.
-        if (status < 0x80 || status >= 0xF0)
+        if (!status::isChannelMessage(statusByte))
             continue;
         const int data1 = event.size > 1 ? event.buffer[1] : 0;
         const int data2 = event.size > 2 ? event.buffer[2] : 0;
-        in->queue_->push(packShort(status, data1, data2));
+        in->queue_->push(packShort(statusByte, data1, data2));
         any = true;
     }
     if (any)

@@ -15,6 +15,12 @@ inline constexpr int pitchBend = 0xE0;
 // Sysex, clock and the like: no channel, and no key to play.
 inline constexpr int system = 0xF0;
 
+// Whether a status byte starts a channel message (what plays or changes a sound).
+constexpr bool isChannelMessage(int statusByte)
+{
+    return statusByte >= noteOff && statusByte < system;
+}
+
 // The kind of a channel message, without its channel.
 constexpr int kindOf(int statusByte)
 {

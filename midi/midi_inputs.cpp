@@ -2,6 +2,7 @@
 
 #include "midi/jack_midi_ports.h"
 #include "midi/jack_watch.h"
+#include "midi/midi_bytes.h"
 #include "midi/midi_ports.h"
 #include "midi/port_names.h"
 #include "midi/system_ports.h"
@@ -152,13 +153,13 @@ void MidiInputs::received(double, std::vector<unsigned char> *bytes, void *self)
 {
     if (!bytes || bytes->empty())
         return;
-    const unsigned char status = (*bytes)[0];
-    if (status < 0x80 || status >= 0xF0)
+    const unsigned char statusByte = (*bytes)[0];
+    if (!status::isChannelMessage(statusByte))
         return;
     const int data1 = bytes->size() > 1 ? (*bytes)[1] : 0;
     const int data2 = bytes->size() > 2 ? (*bytes)[2] : 0;
     auto *inputs = static_cast<MidiInputs *>(self);
-    inputs->queue_->push(packShort(status, data1, data2));
+    inputs->queue_->push(packShort(statusByte, data1, data2));
     inputs->wake();
 }
 

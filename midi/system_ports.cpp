@@ -3,6 +3,7 @@
 #include "midi/builtin_synth.h"
 #include "midi/jack_midi_ports.h"
 #include "midi/jack_watch.h"
+#include "midi/midi_bytes.h"
 #include "midi/port_names.h"
 
 #include <QFileInfo>
@@ -281,7 +282,7 @@ bool SystemMidiPorts::close(MidiHandle handle)
     for (int channel = 0; channel < 16; ++channel) {
         for (int note = 0; note < 128; ++note) {
             if (out.sounding[channel].test(note))
-                deliver(out, packShort(0x80 + channel, note, 0));
+                deliver(out, packShort(status::noteOff + channel, note, 0));
         }
     }
     if (out.alsa && out.alsa.use_count() == 1)
@@ -300,15 +301,16 @@ bool SystemMidiPorts::sendShort(MidiHandle handle, std::uint32_t message)
 
 bool SystemMidiPorts::deliver(Output &out, std::uint32_t message)
 {
-    const int status = statusOf(message);
-    const int kind = status & 0xF0;
-    const int channel = status & 0x0F;
+    const int statusByte = statusOf(message);
+    const int kind = status::kindOf(statusByte);
+    const int channel = status::channelOf(statusByte);
     const int note = data1Of(message) & 0x7F;
-    if (kind == 0x90 && data2Of(message) != 0)
+    if (kind == status::noteOn && data2Of(message) != 0)
         out.sounding[channel].set(note);
-    else if (kind == 0x80 || kind == 0x90)
+    else if (kind == status::noteOff || kind == status::noteOn)
         out.sounding[channel].reset(note);
-    else if (kind == 0xB0 && (note == 120 || note == 123))
+    else if (kind == status::controlChange
+            && (note == controller::allSoundOff || note == controller::allNotesOff))
         out.sounding[channel].reset();
 
     if (!out.alsa && !out.jack) {
@@ -316,11 +318,11 @@ bool SystemMidiPorts::deliver(Output &out, std::uint32_t message)
         return true;
     }
     int length = 3;
-    if (kind == 0xC0 || kind == 0xD0)
+    if (kind == status::programChange || kind == status::channelPressure)
         length = 2;
-    else if (status < 0x80 || status >= 0xF0)
+    else if (!status::isChannelMessage(statusByte))
         return false;
-    const unsigned char bytes[3] = {static_cast<unsigned char>(status),
+    const unsigned char bytes[3] = {static_cast<unsigned char>(statusByte),
             static_cast<unsigned char>(note), static_cast<unsigned char>(data2Of(message) & 0x7F)};
     if (out.jack)
         return out.jack->send(bytes, static_cast<std::size_t>(length));

@@ -1,5 +1,6 @@
 #include "organ/midi_keys.h"
 
+#include "midi/midi_bytes.h"
 #include "midi/midi_ports.h"
 #include "organ/organ_controller.h"
 
@@ -27,15 +28,15 @@ void MidiKeys::play(std::uint32_t message)
     const int status = midi::statusOf(message);
     const int note = midi::data1Of(message) & 0x7F;
     const int value = midi::data2Of(message) & 0x7F;
-    switch (status & 0xF0) {
-    case 0x90:
+    switch (midi::status::kindOf(status)) {
+    case midi::status::noteOn:
         noteOn(note, value);
         break;
-    case 0x80:
+    case midi::status::noteOff:
         noteOff(note);
         break;
-    case 0xB0:
-        if (note == 64)
+    case midi::status::controlChange:
+        if (note == midi::controller::sustain)
             sustain(value);
         break;
     default:

@@ -1,5 +1,7 @@
 #include "organ/organ.h"
 
+#include "midi/midi_bytes.h"
+
 namespace kalidon {
 
 bool isBlackKey(int index)
@@ -71,8 +73,8 @@ void Organ::releaseKey(int index)
     Sounding &s = sounding_[index];
     if (s.handle == 0)
         return;
-    lastReleaseMessage = midi::packShort(0x80 + s.channel, s.note, 0);
-    cmd_.out().sendOn(s.handle, 0x80 + s.channel, s.note, 0);
+    lastReleaseMessage = midi::packShort(midi::status::noteOff + s.channel, s.note, 0);
+    cmd_.out().sendOn(s.handle, midi::status::noteOff + s.channel, s.note, 0);
     s = {};
 }
 
