@@ -68,7 +68,6 @@ Program::Program(const Options &options,
     ports_ = std::make_unique<midi::SystemMidiPorts>(synth_.get());
     out_ = std::make_unique<midi::MidiOutput>(*ports_);
     tunePlayer_ = std::make_unique<midi::TunePlayer>(*synth_, clock_);
-    tuneCommands_ = std::make_unique<midi::TuneCommands>(*tunePlayer_);
     organWindow_ = std::make_unique<OrganWindow>(*out_, clock_, folders_);
     OrganWindow &organ = *organWindow_;
     midi::MidiOutput &out = *out_;
@@ -82,9 +81,8 @@ Program::Program(const Options &options,
     if (!midiInput_->start(options.midiIn) && !options.midiIn.isEmpty())
         std::fprintf(stderr, "kalidon: MIDI input '%s': %s\n", qPrintable(options.midiIn),
                 qPrintable(midiInput_->lastError()));
-    organ.controller().mciSendString = [this](const QString &command) {
-        return sendTuneCommand(command);
-    };
+    organ.controller().setTunePlayer(tunePlayer_.get());
+    connect(&organ.controller(), &OrganController::tuneRefused, this, &Program::onTuneRefused);
     organ.powerOff = [this] {
         powerOff();
     };
@@ -121,7 +119,7 @@ Program::~Program()
     helpDesk_.reset();
     mixer_->setMidiInput(nullptr);
     midiInput_.reset();
-    organWindow_->controller().mciSendString = nullptr;
+    organWindow_->controller().setTunePlayer(nullptr);
     organWindow_->powerOff = nullptr;
 }
 
@@ -174,27 +172,13 @@ QString tuneProblem(int result)
 }
 } // namespace
 
-int Program::sendTuneCommand(const QString &command)
+void Program::onTuneRefused(const QString &path, int code, const QString &detail)
 {
-    const QString openPrefix = QStringLiteral("open sequencer!");
-    const QString aliasSuffix = QStringLiteral(" alias midi");
-    if (command.startsWith(openPrefix) && command.endsWith(aliasSuffix))
-        openingTune_ = command.mid(
-                openPrefix.size(), command.size() - openPrefix.size() - aliasSuffix.size());
-    const int result = tuneCommands_->send(command);
-    const bool opening = command.startsWith(openPrefix);
-    // A play that fails after a good open is the synthesizer's; a play after a failed open
-    // has nothing new to say.
-    const bool playing = command == u"play midi" && result != midi::TunePlayer::NotOpen;
-    if (result != midi::TunePlayer::NoError && (opening || playing)
-            && !toldTunes_.contains(openingTune_)) {
-        toldTunes_.insert(openingTune_);
-        tell(QStringLiteral("לא ניתן לנגן את המנגינה %1: %2.")
-                        .arg(shownPath(openingTune_), tuneProblem(result)),
-                QStringLiteral("the tune %1 cannot be played: %2")
-                        .arg(openingTune_, tuneCommands_->lastError()));
-    }
-    return result;
+    if (toldTunes_.contains(path))
+        return;
+    toldTunes_.insert(path);
+    tell(QStringLiteral("לא ניתן לנגן את המנגינה %1: %2.").arg(shownPath(path), tuneProblem(code)),
+            QStringLiteral("the tune %1 cannot be played: %2").arg(path, detail));
 }
 
 void Program::showOrgan()

@@ -7,7 +7,6 @@
 #include "midi/builtin_synth.h"
 #include "midi/midi_output.h"
 #include "midi/system_ports.h"
-#include "midi/tune_commands.h"
 #include "midi/tune_player.h"
 #include "mixer/mixer_controller.h"
 #include "options.h"
@@ -86,7 +85,8 @@ private:
     // box over the organ once it shows.
     void tell(const QString &hebrew, const QString &terminal);
     void tellUntold();
-    int sendTuneCommand(const QString &command);
+    // A tune file that cannot be played is named once a run.
+    void onTuneRefused(const QString &path, int code, const QString &detail);
 
     Folders folders_;
     std::unique_ptr<midi::BuiltInSynth> synth_;
@@ -94,7 +94,6 @@ private:
     std::unique_ptr<midi::MidiOutput> out_;
     SteadyClock clock_;
     std::unique_ptr<midi::TunePlayer> tunePlayer_;
-    std::unique_ptr<midi::TuneCommands> tuneCommands_;
     std::unique_ptr<OrganWindow> organWindow_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<SoundChanges> soundChanges_;
@@ -109,7 +108,6 @@ private:
     bool synthReported_ = false;
     // A tune file that cannot be played is named once a run.
     QSet<QString> toldTunes_;
-    QString openingTune_;
     bool shutDown_ = false;
 };
 

@@ -4,7 +4,6 @@
 #include "common/clock.h"
 #include "common/folders.h"
 #include "midi/builtin_synth.h"
-#include "midi/tune_commands.h"
 #include "midi/tune_player.h"
 
 #include <array>
@@ -76,20 +75,19 @@ std::vector<Figure> tuneClickToNote()
     }
     SteadyClock clock;
     midi::TunePlayer player(*synth, clock);
-    midi::TuneCommands sequencer(player);
-    const QString open = QStringLiteral("open sequencer!%1 alias midi").arg(tune);
     std::vector<double> ms;
     for (int run = 0; run < 21; ++run) {
         const double took = clickToFirstSoundMs(*synth, [&] {
-            sequencer.send(QStringLiteral("stop midi"));
-            sequencer.send(QStringLiteral("close midi"));
-            sequencer.send(open);
-            sequencer.send(QStringLiteral("play midi"));
+            // As the organ starts a tune.
+            player.stop();
+            player.close();
+            player.open(tune);
+            player.play();
         });
         if (took < 0)
             return {};
         ms.push_back(took);
-        sequencer.send(QStringLiteral("close midi"));
+        player.close();
         renderUntilQuiet(*synth);
     }
     return {{QStringLiteral("tune_click_to_note_ms"), percentile(ms, 50), QStringLiteral("ms")}};

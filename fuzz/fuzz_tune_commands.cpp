@@ -1,8 +1,8 @@
 // Sends arbitrary command strings, one a line, to the tune player on a silent synthesizer.
 #include "common/clock.h"
 #include "midi/builtin_synth.h"
-#include "midi/tune_commands.h"
 #include "midi/tune_player.h"
+#include "tests/sequencer/tune_commands.h"
 
 #include <QCoreApplication>
 

@@ -52,8 +52,7 @@ void HelpDesk::showCredits(QWidget *over)
                 // The tune stops with the window; its button no longer shows it playing.
                 if (controller.isTunePlaying())
                     controller.forgetTune();
-                if (controller.mciSendString)
-                    controller.mciSendString(QStringLiteral("stop midi"));
+                controller.stopTuneSound();
             },
             over ? over : &organ_);
     runModal(credits);

@@ -46,7 +46,25 @@ MidiFileFacts inspectMidiFile(const QByteArray &bytes);
 // programs and controllers those channels had before the tune.
 //
 // Call it from one thread only. The synthesizer must outlive it.
-class TunePlayer : public QObject
+// What the organ asks of a tune player: each call answers 0 on success, else one of
+// TunePlayer's results, with lastError() saying why. Tests put a fake in its place.
+class TuneSequencer
+{
+public:
+    virtual ~TuneSequencer() = default;
+
+    // The file is taken as a path as it stands: never run, never split at blanks.
+    virtual int open(const QString &path) = 0;
+    // Starts the open file from its beginning; while playing, does nothing.
+    virtual int play() = 0;
+    // Silences the tune at once; the file stays open.
+    virtual int stop() = 0;
+    // Silences the tune and closes the file.
+    virtual int close() = 0;
+    virtual QString lastError() const = 0;
+};
+
+class TunePlayer : public QObject, public TuneSequencer
 {
     Q_OBJECT
 
@@ -80,11 +98,10 @@ public:
             QObject *parent = nullptr);
     ~TunePlayer() override;
 
-    // The file is taken as a path as it stands: never run, never split at blanks.
-    int open(const QString &path);
-    int play();
-    int stop();
-    int close();
+    int open(const QString &path) override;
+    int play() override;
+    int stop() override;
+    int close() override;
 
     bool isOpen() const;
     bool isPlaying() const;
@@ -96,7 +113,7 @@ public:
     // Clock time at which the current play ends by itself; 0 when not playing.
     std::int64_t endsAtMs() const;
     // A line a user can act on for the last failed call.
-    QString lastError() const;
+    QString lastError() const override;
     static QString errorText(int code);
 
     // Ends the play when the clock has reached its end. The player's own timer calls it;

@@ -178,20 +178,30 @@ void OrganController::startTune(int tune)
 bool OrganController::playMidiFile(const QString &path)
 {
     // The player refuses what is not there, and says why.
-    if (path.isEmpty() || !mciSendString)
+    if (path.isEmpty() || !tunes_)
         return false;
-    mciSendString(QStringLiteral("stop midi"));
-    mciSendString(QStringLiteral("close midi"));
-    mciSendString(QStringLiteral("open sequencer!%1 alias midi").arg(path));
-    return mciSendString(QStringLiteral("play midi")) == 0;
+    tunes_->stop();
+    tunes_->close();
+    int result = tunes_->open(path);
+    if (result == midi::TunePlayer::NoError)
+        result = tunes_->play();
+    if (result != midi::TunePlayer::NoError)
+        emit tuneRefused(path, result, tunes_->lastError());
+    return result == midi::TunePlayer::NoError;
+}
+
+void OrganController::stopTuneSound()
+{
+    if (tunes_)
+        tunes_->stop();
 }
 
 void OrganController::stopTuneForKey()
 {
     setTune(-1);
-    if (mciSendString) {
-        mciSendString(QStringLiteral("stop midi"));
-        mciSendString(QStringLiteral("close midi"));
+    if (tunes_) {
+        tunes_->stop();
+        tunes_->close();
     }
 }
 
@@ -212,8 +222,7 @@ void OrganController::tuneWatchTick()
     if (organ_.noteTimer().elapsedMs() < tunes[static_cast<std::size_t>(tune_)].endsAfterMs)
         return;
     setTune(-1);
-    if (mciSendString)
-        mciSendString(QStringLiteral("stop midi"));
+    stopTuneSound();
     emit meterShown(0);
     tuneWatch_.stop();
 }
@@ -258,8 +267,7 @@ void OrganController::shutdown()
     if (shutDown_)
         return;
     shutDown_ = true;
-    if (mciSendString)
-        mciSendString(QStringLiteral("stop midi"));
+    stopTuneSound();
     player_->stop();
     // Nothing may go on sounding once the organ is gone.
     organ_.releaseAllKeys();

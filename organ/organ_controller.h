@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/folders.h"
 #include "midi/midi_output.h"
+#include "midi/tune_player.h"
 #include "organ/organ.h"
 #include "organ/playing_rules.h"
 #include "recording/playback_target.h"
@@ -129,9 +130,12 @@ public:
     // Stops everything on the way out; safe to call twice.
     void shutdown();
 
-    // The sequencer's command strings ("open sequencer!PATH alias midi", "play midi", ...);
-    // 0 is success. Without a sequencer every command fails and nothing plays.
-    std::function<int(const QString &command)> mciSendString;
+    // The demonstration tunes' player; without one no tune plays. It must outlive the
+    // organ, or be taken back (null) before it goes.
+    void setTunePlayer(midi::TuneSequencer *tunes) { tunes_ = tunes; }
+
+    // Silences a tune that plays, leaving its file open (a window that played over it closed).
+    void stopTuneSound();
     std::function<void(bool on)> flashLink;
 
 signals:
@@ -145,6 +149,8 @@ signals:
     void playingChanged(bool playing);
     void repeatModeChanged(bool on);
     void tuneChanged(int tune);
+    // The player would not open or play this tune file: code is its result, detail its words.
+    void tuneRefused(const QString &path, int code, const QString &detail);
     void lightsChanged(bool firstRed);
     // The meter drawn without a press: dancing under a tune, or back to zero at its end.
     void meterShown(double twips);
@@ -173,6 +179,7 @@ private:
     bool recordingLight_ = false;
     bool firstLightRed_ = false;
     int tune_ = -1;
+    midi::TuneSequencer *tunes_ = nullptr;
     bool repeatMode_ = false;
     int repeatCount_ = 0;
     int skin_ = 0;

@@ -7,6 +7,7 @@
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
+#include "tune_log.h"
 
 #include <QLabel>
 #include <QSettings>
@@ -120,19 +121,16 @@ void TestHelpDesk::organLinksOpenTheirWindows()
 
 void TestHelpDesk::creditsStopATuneOnlyWhenClosed()
 {
+    testing::TuneLog tunes; // outlives the window, which stops the tune as it goes
     Rig r;
-    QStringList commands;
-    r.w.controller().mciSendString = [&commands](const QString &command) {
-        commands << command;
-        return 0;
-    };
+    QStringList &commands = tunes.commands;
+    r.w.controller().setTunePlayer(&tunes);
     r.desk->runModal = [&commands](QDialog &dialog) {
         QVERIFY(!commands.contains(QStringLiteral("stop midi")));
         dialog.reject();
     };
     r.desk->showCredits();
     QCOMPARE(commands, QStringList{"stop midi"});
-    r.w.controller().mciSendString = nullptr;
 }
 
 // Closed from the organ's icon, the mixer is gone; the help still pictures a real one, with

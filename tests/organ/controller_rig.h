@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "midi/recording_ports.h"
 #include "organ/organ_controller.h"
+#include "tune_log.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,16 +19,14 @@ struct ControllerRig
     ManualScheduler scheduler{clock};
     midi::RecordingMidiPorts ports{&clock};
     midi::MidiOutput out{ports};
-    QStringList commands; // the tune sequencer's
+    TuneLog tunes;
+    QStringList &commands = tunes.commands; // the tune player's
     OrganController c{out, clock, Folders{program.path(), Folders::locateData()}, &scheduler};
     PlayingRules &play = c.playing();
 
     ControllerRig()
     {
-        c.mciSendString = [this](const QString &command) {
-            commands << command;
-            return 0;
-        };
+        c.setTunePlayer(&tunes);
         c.load();
         ports.clear();
     }

@@ -4,6 +4,7 @@
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
 #include "organ/panel_widgets.h"
+#include "tune_log.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -176,20 +177,20 @@ void TestPlaying::heldDrums()
 
 void TestPlaying::releaseOfOneKeyLetsAnotherRepeatThrough()
 {
+    testing::TuneLog tunes; // outlives the window, which stops the tune as it goes
     Rig r;
-    int tuneStops = 0;
-    r.w.controller().mciSendString = [&](const QString &command) {
-        tuneStops += command == QLatin1String("stop midi");
-        return 0;
+    r.w.controller().setTunePlayer(&tunes);
+    const auto tuneStops = [&] {
+        return tunes.commands.count(QStringLiteral("stop midi"));
     };
     r.down(Qt::Key_Z, "z");
     r.down(Qt::Key_X, "x");
     r.up(Qt::Key_Z);
     QCOMPARE(r.w.controller().playing().lastKeyCode(), 0);
     r.take();
-    const int stopsBefore = tuneStops;
+    const qsizetype stopsBefore = tuneStops();
     r.repeat(Qt::Key_X, "x"); // accepted again, but key 26 is still down
-    QCOMPARE(tuneStops, stopsBefore + 1);
+    QCOMPARE(tuneStops(), stopsBefore + 1);
     QCOMPARE(r.w.controller().playing().lastKeyCode(), int('X'));
     QVERIFY(r.take().isEmpty());
     QVERIFY(r.w.key(26)->isDown());

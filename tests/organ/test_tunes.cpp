@@ -2,11 +2,11 @@
 #include "../synth/sound_probe.h"
 #include "midi/builtin_synth.h"
 #include "midi/recording_ports.h"
-#include "midi/tune_commands.h"
 #include "midi/tune_player.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
+#include "tune_log.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -23,16 +23,14 @@ struct Rig
     ManualClock clock;
     midi::RecordingMidiPorts ports{&clock};
     midi::MidiOutput out{ports};
-    QStringList commands; // before the window: its unload still sends "stop midi"
+    testing::TuneLog tunes; // before the window: its unload still stops the tune
+    QStringList &commands = tunes.commands;
     OrganWindow w;
 
     explicit Rig(const QString &data = Folders::locateData())
         : w(out, clock, Folders{program.path(), data})
     {
-        w.controller().mciSendString = [this](const QString &command) {
-            commands << command;
-            return 0;
-        };
+        w.controller().setTunePlayer(&tunes);
     }
 
     QPushButton *tune(int i)
@@ -197,10 +195,7 @@ void TestTunes::throughTheRealSequencer()
     const auto synth = midi::offline();
     Rig r;
     midi::TunePlayer sequencer(*synth, r.clock);
-    midi::TuneCommands commands(sequencer);
-    r.w.controller().mciSendString = [&](const QString &command) {
-        return commands.send(command);
-    };
+    r.w.controller().setTunePlayer(&sequencer);
     QTest::mouseClick(r.tune(0), Qt::LeftButton);
     QVERIFY(sequencer.isPlaying());
 
@@ -218,7 +213,7 @@ void TestTunes::throughTheRealSequencer()
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QApplication::sendEvent(&r.w, &down);
     QVERIFY(!sequencer.isOpen());
-    r.w.controller().mciSendString = nullptr; // the sequencer goes before the window
+    r.w.controller().setTunePlayer(nullptr); // the player goes before the window
 }
 
 QTEST_MAIN(TestTunes)

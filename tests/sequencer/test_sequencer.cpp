@@ -1,9 +1,9 @@
 #include "../synth/sound_probe.h"
 #include "common/clock.h"
 #include "midi/builtin_synth.h"
-#include "midi/tune_commands.h"
 #include "midi/tune_player.h"
 #include "smf.h"
+#include "tune_commands.h"
 
 #include <QDir>
 #include <QElapsedTimer>

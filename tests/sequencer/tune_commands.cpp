@@ -1,4 +1,4 @@
-#include "midi/tune_commands.h"
+#include "tune_commands.h"
 
 #include "midi/tune_player.h"
 

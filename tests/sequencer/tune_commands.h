@@ -6,7 +6,8 @@ namespace kalidon::midi {
 
 class TunePlayer;
 
-// The tune player spoken to in command strings, as the organ window sends them:
+// The tune player spoken to in command strings, so the sequencer tests and the fuzzer can
+// drive it from a line of text (the organ itself calls the player directly):
 //   "open sequencer!PATH alias midi"  PATH is everything between "!" and " alias midi",
 //                                      taken as a file path as it stands (never run, never
 //                                      split at blanks)
