@@ -1,7 +1,7 @@
 #include "program.h"
 
 #include "common/shown_path.h"
-#include "midi/midi_cmd.h"
+#include "midi/channel_messages.h"
 #include "mixer/frame_animation.h"
 #include "mixer/sound_settings_panel.h"
 #include "notes/notes_file.h"
@@ -66,12 +66,12 @@ Program::Program(const Options &options,
             folders_.program, folders_.data, QStringLiteral("anixw.gif"), maxAnimationBytes);
 
     ports_ = std::make_unique<midi::SystemMidiPorts>(synth_.get());
-    out_ = std::make_unique<midi::MIDI_OUT>(*ports_);
+    out_ = std::make_unique<midi::MidiOutput>(*ports_);
     tunePlayer_ = std::make_unique<midi::TunePlayer>(*synth_, clock_);
     tuneCommands_ = std::make_unique<midi::TuneCommands>(*tunePlayer_);
     organWindow_ = std::make_unique<OrganWindow>(*out_, clock_, folders_);
     OrganWindow &organ = *organWindow_;
-    midi::MIDI_OUT &out = *out_;
+    midi::MidiOutput &out = *out_;
     soundChanges_ = std::make_unique<SoundChanges>(*synth_, *settings_);
     mixer_ = std::make_unique<MixerController>(organ, out, folders_, *settings_);
     mixer_->makeOptionsSection = [this] {
@@ -236,8 +236,8 @@ void Program::shutDown()
     // The tune stops, the playback ends, every key is released and the recording written.
     organWindow_->controller().shutdown();
     // An external synthesizer keeps sounding whatever it was not told to stop.
-    midi::MIDI_CMD(*out_).MidiAllOff();
-    out_->CloseMidiOut();
+    midi::ChannelMessages(*out_).allOff();
+    out_->close();
     settings_->sync();
     // A sound change under way ends before the sound does.
     soundChanges_->stop();

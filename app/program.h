@@ -5,7 +5,7 @@
 #include "common/folders.h"
 #include "help/help_desk.h"
 #include "midi/builtin_synth.h"
-#include "midi/midi_out.h"
+#include "midi/midi_output.h"
 #include "midi/system_ports.h"
 #include "midi/tune_commands.h"
 #include "midi/tune_player.h"
@@ -91,7 +91,7 @@ private:
     Folders folders_;
     std::unique_ptr<midi::BuiltInSynth> synth_;
     std::unique_ptr<midi::SystemMidiPorts> ports_;
-    std::unique_ptr<midi::MIDI_OUT> out_;
+    std::unique_ptr<midi::MidiOutput> out_;
     SteadyClock clock_;
     std::unique_ptr<midi::TunePlayer> tunePlayer_;
     std::unique_ptr<midi::TuneCommands> tuneCommands_;

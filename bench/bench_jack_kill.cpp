@@ -49,7 +49,7 @@ std::vector<Figure> stallOnJackKill()
 
     auto synth = midi::offline();
     midi::SystemMidiPorts ports(synth.get());
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     QTemporaryDir dir;
     SteadyClock clock;
     OrganController organ(out, clock, Folders{dir.path(), {}});
@@ -66,11 +66,11 @@ std::vector<Figure> stallOnJackKill()
         if (ports.deviceName(id) == QStringLiteral("JACK: sink:in"))
             device = id;
     }
-    if (device < 0 || !out.SwitchMidiOut(device))
+    if (device < 0 || !out.switchTo(device))
         return failed("the JACK output would not open");
     if (!input.choose(QStringLiteral("JACK: ") + keyboard.portName()) || !keyboard.waitConnected())
         return failed("the JACK input would not open");
-    organ.organ().PressKey(24);
+    organ.organ().pressKey(24);
     keyboard.send({0x90, 50, 100});
 
     // The user's next click comes once the loss is told.
@@ -83,8 +83,8 @@ std::vector<Figure> stallOnJackKill()
             },
             [&] {
                 if (told && !clicked) {
-                    organ.organ().ReleaseKey(24);
-                    organ.organ().SelectPreset(2);
+                    organ.organ().releaseKey(24);
+                    organ.organ().selectPreset(2);
                     clicked = true;
                 }
                 return clicked && input.chosen().isEmpty() && sinceKill.elapsed() > 1500;

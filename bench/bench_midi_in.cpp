@@ -50,7 +50,7 @@ std::vector<Figure> midiInToPort()
     }
     QTemporaryDir dir;
     StampingPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     SteadyClock clock;
     OrganController organ(out, clock, Folders{dir.path(), {}});
     organ.load();

@@ -31,7 +31,7 @@ std::vector<Figure> mixerOpen()
     QTemporaryDir dir;
     SteadyClock clock;
     midi::RecordingMidiPorts ports(&clock);
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow organ(out, clock, folders);
     QSettings settings(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat);
     MixerController mixer(organ, out, folders, settings);

@@ -25,11 +25,11 @@ public:
 
     void setChannel(int channel) override { organ_->currentChannel = channel; }
 
-    void pressKey(int index) override { organ_->PressKey(index); }
+    void pressKey(int index) override { organ_->pressKey(index); }
 
-    void releaseKey(int index) override { organ_->ReleaseKey(index); }
+    void releaseKey(int index) override { organ_->releaseKey(index); }
 
-    void allOff() override { organ_->cmd().MidiAllOff(); }
+    void allOff() override { organ_->cmd().allOff(); }
 
     int tempo() const override { return tempo_; }
 
@@ -51,10 +51,10 @@ constexpr int gapMs = 20;
 std::vector<double> playAtTempo(const QString &file, int tempo)
 {
     StampingPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     SteadyClock clock;
     Organ organ(out, clock);
-    organ.SelectPreset(0);
+    organ.selectPreset(0);
     Recorder recorder(QFileInfo(file).absolutePath());
     recorder.setCurrentPlaybackFile(file);
     TimerScheduler scheduler(clock);
@@ -112,11 +112,11 @@ std::vector<Figure> recordPress()
     Recorder recorder(dir.path());
     recorder.startRecording();
     for (int i = 0; i < 5000; ++i)
-        recorder.PressStep(180 + i % 300, i % 16, i % 61);
+        recorder.recordPress(180 + i % 300, i % 16, i % 61);
     std::vector<double> ms;
     for (int i = 0; i < 200; ++i) {
         const auto start = steady::now();
-        recorder.PressStep(250, 0, 24);
+        recorder.recordPress(250, 0, 24);
         ms.push_back(std::chrono::duration<double, std::milli>(steady::now() - start).count());
     }
     return {{QStringLiteral("record_press_5000_ms"), percentile(ms, 50), QStringLiteral("ms")}};

@@ -18,7 +18,7 @@ namespace {
 std::vector<Figure> pressToPort()
 {
     StampingPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     SteadyClock clock;
     OrganWindow w(out, clock);
     OrganKey *k = w.key(24);
@@ -44,7 +44,7 @@ std::vector<Figure> pressToPort()
 std::vector<Figure> keystrokeToPort()
 {
     StampingPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     SteadyClock clock;
     OrganWindow w(out, clock);
     std::vector<double> us;

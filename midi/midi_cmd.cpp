@@ -1,4 +1,4 @@
-#include "midi/midi_cmd.h"
+#include "midi/channel_messages.h"
 
 namespace kalidon::midi {
 
@@ -12,39 +12,39 @@ constexpr int allSoundOff = 120;
 constexpr int allNotesOff = 123;
 } // namespace
 
-void MIDI_CMD::MidiNoteOn(int channel, int note, int velocity)
+void ChannelMessages::noteOn(int channel, int note, int velocity)
 {
-    out_->SendMidiShort(noteOn + channel, note, velocity);
+    out_->send(noteOn + channel, note, velocity);
 }
 
-void MIDI_CMD::MidiNoteOff(int channel, int note)
+void ChannelMessages::noteOff(int channel, int note)
 {
-    out_->SendMidiShort(noteOn + channel, note, 0);
+    out_->send(noteOn + channel, note, 0);
 }
 
-void MIDI_CMD::MidiControlChange(int channel, int controller, int value)
+void ChannelMessages::controlChange(int channel, int controller, int value)
 {
-    out_->SendMidiShort(controlChange + channel, controller, value);
+    out_->send(controlChange + channel, controller, value);
 }
 
-void MIDI_CMD::MidiProgramChange(int channel, int bank, int program)
+void ChannelMessages::programChange(int channel, int bank, int program)
 {
-    MidiControlChange(channel, bankSelect, bank);
-    out_->SendMidiShort(programChange + channel, program, 0);
+    controlChange(channel, bankSelect, bank);
+    out_->send(programChange + channel, program, 0);
 }
 
-void MIDI_CMD::MidiPitchBend(int channel, int value)
+void ChannelMessages::pitchBend(int channel, int value)
 {
     const int low = value & 0x7F;
     const int high = (value & 0x7F80) / 128;
-    out_->SendMidiShort(pitchBend + channel, low, high);
+    out_->send(pitchBend + channel, low, high);
 }
 
-void MIDI_CMD::MidiAllOff()
+void ChannelMessages::allOff()
 {
     for (int channel = 0; channel < 16; ++channel) {
-        MidiControlChange(channel, allSoundOff, 0);
-        MidiControlChange(channel, allNotesOff, 0);
+        controlChange(channel, allSoundOff, 0);
+        controlChange(channel, allNotesOff, 0);
     }
 }
 

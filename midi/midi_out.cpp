@@ -1,31 +1,31 @@
-#include "midi/midi_out.h"
+#include "midi/midi_output.h"
 
 #include <utility>
 
 namespace kalidon::midi {
 
-MIDI_OUT::MIDI_OUT(MidiPorts &ports) : ports_(&ports)
+MidiOutput::MidiOutput(MidiPorts &ports) : ports_(&ports)
 {
     ports_->setOnLost([this] {
         onPortLost();
     });
 }
 
-MIDI_OUT::~MIDI_OUT()
+MidiOutput::~MidiOutput()
 {
     ports_->setOnLost(nullptr);
 }
 
-bool MIDI_OUT::OpenMidiOut(int device)
+bool MidiOutput::open(int device)
 {
-    CloseMidiOut();
+    close();
     moduleOut_ = ports_->open(device);
     if (moduleOut_ != 0)
         currentName_ = ports_->deviceName(device).value_or(QString());
     return moduleOut_ != 0;
 }
 
-void MIDI_OUT::CloseMidiOut()
+void MidiOutput::close()
 {
     if (moduleOut_ != 0)
         ports_->close(moduleOut_);
@@ -33,7 +33,7 @@ void MIDI_OUT::CloseMidiOut()
     currentName_.clear();
 }
 
-bool MIDI_OUT::SwitchMidiOut(int device)
+bool MidiOutput::switchTo(int device)
 {
     const bool fallback = std::exchange(fallingBack_, false);
     const QString name = ports_->deviceName(device).value_or(QStringLiteral("התקן %1").arg(device));
@@ -46,7 +46,7 @@ bool MIDI_OUT::SwitchMidiOut(int device)
         report(name, why);
         return false;
     }
-    CloseMidiOut();
+    close();
     moduleOut_ = opened;
     currentName_ = name;
     if (!fallback)
@@ -60,7 +60,7 @@ bool MIDI_OUT::SwitchMidiOut(int device)
     return true;
 }
 
-void MIDI_OUT::report(const QString &device, const QString &why)
+void MidiOutput::report(const QString &device, const QString &why)
 {
     const std::pair failure{device, why};
     if (reported_ == failure)
@@ -70,7 +70,7 @@ void MIDI_OUT::report(const QString &device, const QString &why)
         onSwitchFailed(device, why);
 }
 
-int MIDI_OUT::entryToReopen(const QStringList &names)
+int MidiOutput::entryToReopen(const QStringList &names)
 {
     const int at = chosenEntry(names);
     fallingBack_ = at >= 0 && chosenName_ && names.at(at) != *chosenName_;
@@ -81,7 +81,7 @@ int MIDI_OUT::entryToReopen(const QStringList &names)
     return at;
 }
 
-void MIDI_OUT::onPortLost()
+void MidiOutput::onPortLost()
 {
     if (moduleOut_ == 0 || !ports_->lost(moduleOut_))
         return;
@@ -89,19 +89,19 @@ void MIDI_OUT::onPortLost()
     // The choice stays: the next re-open finds the device again once its server is back.
     fallingBack_ = true;
     vanished_.clear();
-    if (!SwitchMidiOut(builtInSynthDevice))
-        CloseMidiOut();
+    if (!switchTo(builtInSynthDevice))
+        close();
     missingTold_ = chosenName_;
     if (onOutputLost)
         onOutputLost(device, QStringLiteral("שרת JACK נסגר"));
 }
 
-void MIDI_OUT::SendMidiShort(int status, int data1, int data2)
+void MidiOutput::send(int status, int data1, int data2)
 {
-    SendMidiShortOn(moduleOut_, status, data1, data2);
+    sendOn(moduleOut_, status, data1, data2);
 }
 
-bool MIDI_OUT::SendMidiShortOn(MidiHandle handle, int status, int data1, int data2)
+bool MidiOutput::sendOn(MidiHandle handle, int status, int data1, int data2)
 {
     if (handle == 0)
         return false;

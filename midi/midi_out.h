@@ -50,13 +50,13 @@ struct DeviceList
 };
 
 // The program-wide MIDI output: one handle, moduleOut, that every channel message uses.
-class MIDI_OUT
+class MidiOutput
 {
 public:
-    explicit MIDI_OUT(MidiPorts &ports);
-    ~MIDI_OUT();
-    MIDI_OUT(const MIDI_OUT &) = delete;
-    MIDI_OUT &operator=(const MIDI_OUT &) = delete;
+    explicit MidiOutput(MidiPorts &ports);
+    ~MidiOutput();
+    MidiOutput(const MidiOutput &) = delete;
+    MidiOutput &operator=(const MidiOutput &) = delete;
 
     MidiHandle moduleOut() const { return moduleOut_; }
 
@@ -65,7 +65,7 @@ public:
     // Built-in synthesizer first, then the system's ports in their order; a device that
     // cannot tell its name is left out.
     template <DeviceListControl L>
-    void ListMidiOutDevices(L &list)
+    void listDevices(L &list)
     {
         list.clear();
         if (const auto name = ports_->deviceName(builtInSynthDevice))
@@ -77,14 +77,14 @@ public:
         }
     }
 
-    bool OpenMidiOut(int device);
-    void CloseMidiOut();
+    bool open(int device);
+    void close();
 
     // Moves moduleOut to device: the new output is opened first and the old one closed only
     // then, so a device that fails leaves the organ playing where it played. A failure goes
     // to onSwitchFailed once; the same failure again is not repeated until a switch
     // succeeds or forgetReportedFailure() is called (a user's explicit new try).
-    bool SwitchMidiOut(int device);
+    bool switchTo(int device);
     void report(const QString &device, const QString &why);
 
     void forgetReportedFailure() { reported_.reset(); }
@@ -113,10 +113,10 @@ public:
     // The output in use went away with its system (its JACK server quit): the organ plays on
     // through the built-in synthesizer, and this is told once, after the switch.
     std::function<void(const QString &device, const QString &reason)> onOutputLost;
-    void SendMidiShort(int status, int data1, int data2);
+    void send(int status, int data1, int data2);
     // The same message on a handle other than moduleOut (a key's release goes where its
     // note-on went, even after moduleOut moved on).
-    bool SendMidiShortOn(MidiHandle handle, int status, int data1, int data2);
+    bool sendOn(MidiHandle handle, int status, int data1, int data2);
 
 private:
     void onPortLost();

@@ -9,7 +9,7 @@
 namespace kalidon {
 
 MixerController::MixerController(OrganWindow &organ,
-        midi::MIDI_OUT &out,
+        midi::MidiOutput &out,
         const Folders &folders,
         QSettings &settings,
         QObject *parent)
@@ -122,7 +122,7 @@ void MixerController::openMixer()
 void MixerController::closeMixerFromOrgan()
 {
     organ_.showMixerOpen(false);
-    cmd_.MidiPitchBend(0, bendCentre);
+    cmd_.pitchBend(0, bendCentre);
     destroyMixer();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/folders.h"
-#include "midi/midi_cmd.h"
+#include "midi/channel_messages.h"
 #include "mixer/mixer_window.h"
 #include "mixer/options_window.h"
 #include "shell/message_box.h"
@@ -29,7 +29,7 @@ class MixerController : public QObject
 public:
     // settings: where the options window keeps its check boxes.
     MixerController(OrganWindow &organ,
-            midi::MIDI_OUT &out,
+            midi::MidiOutput &out,
             const Folders &folders,
             QSettings &settings,
             QObject *parent = nullptr);
@@ -70,8 +70,8 @@ private:
     void destroyMixer();
 
     OrganWindow &organ_;
-    midi::MIDI_OUT &out_;
-    midi::MIDI_CMD cmd_;
+    midi::MidiOutput &out_;
+    midi::ChannelMessages cmd_;
     QString animationFile_;
     QSettings &settings_;
     QPointer<MixerWindow> mixer_;

@@ -71,7 +71,7 @@ QPushButton *button(QWidget *parent,
 }
 } // namespace
 
-MixerWindow::MixerWindow(midi::MIDI_OUT &out,
+MixerWindow::MixerWindow(midi::MidiOutput &out,
         std::function<int()> volume,
         const QString &animationFile,
         QWidget *parent,
@@ -162,10 +162,10 @@ void MixerWindow::buildControls()
 
 void MixerWindow::refreshDevices()
 {
-    midi::MIDI_OUT &out = cmd_.out();
+    midi::MidiOutput &out = cmd_.out();
     fillingDevices_ = true;
     DeviceRows rows{devices_};
-    out.ListMidiOutDevices(rows);
+    out.listDevices(rows);
     QStringList names;
     for (int i = 0; i < devices_->count(); ++i)
         names << devices_->item(i)->text();
@@ -174,16 +174,16 @@ void MixerWindow::refreshDevices()
     fillingDevices_ = false;
     // Selecting the entry re-opens its device, as a click on it would.
     if (entry >= 0)
-        out.SwitchMidiOut(devices_->item(entry)->data(Qt::UserRole).toInt());
+        out.switchTo(devices_->item(entry)->data(Qt::UserRole).toInt());
 }
 
 void MixerWindow::onDeviceRowChanged(int row)
 {
     if (fillingDevices_ || row < 0)
         return;
-    midi::MIDI_OUT &out = cmd_.out();
+    midi::MidiOutput &out = cmd_.out();
     out.forgetReportedFailure(); // the user's own choice: say again if it fails
-    out.SwitchMidiOut(devices_->item(row)->data(Qt::UserRole).toInt());
+    out.switchTo(devices_->item(row)->data(Qt::UserRole).toInt());
 }
 
 void MixerWindow::onInstrumentChosen(int entry)
@@ -193,8 +193,8 @@ void MixerWindow::onInstrumentChosen(int entry)
     // One preview at a time: the last one stops before the next is heard.
     stopPreview();
     const int program = programOfEntry(entry);
-    cmd_.MidiProgramChange(0, 0, program);
-    cmd_.MidiNoteOn(0, previewNote, volume_());
+    cmd_.programChange(0, 0, program);
+    cmd_.noteOn(0, previewNote, volume_());
     previewSounding_ = true;
     emit instrumentChosen(program);
 }
@@ -202,15 +202,15 @@ void MixerWindow::onInstrumentChosen(int entry)
 void MixerWindow::stopPreview()
 {
     if (previewSounding_)
-        cmd_.MidiNoteOff(0, previewNote);
+        cmd_.noteOff(0, previewNote);
     previewSounding_ = false;
 }
 
 void MixerWindow::onMuteClicked()
 {
-    cmd_.MidiAllOff();
+    cmd_.allOff();
     // Everything is silent already; the bend goes back so the organ plays in tune.
-    cmd_.MidiPitchBend(0, bendCentre);
+    cmd_.pitchBend(0, bendCentre);
     previewSounding_ = false;
     keyStrip_->forgetNote();
 }
@@ -219,7 +219,7 @@ void MixerWindow::onPlayClicked()
 {
     // The same note as a preview, tracked with it so closing the window ends it.
     stopPreview();
-    cmd_.MidiNoteOn(0, previewNote, 127);
+    cmd_.noteOn(0, previewNote, 127);
     previewSounding_ = true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/midi_cmd.h"
+#include "midi/channel_messages.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -30,7 +30,7 @@ public:
 
     // volume: the organ's, used as velocity. The window loads as it is built: outline,
     // devices (the chosen one re-opened), background and animation.
-    MixerWindow(midi::MIDI_OUT &out,
+    MixerWindow(midi::MidiOutput &out,
             std::function<int()> volume,
             const QString &animationFile,
             QWidget *parent = nullptr,
@@ -68,7 +68,7 @@ private:
     void onDeviceRowChanged(int row);
     void stopPreview();
 
-    midi::MIDI_CMD cmd_;
+    midi::ChannelMessages cmd_;
     std::function<int()> volume_;
     QPixmap background_;
     QListWidget *instruments_ = nullptr;

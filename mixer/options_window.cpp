@@ -77,7 +77,7 @@ QLabel *text(QWidget *parent, const QString &name, const QString &caption, const
 } // namespace
 
 OptionsWindow::OptionsWindow(
-        midi::MIDI_OUT &out, QSettings &settings, QWidget *parent, MidiInput *input)
+        midi::MidiOutput &out, QSettings &settings, QWidget *parent, MidiInput *input)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       cmd_(out),
       settings_(settings),
@@ -190,7 +190,7 @@ void OptionsWindow::fillDevices()
     // Ports come and go while the program runs: the list is made again at every showing,
     // keeping the entry the user had picked.
     const QString picked = devices_->currentText();
-    cmd_.out().ListMidiOutDevices(*devices_);
+    cmd_.out().listDevices(*devices_);
     nameEntries(*devices_);
     if (!filled_) {
         // With the built-in synthesizer first, the second entry is the first system port.
@@ -239,9 +239,9 @@ void OptionsWindow::onChangeDeviceClicked()
     const int entry = devices_->currentIndex();
     if (entry < 0)
         return;
-    midi::MIDI_OUT &out = cmd_.out();
+    midi::MidiOutput &out = cmd_.out();
     out.forgetReportedFailure(); // asked for on purpose: a failure is told again
-    out.SwitchMidiOut(devices_->itemData(entry).toInt());
+    out.switchTo(devices_->itemData(entry).toInt());
 }
 
 void OptionsWindow::onReturnClicked()
@@ -300,7 +300,7 @@ void OptionsWindow::reject()
 
 void OptionsWindow::onAllNotesOffClicked()
 {
-    cmd_.MidiAllOff();
+    cmd_.allOff();
 }
 
 void OptionsWindow::paintEvent(QPaintEvent *event)

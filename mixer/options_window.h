@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/midi_cmd.h"
+#include "midi/channel_messages.h"
 
 #include <QDialog>
 
@@ -22,7 +22,7 @@ class OptionsWindow : public QDialog
 
 public:
     // input: the MIDI keyboard choice, shown under the output list; none without it.
-    OptionsWindow(midi::MIDI_OUT &out,
+    OptionsWindow(midi::MidiOutput &out,
             QSettings &settings,
             QWidget *parent = nullptr,
             MidiInput *input = nullptr);
@@ -60,7 +60,7 @@ private:
     void fillInputs();
     void placeSection();
 
-    midi::MIDI_CMD cmd_;
+    midi::ChannelMessages cmd_;
     QSettings &settings_;
     std::array<QCheckBox *, 3> options_{};
     QComboBox *devices_ = nullptr;

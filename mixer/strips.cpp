@@ -24,7 +24,7 @@ void setFlatBorder(QFrame &frame)
 }
 } // namespace
 
-KeyStrip::KeyStrip(midi::MIDI_CMD &cmd, std::function<int()> volume, QWidget *parent)
+KeyStrip::KeyStrip(midi::ChannelMessages &cmd, std::function<int()> volume, QWidget *parent)
     : QFrame(parent),
       cmd_(cmd),
       volume_(std::move(volume)),
@@ -51,7 +51,7 @@ std::optional<int> KeyStrip::noteUnder(QPoint pos) const
 void KeyStrip::stop()
 {
     if (sounding_ && lastNote_)
-        cmd_.MidiNoteOff(0, *lastNote_);
+        cmd_.noteOff(0, *lastNote_);
     sounding_ = false;
 }
 
@@ -62,7 +62,7 @@ void KeyStrip::mousePressEvent(QMouseEvent *event)
         return;
     if (lastNote_ != note)
         stop();
-    cmd_.MidiNoteOn(0, *note, volume_());
+    cmd_.noteOn(0, *note, volume_());
     lastNote_ = note;
     sounding_ = true;
 }
@@ -76,7 +76,7 @@ void KeyStrip::mouseMoveEvent(QMouseEvent *event)
     lastNote_ = note;
     if (!note)
         return;
-    cmd_.MidiNoteOn(0, *note, volume_());
+    cmd_.noteOn(0, *note, volume_());
     sounding_ = true;
 }
 
@@ -85,7 +85,7 @@ void KeyStrip::mouseReleaseEvent(QMouseEvent *event)
     const auto note = noteUnder(event->position().toPoint());
     if (!note)
         return;
-    cmd_.MidiNoteOff(0, *note);
+    cmd_.noteOff(0, *note);
     if (note == lastNote_)
         sounding_ = false;
 }
@@ -107,7 +107,7 @@ void KeyStrip::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
 }
 
-BenderStrip::BenderStrip(midi::MIDI_CMD &cmd, QWidget *parent) : QFrame(parent), cmd_(cmd)
+BenderStrip::BenderStrip(midi::ChannelMessages &cmd, QWidget *parent) : QFrame(parent), cmd_(cmd)
 {
     setObjectName(mixer_names::bender);
     setFlatBorder(*this);
@@ -134,7 +134,7 @@ void BenderStrip::mouseMoveEvent(QMouseEvent *event)
     // Drawing again where the line was removes it; at the first move nothing was drawn there,
     // so a line stays at the top edge.
     xorLine(markerHeight_);
-    cmd_.MidiPitchBend(0, bendAt(y));
+    cmd_.pitchBend(0, bendAt(y));
     xorLine(y);
     markerHeight_ = y;
     update();

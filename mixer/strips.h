@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/midi_cmd.h"
+#include "midi/channel_messages.h"
 
 #include <QFrame>
 #include <QImage>
@@ -17,7 +17,7 @@ class KeyStrip : public QFrame
     Q_OBJECT
 
 public:
-    KeyStrip(midi::MIDI_CMD &cmd, std::function<int()> volume, QWidget *parent);
+    KeyStrip(midi::ChannelMessages &cmd, std::function<int()> volume, QWidget *parent);
     ~KeyStrip() override;
 
     // The note sounding because the pointer rests on it, if any.
@@ -37,7 +37,7 @@ private:
     std::optional<int> noteUnder(QPoint pos) const;
     void stop();
 
-    midi::MIDI_CMD &cmd_;
+    midi::ChannelMessages &cmd_;
     std::function<int()> volume_;
     QImage picture_;
     std::optional<int> lastNote_;
@@ -51,7 +51,7 @@ class BenderStrip : public QFrame
     Q_OBJECT
 
 public:
-    BenderStrip(midi::MIDI_CMD &cmd, QWidget *parent);
+    BenderStrip(midi::ChannelMessages &cmd, QWidget *parent);
 
     // Where the marker line was last drawn, in pixels below the drawing area's top.
     int markerHeight() const { return markerHeight_; }
@@ -66,7 +66,7 @@ protected:
 private:
     void xorLine(int y);
 
-    midi::MIDI_CMD &cmd_;
+    midi::ChannelMessages &cmd_;
     QImage canvas_;
     int markerHeight_ = 0;
 };

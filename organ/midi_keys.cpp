@@ -58,7 +58,7 @@ void MidiKeys::noteOn(int note, int velocity)
     if (LightOfKey(index) != KeyLight::Rest)
         organ.setLight(index, LightOfKey(index));
     organ.currentChannel = organ.savedChannel;
-    organ.PressKey(index, (velocity * organ.volume * 2 + 127) / 254);
+    organ.pressKey(index, (velocity * organ.volume * 2 + 127) / 254);
     held_[static_cast<std::size_t>(note)] = index;
 }
 
@@ -73,7 +73,7 @@ void MidiKeys::noteOff(int note)
     if (std::find(held_.begin(), held_.end(), index) != held_.end())
         return;
     Organ &organ = controller_.organ();
-    organ.ReleaseKey(index);
+    organ.releaseKey(index);
     organ.setLight(index, KeyLight::Rest);
 }
 
@@ -84,7 +84,7 @@ void MidiKeys::sustain(int value)
     const bool drums = preset >= 0 && preset < int(presetPrograms.size())
             && presetPrograms[static_cast<std::size_t>(preset)] == 9;
     const int channel = drums ? percussionChannel : 0;
-    controller_.organ().cmd().MidiControlChange(channel, 64, value);
+    controller_.organ().cmd().controlChange(channel, 64, value);
     pedalChannel_ = value >= 64 ? channel : -1;
 }
 
@@ -94,7 +94,7 @@ void MidiKeys::releaseAll()
         noteOff(note);
     // A pedal left down would hold every note played after it.
     if (pedalChannel_ >= 0)
-        controller_.organ().cmd().MidiControlChange(pedalChannel_, 64, 0);
+        controller_.organ().cmd().controlChange(pedalChannel_, 64, 0);
     pedalChannel_ = -1;
 }
 

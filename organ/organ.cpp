@@ -13,7 +13,7 @@ QString keyCaption(int index)
     return caption ? QString(QChar(caption)) : QString();
 }
 
-Organ::Organ(midi::MIDI_OUT &out, const Clock &clock, QObject *parent)
+Organ::Organ(midi::MidiOutput &out, const Clock &clock, QObject *parent)
     : QObject(parent),
       cmd_(out),
       noteTimer_(clock)
@@ -38,7 +38,7 @@ Organ::Sound Organ::soundOf(int preset) const
     return {program, drums ? percussionChannel : 0};
 }
 
-void Organ::PressKey(int index, int velocity)
+void Organ::pressKey(int index, int velocity)
 {
     noteTimer_.stop();
     if (index > 0)
@@ -50,21 +50,21 @@ void Organ::PressKey(int index, int velocity)
     showPressed(index, true);
 
     const Sound sound = soundOf(currentChannel);
-    cmd_.MidiProgramChange(0, 0, sound.program);
+    cmd_.programChange(0, 0, sound.program);
     const int channel = sound.channel;
     const int note = bass + index;
-    cmd_.MidiNoteOn(channel, note, velocity);
+    cmd_.noteOn(channel, note, velocity);
     // The release must find this exact note again, whatever changes before it comes.
     sounding_[index] = {cmd_.out().moduleOut(), channel, note};
     noteTimer_.start();
 }
 
-void Organ::ReleaseKey(int index)
+void Organ::releaseKey(int index)
 {
     if (index == -1)
         return;
     if (index < 0 || index >= keyCount) {
-        ReleaseAllKeys();
+        releaseAllKeys();
         return;
     }
     showPressed(index, false);
@@ -72,37 +72,37 @@ void Organ::ReleaseKey(int index)
     if (s.handle == 0)
         return;
     lastReleaseMessage = midi::packShort(0x80 + s.channel, s.note, 0);
-    cmd_.out().SendMidiShortOn(s.handle, 0x80 + s.channel, s.note, 0);
+    cmd_.out().sendOn(s.handle, 0x80 + s.channel, s.note, 0);
     s = {};
 }
 
-void Organ::ReleaseAllKeys()
+void Organ::releaseAllKeys()
 {
     for (int i = 0; i < keyCount; ++i) {
         if (pressed_[i] || sounding_[i].handle != 0)
-            ReleaseKey(i);
+            releaseKey(i);
     }
 }
 
-void Organ::SelectPreset(int preset)
+void Organ::selectPreset(int preset)
 {
     if (reopenOutput)
         reopenOutput();
     else
-        ReopenOutput();
+        reopenFromPlainList();
     currentChannel = preset;
     savedChannel = preset;
 }
 
-void Organ::ReopenOutput()
+void Organ::reopenFromPlainList()
 {
-    midi::MIDI_OUT &out = cmd_.out();
-    out.ListMidiOutDevices(deviceList_);
+    midi::MidiOutput &out = cmd_.out();
+    out.listDevices(deviceList_);
     const int entry = out.entryToReopen(deviceList_.names());
     if (entry < 0)
-        out.CloseMidiOut();
+        out.close();
     else
-        out.SwitchMidiOut(deviceList_.items[static_cast<std::size_t>(entry)].device);
+        out.switchTo(deviceList_.items[static_cast<std::size_t>(entry)].device);
 }
 
 bool Organ::isPressed(int index) const

@@ -3,7 +3,7 @@
 #include "common/clock.h"
 #include "common/key_table.h"
 #include "common/stopwatch.h"
-#include "midi/midi_cmd.h"
+#include "midi/channel_messages.h"
 
 #include <QObject>
 
@@ -31,7 +31,7 @@ class Organ : public QObject
     Q_OBJECT
 
 public:
-    Organ(midi::MIDI_OUT &out, const Clock &clock, QObject *parent = nullptr);
+    Organ(midi::MidiOutput &out, const Clock &clock, QObject *parent = nullptr);
 
     int currentChannel = 0;
     int savedChannel = 0;
@@ -42,7 +42,7 @@ public:
     // button is pressed.
     std::optional<int> mixerProgram;
 
-    // What a key plays on a preset: the program PressKey changes to (on channel 0, drums
+    // What a key plays on a preset: the program pressKey changes to (on channel 0, drums
     // included) and the channel its note goes to.
     struct Sound
     {
@@ -54,18 +54,18 @@ public:
 
     int NoteFromKey(int keyCode);
 
-    void PressKey(int index) { PressKey(index, volume); }
+    void pressKey(int index) { pressKey(index, volume); }
 
     // The same press at a velocity of its own (a MIDI keyboard's).
-    void PressKey(int index, int velocity);
-    void ReleaseKey(int index);
+    void pressKey(int index, int velocity);
+    void releaseKey(int index);
     // Releases every key that shows pressed (focus lost, panic, window closing).
-    void ReleaseAllKeys();
+    void releaseAllKeys();
 
     // Selecting a preset re-opens the output on the device the user chose (the first listed
     // one until then): through reopenOutput where the mixer's device list is wired in.
-    void SelectPreset(int preset);
-    void ReopenOutput();
+    void selectPreset(int preset);
+    void reopenFromPlainList();
     std::function<void()> reopenOutput;
 
     midi::DeviceList &deviceList() { return deviceList_; }
@@ -83,7 +83,7 @@ public:
 
     Stopwatch &noteTimer() { return noteTimer_; }
 
-    midi::MIDI_CMD &cmd() { return cmd_; }
+    midi::ChannelMessages &cmd() { return cmd_; }
 
     // Called inside a fresh press before the key sounds; the recorder hooks in here.
     std::function<void(int index)> onFreshPress;
@@ -102,7 +102,7 @@ private:
 
     void showPressed(int index, bool pressed);
 
-    midi::MIDI_CMD cmd_;
+    midi::ChannelMessages cmd_;
     Stopwatch noteTimer_;
     midi::DeviceList deviceList_;
     std::array<bool, keyCount> pressed_{};

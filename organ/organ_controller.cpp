@@ -24,7 +24,7 @@ constexpr std::array<Tune, 3> tunes{{
 }};
 } // namespace
 
-OrganController::OrganController(midi::MIDI_OUT &out,
+OrganController::OrganController(midi::MidiOutput &out,
         const Clock &clock,
         const Folders &folders,
         Scheduler *scheduler,
@@ -44,7 +44,7 @@ OrganController::OrganController(midi::MIDI_OUT &out,
     player_ = std::make_unique<Player>(target, recorder_, *scheduler);
     connect(player_.get(), &Player::playingChanged, this, &OrganController::playingChanged);
     organ_.onFreshPress = [this](int index) {
-        recorder_.PressStep(organ_.noteTimer().elapsedMs(), organ_.currentChannel, index);
+        recorder_.recordPress(organ_.noteTimer().elapsedMs(), organ_.currentChannel, index);
     };
 
     displayTimer_.setObjectName(nameOf(OrganControl::DisplayTimer));
@@ -66,7 +66,7 @@ void OrganController::selectPreset(int preset)
     preset_ = preset;
     organ_.mixerProgram.reset();
     emit presetChanged(preset);
-    organ_.SelectPreset(preset);
+    organ_.selectPreset(preset);
 }
 
 void OrganController::strikeDrum(int button)
@@ -74,12 +74,12 @@ void OrganController::strikeDrum(int button)
     if (organ_.currentChannel != percussionChannel)
         organ_.savedChannel = organ_.currentChannel;
     organ_.currentChannel = percussionChannel;
-    organ_.PressKey(drumKeys[static_cast<std::size_t>(button)]);
+    organ_.pressKey(drumKeys[static_cast<std::size_t>(button)]);
 }
 
 void OrganController::releaseDrum(int button)
 {
-    organ_.ReleaseKey(drumKeys[static_cast<std::size_t>(button)]);
+    organ_.releaseKey(drumKeys[static_cast<std::size_t>(button)]);
 }
 
 void OrganController::toggleMute()
@@ -114,14 +114,14 @@ void OrganController::setBass(int value)
 
 void OrganController::stopEcho()
 {
-    organ_.cmd().MidiAllOff();
+    organ_.cmd().allOff();
 }
 
 void OrganController::startRecording()
 {
     recorder_.startRecording();
     emit recordingChanged(true);
-    organ_.cmd().MidiAllOff();
+    organ_.cmd().allOff();
 }
 
 void OrganController::stopRecording()
@@ -262,7 +262,7 @@ void OrganController::shutdown()
         mciSendString(QStringLiteral("stop midi"));
     player_->stop();
     // Nothing may go on sounding once the organ is gone.
-    organ_.ReleaseAllKeys();
+    organ_.releaseAllKeys();
     // The last recorded note may still wait for its write.
     recorder_.flushAtEnd();
 }
@@ -274,17 +274,17 @@ void OrganController::setChannel(int channel)
 
 void OrganController::pressKey(int index)
 {
-    organ_.PressKey(index);
+    organ_.pressKey(index);
 }
 
 void OrganController::releaseKey(int index)
 {
-    organ_.ReleaseKey(index);
+    organ_.releaseKey(index);
 }
 
 void OrganController::allOff()
 {
-    organ_.cmd().MidiAllOff();
+    organ_.cmd().allOff();
 }
 
 } // namespace kalidon

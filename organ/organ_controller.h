@@ -2,7 +2,7 @@
 
 #include "common/clock.h"
 #include "common/folders.h"
-#include "midi/midi_out.h"
+#include "midi/midi_output.h"
 #include "organ/organ.h"
 #include "organ/playing_rules.h"
 #include "recording/playback_target.h"
@@ -33,7 +33,7 @@ class OrganController : public QObject, private PlaybackTarget
 
 public:
     // The scheduler times playback; without one the controller keeps its own on real timers.
-    OrganController(midi::MIDI_OUT &out,
+    OrganController(midi::MidiOutput &out,
             const Clock &clock,
             const Folders &folders = {},
             Scheduler *scheduler = nullptr,

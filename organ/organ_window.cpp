@@ -71,7 +71,7 @@ const char *sliderStyle =
         "stop:1 #a8843a); }";
 } // namespace
 
-OrganWindow::OrganWindow(midi::MIDI_OUT &out,
+OrganWindow::OrganWindow(midi::MidiOutput &out,
         const Clock &clock,
         const Folders &folders,
         Scheduler *scheduler,

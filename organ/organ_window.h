@@ -2,7 +2,7 @@
 
 #include "common/clock.h"
 #include "common/folders.h"
-#include "midi/midi_out.h"
+#include "midi/midi_output.h"
 #include "organ/organ.h"
 #include "organ/organ_controller.h"
 #include "shell/file_dialogs.h"
@@ -50,7 +50,7 @@ public:
     // The program folder holds the user's own skin pictures; the tunes are looked up in the
     // program folder, then in the shipped data.
     // The scheduler times playback; without one the controller keeps its own on real timers.
-    OrganWindow(midi::MIDI_OUT &out,
+    OrganWindow(midi::MidiOutput &out,
             const Clock &clock,
             const Folders &folders = {},
             Scheduler *scheduler = nullptr,

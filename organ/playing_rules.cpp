@@ -61,7 +61,7 @@ void PlayingRules::keyDown(int keyCode)
             onSpace();
     }
     const int index = organ_.NoteFromKey(keyCode);
-    organ_.PressKey(index);
+    organ_.pressKey(index);
     if (index >= 0)
         keyboardKeys_.insert(index);
 }
@@ -71,7 +71,7 @@ void PlayingRules::typed(QChar character)
     const int index = OrganKeyOfTyped(character.unicode());
     if (index < 0)
         return;
-    organ_.PressKey(index);
+    organ_.pressKey(index);
     keyboardKeys_.insert(index);
     if (LightOfKey(index) != KeyLight::Rest)
         organ_.setLight(index, LightOfKey(index));
@@ -81,12 +81,12 @@ void PlayingRules::keyUp(int keyCode)
 {
     lastKeyCode_ = 0;
     const int index = organ_.NoteFromKey(keyCode);
-    organ_.ReleaseKey(index);
+    organ_.releaseKey(index);
     keyboardKeys_.erase(index);
     organ_.restoreLights();
     // The keys typed as characters come up with any key-up, and stop sounding with it.
     for (const int typedKey : typedOrganKeys) {
-        organ_.ReleaseKey(typedKey);
+        organ_.releaseKey(typedKey);
         keyboardKeys_.erase(typedKey);
     }
 }
@@ -96,7 +96,7 @@ void PlayingRules::focusLost()
     releaseWait_.stop();
     releasePairing_.expire();
     for (const int index : keyboardKeys_)
-        organ_.ReleaseKey(index);
+        organ_.releaseKey(index);
     keyboardKeys_.clear();
     lastKeyCode_ = 0;
     organ_.restoreLights();
@@ -111,7 +111,7 @@ void PlayingRules::pointerDown(int index)
 {
     controller_.forgetTune();
     organ_.currentChannel = organ_.savedChannel;
-    organ_.PressKey(index);
+    organ_.pressKey(index);
     pointerKeys_.insert(index);
     meterTo(index);
     keyDragActive_ = true;
@@ -136,12 +136,12 @@ void PlayingRules::moveOver(int index)
     }
     organ_.currentChannel = organ_.savedChannel;
     meterTo(index);
-    organ_.PressKey(index);
+    organ_.pressKey(index);
     pointerKeys_.insert(index);
     // Sliding on: the key left behind stops, as under a finger.
     for (int i = 0; i < keyCount; ++i) {
         if (i != index && organ_.isPressed(i)) {
-            organ_.ReleaseKey(i);
+            organ_.releaseKey(i);
             pointerKeys_.erase(i);
             keyboardKeys_.erase(i);
         }
@@ -167,7 +167,7 @@ bool PlayingRules::pointerUp(int index)
     if (index < 0)
         return false;
     currentKey_ = index;
-    organ_.ReleaseKey(index);
+    organ_.releaseKey(index);
     pointerKeys_.erase(index);
     fingerDown_ = 0;
     return true;
@@ -176,7 +176,7 @@ bool PlayingRules::pointerUp(int index)
 void PlayingRules::backgroundUp()
 {
     const int index = currentKey_.value_or(0);
-    organ_.ReleaseKey(index);
+    organ_.releaseKey(index);
     keyboardKeys_.erase(index);
     fingerDown_ = 0;
 }
@@ -184,7 +184,7 @@ void PlayingRules::backgroundUp()
 void PlayingRules::releasePointerKeys()
 {
     for (const int index : pointerKeys_)
-        organ_.ReleaseKey(index);
+        organ_.releaseKey(index);
     pointerKeys_.clear();
 }
 

@@ -11,10 +11,10 @@ public:
 
     // currentChannel := channel, set directly before a press.
     virtual void setChannel(int channel) = 0;
-    // The organ's own PressKey and ReleaseKey, so keys show and sound as if played.
+    // The organ's own pressKey and releaseKey, so keys show and sound as if played.
     virtual void pressKey(int index) = 0;
     virtual void releaseKey(int index) = 0;
-    // MidiAllOff: controllers 120 and 123 on every channel.
+    // allOff: controllers 120 and 123 on every channel.
     virtual void allOff() = 0;
     // The tempo control's value; read before every pause.
     virtual int tempo() const = 0;

@@ -65,7 +65,7 @@ bool Recorder::startRecording()
     return written;
 }
 
-bool Recorder::PressStep(std::int64_t delay, int channel, int index)
+bool Recorder::recordPress(std::int64_t delay, int channel, int index)
 {
     if (!recording_)
         return true;

@@ -52,7 +52,7 @@ public:
     // and rewrites the working file (or has it rewritten, when deferred). Does nothing when
     // not recording. A failed write keeps the note in the text; the next good write carries
     // everything. False when a write done here failed.
-    bool PressStep(std::int64_t delay, int channel, int index);
+    bool recordPress(std::int64_t delay, int channel, int index);
     // Does a deferred write now; false when it (or the last write) failed.
     bool flush();
     // The same when the program ends: no window is left to show a failure, so it goes to

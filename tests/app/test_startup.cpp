@@ -307,11 +307,11 @@ void TestStartup::powerOffEndsInOrder()
         // The last press's write is still waiting for the event loop when the power goes;
         // the ones before it are on disk.
         const QString rec = dir.filePath(QStringLiteral("midi.rec"));
-        controller.organ().PressKey(12);
+        controller.organ().pressKey(12);
         QTRY_COMPARE(recordedKeys(contentsOf(rec)), QList<int>{12});
-        controller.organ().PressKey(14);
+        controller.organ().pressKey(14);
         QTRY_COMPARE(recordedKeys(contentsOf(rec)), (QList<int>{12, 14}));
-        controller.organ().PressKey(16);
+        controller.organ().pressKey(16);
     }
 
     QStringList steps;
@@ -334,7 +334,7 @@ void TestStartup::powerOffEndsInOrder()
 
     // Nothing writes to the WAV file any more, whatever still arrives.
     const qint64 finished = QFileInfo(options.audioFile).size();
-    controller.organ().PressKey(20);
+    controller.organ().pressKey(20);
     QTest::qWait(150); // a write would come within this
     QCOMPARE(QFileInfo(options.audioFile).size(), finished);
     program.powerOff();

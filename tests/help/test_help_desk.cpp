@@ -140,7 +140,7 @@ void TestHelpDesk::mixerPictureAfterTheMixerClosed()
 {
     ManualClock clock;
     RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     OrganWindow organ{out, clock};
     QTemporaryDir dir;
     QSettings settings{dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat};

@@ -5,7 +5,7 @@
 #include "jack_test_server.h"
 #include "midi/builtin_synth.h"
 #include "midi/midi_inputs.h"
-#include "midi/midi_out.h"
+#include "midi/midi_output.h"
 #include "midi/system_ports.h"
 #include "organ/organ.h"
 #include "synth/sound_probe.h"
@@ -217,20 +217,20 @@ void TestJackOutput::onlyClientsWithPortsInUseJoinTheCycle()
 void TestJackOutput::organMessagesArriveAsTheirBytes()
 {
     SystemMidiPorts ports(nullptr);
-    MIDI_OUT out(ports);
+    MidiOutput out(ports);
     SteadyClock clock;
     Organ organ(out, clock);
     const int id = deviceNamed(ports, QStringLiteral("JACK: ") + sink_.portName());
     QVERIFY(id >= 0);
-    QVERIFY(out.SwitchMidiOut(id));
+    QVERIFY(out.switchTo(id));
 
-    organ.PressKey(24);
-    organ.ReleaseKey(24);
+    organ.pressKey(24);
+    organ.releaseKey(24);
     // A preset click re-opens the chosen port, so the new program still arrives there.
-    organ.SelectPreset(3);
-    organ.PressKey(24);
-    organ.ReleaseKey(24);
-    organ.cmd().MidiAllOff();
+    organ.selectPreset(3);
+    organ.pressKey(24);
+    organ.releaseKey(24);
+    organ.cmd().allOff();
 
     const int note = organ.bass + 24;
     std::vector<Bytes> expected{{0xB0, 0, 0}, {0xC0, 0}, {0x90, uchar(note), 100},
@@ -307,7 +307,7 @@ void TestJackOutput::serverKilledWhilePlaying()
     QFETCH(int, signal);
     auto synth = offline();
     SystemMidiPorts ports(synth.get());
-    MIDI_OUT out(ports);
+    MidiOutput out(ports);
     QStringList told;
     out.onOutputLost = [&](const QString &device, const QString &why) {
         told << device + QLatin1Char('|') + why;
@@ -318,11 +318,11 @@ void TestJackOutput::serverKilledWhilePlaying()
     SteadyClock clock;
     Organ organ(out, clock);
     const QString port = QStringLiteral("JACK: ") + sink_.portName();
-    QVERIFY(out.SwitchMidiOut(deviceNamed(ports, port)));
+    QVERIFY(out.switchTo(deviceNamed(ports, port)));
     // A second list that only looked, as the options window's does.
     SystemMidiPorts listing(nullptr);
     QVERIFY(deviceNamed(listing, port) >= 0);
-    organ.PressKey(24);
+    organ.pressKey(24);
     QVERIFY(testing::waitUntil([&] {
         return !sink_.events().empty();
     }));
@@ -335,14 +335,14 @@ void TestJackOutput::serverKilledWhilePlaying()
 
     // The held key lets go, keys and preset clicks play on, lists are made: nothing crashes,
     // and the loss is not told again.
-    organ.ReleaseKey(24);
-    organ.PressKey(26);
-    organ.ReleaseKey(26);
-    organ.SelectPreset(3);
+    organ.releaseKey(24);
+    organ.pressKey(26);
+    organ.releaseKey(26);
+    organ.selectPreset(3);
     QCOMPARE(out.currentName(), QStringLiteral("סינתיסייזר מובנה"));
     QVERIFY(jackEntries(ports).isEmpty());
     QVERIFY(jackEntries(listing).isEmpty());
-    organ.cmd().MidiAllOff();
+    organ.cmd().allOff();
     QTest::qWait(100); // not told again: a moment in which it could be
     QCOMPARE(told.size(), 1);
 
@@ -351,9 +351,9 @@ void TestJackOutput::serverKilledWhilePlaying()
     sink_.close();
     QVERIFY(sink_.open("sink"));
     sink_.clear();
-    QTRY_VERIFY_WITH_TIMEOUT((organ.SelectPreset(4), out.currentName() == port), 5000);
-    organ.PressKey(24);
-    organ.ReleaseKey(24);
+    QTRY_VERIFY_WITH_TIMEOUT((organ.selectPreset(4), out.currentName() == port), 5000);
+    organ.pressKey(24);
+    organ.releaseKey(24);
     QVERIFY(testing::waitUntil([&] {
         return sink_.events().size() >= 4;
     }));

@@ -1,4 +1,4 @@
-#include "midi/midi_cmd.h"
+#include "midi/channel_messages.h"
 #include "midi/recording_ports.h"
 
 #include <QComboBox>
@@ -21,33 +21,33 @@ private slots:
     void switchKeepsTheOldOutputWhenTheNewFails();
 };
 
-using Action = std::function<void(MIDI_CMD &)>;
+using Action = std::function<void(ChannelMessages &)>;
 Q_DECLARE_METATYPE(Action)
 
 void TestMidiOut::channelMessages_data()
 {
     QTest::addColumn<Action>("action");
     QTest::addColumn<QStringList>("bytes");
-    QTest::newRow("note on") << Action([](MIDI_CMD &c) {
-        c.MidiNoteOn(0, 44, 100);
+    QTest::newRow("note on") << Action([](ChannelMessages &c) {
+        c.noteOn(0, 44, 100);
     }) << QStringList{"90 2C 64"};
-    QTest::newRow("note off is a zero-velocity note on") << Action([](MIDI_CMD &c) {
-        c.MidiNoteOff(9, 36);
+    QTest::newRow("note off is a zero-velocity note on") << Action([](ChannelMessages &c) {
+        c.noteOff(9, 36);
     }) << QStringList{"99 24 00"};
-    QTest::newRow("control change") << Action([](MIDI_CMD &c) {
-        c.MidiControlChange(3, 7, 90);
+    QTest::newRow("control change") << Action([](ChannelMessages &c) {
+        c.controlChange(3, 7, 90);
     }) << QStringList{"B3 07 5A"};
-    QTest::newRow("program change selects the bank first") << Action([](MIDI_CMD &c) {
-        c.MidiProgramChange(0, 0, 38);
+    QTest::newRow("program change selects the bank first") << Action([](ChannelMessages &c) {
+        c.programChange(0, 0, 38);
     }) << QStringList{"B0 00 00", "C0 26 00"};
-    QTest::newRow("pitch bend top") << Action([](MIDI_CMD &c) {
-        c.MidiPitchBend(0, 16383);
+    QTest::newRow("pitch bend top") << Action([](ChannelMessages &c) {
+        c.pitchBend(0, 16383);
     }) << QStringList{"E0 7F 7F"};
-    QTest::newRow("pitch bend bottom") << Action([](MIDI_CMD &c) {
-        c.MidiPitchBend(0, 0);
+    QTest::newRow("pitch bend bottom") << Action([](ChannelMessages &c) {
+        c.pitchBend(0, 0);
     }) << QStringList{"E0 00 00"};
-    QTest::newRow("pitch bend centre") << Action([](MIDI_CMD &c) {
-        c.MidiPitchBend(2, 8192);
+    QTest::newRow("pitch bend centre") << Action([](ChannelMessages &c) {
+        c.pitchBend(2, 8192);
     }) << QStringList{"E2 00 40"};
 }
 
@@ -56,9 +56,9 @@ void TestMidiOut::channelMessages()
     QFETCH(Action, action);
     QFETCH(QStringList, bytes);
     RecordingMidiPorts ports;
-    MIDI_OUT out(ports);
-    MIDI_CMD cmd(out);
-    QVERIFY(out.OpenMidiOut(builtInSynthDevice));
+    MidiOutput out(ports);
+    ChannelMessages cmd(out);
+    QVERIFY(out.open(builtInSynthDevice));
     action(cmd);
     QCOMPARE(ports.bytes(), bytes);
 }
@@ -66,10 +66,10 @@ void TestMidiOut::channelMessages()
 void TestMidiOut::allOffIsThirtyTwoMessages()
 {
     RecordingMidiPorts ports;
-    MIDI_OUT out(ports);
-    MIDI_CMD cmd(out);
-    out.OpenMidiOut(builtInSynthDevice);
-    cmd.MidiAllOff();
+    MidiOutput out(ports);
+    ChannelMessages cmd(out);
+    out.open(builtInSynthDevice);
+    cmd.allOff();
     QStringList expected;
     for (int ch = 0; ch < 16; ++ch) {
         const QString status = QStringLiteral("B%1").arg(ch, 1, 16).toUpper();
@@ -103,11 +103,11 @@ void TestMidiOut::deviceList()
     RecordingMidiPorts ports;
     ports.synthAnswers = synthAnswers;
     ports.systemPorts = systemPorts;
-    MIDI_OUT out(ports);
+    MidiOutput out(ports);
 
     QComboBox combo; // any list control that takes names and item data
     combo.addItem(QStringLiteral("stale entry"), 42);
-    out.ListMidiOutDevices(combo);
+    out.listDevices(combo);
     QStringList gotNames;
     QList<int> gotDevices;
     for (int i = 0; i < combo.count(); ++i) {
@@ -121,27 +121,27 @@ void TestMidiOut::deviceList()
 void TestMidiOut::openClosesFirstAndFailsCleanly()
 {
     RecordingMidiPorts ports;
-    MIDI_OUT out(ports);
-    QVERIFY(out.OpenMidiOut(-1));
+    MidiOutput out(ports);
+    QVERIFY(out.open(-1));
     const MidiHandle first = out.moduleOut();
-    QVERIFY(out.OpenMidiOut(-1)); // the same device again: closed, then opened anew
+    QVERIFY(out.open(-1)); // the same device again: closed, then opened anew
     QVERIFY(!ports.isOpen(first));
     QVERIFY(ports.isOpen(out.moduleOut()));
     QCOMPARE(ports.closes, 1);
 
     ports.failOpens = true;
-    QVERIFY(!out.OpenMidiOut(-1));
+    QVERIFY(!out.open(-1));
     QCOMPARE(out.moduleOut(), MidiHandle(0));
-    QVERIFY(!out.OpenMidiOut(5)); // no such device
+    QVERIFY(!out.open(5)); // no such device
 }
 
 void TestMidiOut::sendWithoutDeviceGoesNowhere()
 {
     RecordingMidiPorts ports;
-    MIDI_OUT out(ports);
-    MIDI_CMD cmd(out);
-    cmd.MidiNoteOn(0, 60, 100);
-    out.CloseMidiOut(); // closing nothing is harmless
+    MidiOutput out(ports);
+    ChannelMessages cmd(out);
+    cmd.noteOn(0, 60, 100);
+    out.close(); // closing nothing is harmless
     QVERIFY(ports.sent.empty());
     QCOMPARE(ports.closes, 0);
 }
@@ -153,33 +153,33 @@ void TestMidiOut::switchKeepsTheOldOutputWhenTheNewFails()
 {
     RecordingMidiPorts ports;
     ports.systemPorts = QStringList{"Port A", "Port B"};
-    MIDI_OUT out(ports);
+    MidiOutput out(ports);
     QStringList said;
     out.onSwitchFailed = [&](const QString &device, const QString &why) {
         said << device + QLatin1Char('|') + why;
     };
-    QVERIFY(out.SwitchMidiOut(0));
+    QVERIFY(out.switchTo(0));
     QCOMPARE(out.chosenName(), std::optional(QStringLiteral("Port A")));
     const MidiHandle portA = out.moduleOut();
 
     ports.failOpens = true;
     ports.openError = QStringLiteral("נותק");
-    QVERIFY(!out.SwitchMidiOut(1));
-    QVERIFY(!out.SwitchMidiOut(1)); // the same failure is not said twice
+    QVERIFY(!out.switchTo(1));
+    QVERIFY(!out.switchTo(1)); // the same failure is not said twice
     QCOMPARE(said, QStringList{"Port B|נותק"});
     QCOMPARE(out.moduleOut(), portA);
     QVERIFY(ports.isOpen(portA));
     QCOMPARE(out.chosenName(), std::optional(QStringLiteral("Port A")));
-    out.SendMidiShort(0x90, 60, 100);
+    out.send(0x90, 60, 100);
     QCOMPARE(ports.sent.back().device, 0);
 
     out.forgetReportedFailure(); // the user tries again on purpose
-    QVERIFY(!out.SwitchMidiOut(1));
+    QVERIFY(!out.switchTo(1));
     QCOMPARE(said.size(), 2);
 
     // Success: the new output opens before the old one closes, and it becomes the choice.
     ports.failOpens = false;
-    QVERIFY(out.SwitchMidiOut(1));
+    QVERIFY(out.switchTo(1));
     QVERIFY(!ports.isOpen(portA));
     QCOMPARE(out.chosenName(), std::optional(QStringLiteral("Port B")));
     QCOMPARE(out.chosenEntry({"built-in", "Port A", "Port B"}), 2);

@@ -25,7 +25,7 @@ struct MixerRig
     QTemporaryDir dir;
     kalidon::ManualClock clock;
     kalidon::midi::RecordingMidiPorts ports{&clock};
-    kalidon::midi::MIDI_OUT out{ports};
+    kalidon::midi::MidiOutput out{ports};
     kalidon::OrganWindow organ{out, clock, kalidon::Folders{dir.path(), {}}};
     QSettings settings{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
     kalidon::MixerController mixer{organ, out, kalidon::Folders{}, settings};

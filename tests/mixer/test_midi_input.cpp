@@ -25,7 +25,7 @@ struct Rig
     QTemporaryDir dir;
     SteadyClock clock;
     midi::RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     OrganController c{out, clock, Folders{dir.path(), Folders::locateData()}};
     QSettings settings{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
     MidiInput input{c, settings, nullptr};
@@ -80,7 +80,7 @@ void TestMidiInput::cleanupTestCase()
 void TestMidiInput::chosenInTheOptionsItPlaysTheKeys()
 {
     Rig r;
-    midi::MIDI_OUT out(r.ports);
+    midi::MidiOutput out(r.ports);
     OptionsWindow w(out, r.settings, nullptr, &r.input);
     QComboBox *list = w.midiInputs();
     QVERIFY(list);

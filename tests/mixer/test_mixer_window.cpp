@@ -287,8 +287,8 @@ void TestMixerWindow::organKeysPlayTheChosenInstrument()
     r.open().onInstrumentChosen(40); // violin
     Organ &organ = r.organ.organ();
     r.ports.clear();
-    organ.PressKey(24);
-    organ.ReleaseKey(24);
+    organ.pressKey(24);
+    organ.releaseKey(24);
     QCOMPARE(r.ports.bytes().mid(0, 3), (QStringList{"B0 00 00", "C0 28 00", "90 2C 64"}));
 
     // Drums stay drums.
@@ -300,7 +300,7 @@ void TestMixerWindow::organKeysPlayTheChosenInstrument()
     // A preset button takes the organ back to its own program.
     r.organ.onPresetClicked(1);
     r.ports.clear();
-    organ.PressKey(24);
+    organ.pressKey(24);
     QCOMPARE(r.ports.bytes().at(1), "C0 0A 00");
 }
 
@@ -337,13 +337,13 @@ void TestMixerWindow::presetsBuildItUnseenAndKeepTheChosenDevice()
     QCOMPARE(r.mixer.mixer()->animation().elementCount(), 1);
 
     r.ports.systemPorts = QStringList{"Port A", "Port B"};
-    QVERIFY(r.out.SwitchMidiOut(1));
+    QVERIFY(r.out.switchTo(1));
     r.organ.onPresetClicked(6);
     auto *devices = r.mixer.mixer()->findChild<QListWidget *>(mixer_names::devices);
     QCOMPARE(devices->count(), 3);
     QCOMPARE(devices->currentItem()->text(), QStringLiteral("Port B"));
     r.ports.clear();
-    r.organ.organ().PressKey(30);
+    r.organ.organ().pressKey(30);
     QCOMPARE(r.ports.sent.back().device, 1);
 }
 
@@ -380,7 +380,7 @@ void TestMixerWindow::aChosenDeviceThatLeftIsTold()
         told << text;
     };
     r.ports.systemPorts = QStringList{"Port A", "Port B"};
-    QVERIFY(r.out.SwitchMidiOut(1));
+    QVERIFY(r.out.switchTo(1));
     r.ports.systemPorts = QStringList{"Port A"};
     r.organ.onPresetClicked(4);
     r.organ.onPresetClicked(5); // said once
@@ -389,7 +389,7 @@ void TestMixerWindow::aChosenDeviceThatLeftIsTold()
     QVERIFY(told.front().contains(QStringLiteral("כבר אינו קיים")));
     QVERIFY(told.front().contains(QStringLiteral("מנגן כעת דרך \"סינתיסייזר מובנה\"")));
     r.ports.clear();
-    r.organ.organ().PressKey(24);
+    r.organ.organ().pressKey(24);
     QCOMPARE(r.ports.sent.back().device, -1);
 }
 

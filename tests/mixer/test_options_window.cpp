@@ -130,7 +130,7 @@ void TestOptionsWindow::deviceListAndChange()
     change->click();
     r.organ.onPresetClicked(2);
     r.ports.clear();
-    r.organ.organ().PressKey(24);
+    r.organ.organ().pressKey(24);
     QCOMPARE(r.ports.sent.front().device, 0);
     QCOMPARE(r.ports.bytes().at(1), "C0 78 00");
 

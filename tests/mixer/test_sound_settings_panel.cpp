@@ -319,7 +319,7 @@ void TestSoundSettingsPanel::longRefusalShowsWhole()
     f.close();
 
     midi::RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     OptionsWindow window(out, settings);
     auto synth = midi::offline();

@@ -18,7 +18,7 @@ struct ControllerRig
     ManualClock clock;
     ManualScheduler scheduler{clock};
     midi::RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     QStringList commands; // the tune sequencer's
     OrganController c{out, clock, Folders{program.path(), Folders::locateData()}, &scheduler};
     PlayingRules &play = c.playing();
@@ -47,7 +47,7 @@ struct WindowRig
 {
     ManualClock clock;
     midi::RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     OrganWindow w{out, clock};
 };
 

@@ -79,7 +79,7 @@ void TestHeldKeysX11::heldKey()
     QTemporaryDir program;
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock, Folders{program.path(), {}});
     w.move(100, 100);
     w.show();

@@ -13,12 +13,12 @@ struct Rig
 {
     ManualClock clock;
     RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     Organ organ{out, clock};
 
     Rig()
     {
-        organ.SelectPreset(0);
+        organ.selectPreset(0);
         ports.clear();
     }
 };
@@ -77,14 +77,14 @@ void TestOrgan::pressAndRelease()
     r.organ.currentChannel = channel;
     r.organ.savedChannel = saved;
     r.organ.volume = volume;
-    r.organ.PressKey(index);
+    r.organ.pressKey(index);
     QCOMPARE(r.ports.bytes(), press);
     QVERIFY(r.organ.isPressed(index));
     for (const auto &s : r.ports.sent)
         QCOMPARE(s.handle, r.out.moduleOut());
 
     r.ports.clear();
-    r.organ.ReleaseKey(index);
+    r.organ.releaseKey(index);
     QCOMPARE(r.ports.bytes(), QStringList{release});
     QCOMPARE(r.ports.sent.front().handle, r.out.moduleOut());
     QVERIFY(!r.organ.isPressed(index));
@@ -96,28 +96,28 @@ void TestOrgan::releaseStopsTheNoteItStarted()
     // Bass, channel and preset all change while the key is down; the release still
     // names the note that sounds.
     Rig r;
-    r.organ.PressKey(24);
+    r.organ.pressKey(24);
     r.organ.bass = 40;
     r.organ.currentChannel = 9;
     r.organ.savedChannel = 7;
     r.ports.clear();
-    r.organ.ReleaseKey(24);
+    r.organ.releaseKey(24);
     QCOMPARE(r.ports.bytes(), QStringList{"80 2C 00"});
 
     r.ports.clear();
-    r.organ.ReleaseKey(24); // a second release has nothing left to stop
+    r.organ.releaseKey(24); // a second release has nothing left to stop
     QVERIFY(r.ports.sent.empty());
 }
 
 void TestOrgan::releaseAfterOutputMovedOnUsesTheOldHandle()
 {
     Rig r;
-    r.organ.PressKey(24);
+    r.organ.pressKey(24);
     const midi::MidiHandle old = r.out.moduleOut();
-    r.organ.SelectPreset(3); // closes and re-opens the output
+    r.organ.selectPreset(3); // closes and re-opens the output
     QVERIFY(r.out.moduleOut() != old);
     r.ports.clear();
-    r.organ.ReleaseKey(24);
+    r.organ.releaseKey(24);
     // Nothing reaches the new output: the note belonged to the closed one.
     QVERIFY(r.ports.sent.empty());
     QVERIFY(!r.organ.isPressed(24));
@@ -126,10 +126,10 @@ void TestOrgan::releaseAfterOutputMovedOnUsesTheOldHandle()
 void TestOrgan::heldKeyIsNotSoundedTwice()
 {
     Rig r;
-    r.organ.PressKey(30);
+    r.organ.pressKey(30);
     r.clock.advance(50);
     r.ports.clear();
-    r.organ.PressKey(30);
+    r.organ.pressKey(30);
     QVERIFY(r.ports.sent.empty());
     QCOMPARE(r.organ.meterTwips(), 375.0);
     // Stopped at the call, not restarted: elapsed stays where the second call found it.
@@ -140,32 +140,32 @@ void TestOrgan::heldKeyIsNotSoundedTwice()
 void TestOrgan::meterFollowsThePressedKey()
 {
     Rig r;
-    r.organ.PressKey(24);
+    r.organ.pressKey(24);
     QCOMPARE(r.organ.meterTwips(), 300.0);
-    r.organ.PressKey(0); // sounds, but leaves the meter alone
+    r.organ.pressKey(0); // sounds, but leaves the meter alone
     QCOMPARE(r.organ.meterTwips(), 300.0);
     QVERIFY(r.organ.isPressed(0));
-    r.organ.PressKey(-1);
+    r.organ.pressKey(-1);
     QCOMPARE(r.organ.meterTwips(), 300.0);
 }
 
 void TestOrgan::keysOutsideTheOrgan()
 {
     Rig r;
-    r.organ.PressKey(24);
-    r.organ.PressKey(30);
+    r.organ.pressKey(24);
+    r.organ.pressKey(30);
     r.ports.clear();
 
-    r.organ.PressKey(61); // only a damaged recording names such a key
+    r.organ.pressKey(61); // only a damaged recording names such a key
     QVERIFY(r.ports.sent.empty());
     QCOMPARE(r.organ.meterTwips(), 61 * 12.5);
 
-    r.organ.ReleaseKey(-1);
+    r.organ.releaseKey(-1);
     QVERIFY(r.ports.sent.empty());
     QVERIFY(r.organ.isPressed(24));
 
     // An unknown key releases everything, and what shows released no longer sounds.
-    r.organ.ReleaseKey(61);
+    r.organ.releaseKey(61);
     QCOMPARE(r.ports.bytes(), (QStringList{"80 2C 00", "80 32 00"}));
     for (int i = 0; i < keyCount; ++i)
         QVERIFY(!r.organ.isPressed(i));
@@ -241,7 +241,7 @@ void TestOrgan::everyRowOfTheKeyMap()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     Organ &o = w.organ();
     for (const KeyMapRow &row : printedKeyMap) {
@@ -287,13 +287,13 @@ void TestOrgan::noteTimerTimesGapsBetweenFreshPresses()
     r.organ.onFreshPress = [&](int) {
         gaps << r.organ.noteTimer().elapsedMs();
     };
-    r.organ.PressKey(24);
-    r.organ.ReleaseKey(24);
+    r.organ.pressKey(24);
+    r.organ.releaseKey(24);
     r.clock.advance(350);
-    r.organ.PressKey(26);
+    r.organ.pressKey(26);
     r.clock.advance(400);
-    r.organ.PressKey(26); // held: not a fresh press
-    r.organ.PressKey(28);
+    r.organ.pressKey(26); // held: not a fresh press
+    r.organ.pressKey(28);
     QCOMPARE(gaps.size(), 3);
     QCOMPARE(gaps.at(1), 350);
     QCOMPARE(gaps.at(2), 400);
@@ -303,7 +303,7 @@ void TestOrgan::presetReopensOnTheChosenDevice()
 {
     Rig r;
     r.ports.systemPorts = QStringList{"Port A"};
-    r.organ.SelectPreset(5);
+    r.organ.selectPreset(5);
     QCOMPARE(r.organ.currentChannel, 5);
     QCOMPARE(r.organ.savedChannel, 5);
     QCOMPARE(r.ports.isOpen(r.out.moduleOut()), true);
@@ -311,20 +311,20 @@ void TestOrgan::presetReopensOnTheChosenDevice()
     QCOMPARE(r.organ.deviceList().items.front().device, -1);
 
     // The user's chosen port survives preset clicks.
-    QVERIFY(r.out.SwitchMidiOut(0));
-    r.organ.SelectPreset(4);
+    QVERIFY(r.out.switchTo(0));
+    r.organ.selectPreset(4);
     r.ports.clear();
-    r.organ.PressKey(30);
+    r.organ.pressKey(30);
     QCOMPARE(r.ports.sent.back().device, 0);
-    r.organ.ReleaseKey(30);
+    r.organ.releaseKey(30);
 
     // Nothing opens: the preset still changes and the organ plays on where it played.
     const midi::MidiHandle before = r.out.moduleOut();
     r.ports.failOpens = true;
-    r.organ.SelectPreset(2);
+    r.organ.selectPreset(2);
     QCOMPARE(r.out.moduleOut(), before);
     QCOMPARE(r.organ.savedChannel, 2);
-    r.organ.PressKey(24);
+    r.organ.pressKey(24);
     QVERIFY(r.organ.isPressed(24));
 }
 

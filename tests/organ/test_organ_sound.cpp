@@ -22,11 +22,11 @@ struct Rig
 {
     std::unique_ptr<BuiltInSynth> synth = offline();
     SystemMidiPorts ports{synth.get()};
-    MIDI_OUT out{ports};
+    MidiOutput out{ports};
     ManualClock clock;
     Organ organ{out, clock};
 
-    Rig() { organ.SelectPreset(0); }
+    Rig() { organ.selectPreset(0); }
     double level(double seconds)
     {
         const std::vector<float> x = renderMono(*synth, seconds);
@@ -40,14 +40,14 @@ void TestOrganSound::keyIsHeardAtItsPitchAndStopsOnRelease()
     Rig r;
     QVERIFY(r.synth->canSound());
     QCOMPARE(r.organ.bass, 20);
-    r.organ.PressKey(24);
+    r.organ.pressKey(24);
     const std::vector<float> heard = renderMono(*r.synth, 0.5);
     const double sounding = rms(heard, 0, heard.size());
     QVERIFY(sounding > 0.005);
     const double hz = pitchOf(std::vector<float>(heard.begin() + 4410, heard.end()), r.synth->sampleRate());
     QVERIFY2(std::abs(hz - 103.83) < 103.83 * 0.02, qPrintable(QString::number(hz)));
 
-    r.organ.ReleaseKey(24);
+    r.organ.releaseKey(24);
     r.level(1.0);
     QVERIFY(isSilent(r.level(0.2), sounding));
 }
@@ -56,12 +56,12 @@ void TestOrganSound::closingTheOutputStopsWhatItStarted()
 {
     // A preset change re-opens the output while the key is down; the note must not hang.
     Rig r;
-    r.organ.PressKey(30);
+    r.organ.pressKey(30);
     const double sounding = r.level(0.3);
-    r.organ.SelectPreset(5);
+    r.organ.selectPreset(5);
     r.level(1.0);
     QVERIFY(isSilent(r.level(0.2), sounding));
-    r.organ.ReleaseKey(30); // its old output is gone: nothing more to stop
+    r.organ.releaseKey(30); // its old output is gone: nothing more to stop
     QVERIFY(!r.organ.isPressed(30));
 }
 

@@ -55,7 +55,7 @@ void TestOrganWindow::loadState()
 {
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
 
     const Organ &o = w.organ();
@@ -167,7 +167,7 @@ void TestOrganWindow::controlsKeepTheirOriginalNames()
 {
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
 
     // Written out by hand: the names the controls always had, which scripts use. The one place
@@ -237,7 +237,7 @@ void TestOrganWindow::keysSitWhereTheLayoutSays()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     QCOMPARE(std::size(keyPlaces), std::size_t(keyCount));
     QCOMPARE(w.key(0)->geometry(), QRect(104, 144, 17, 105)); // twips to pixels, once by hand
@@ -256,7 +256,7 @@ void TestOrganWindow::mousePlaysAKey()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     w.organ().currentChannel = 9; // left by a percussion click: the pointer returns to the preset
     QTest::mousePress(w.key(24), Qt::LeftButton);
@@ -272,7 +272,7 @@ void TestOrganWindow::presetButton()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     const auto before = out.moduleOut();
     QTest::mouseClick(
@@ -331,7 +331,7 @@ void TestOrganWindow::skinsChangeThePictureNotTheOutline()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     QCOMPARE(w.controller().skin(), 0);
     const QRegion outline = w.mask();
@@ -405,7 +405,7 @@ void TestOrganWindow::userSkinFromTheProgramFolder()
 
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock, Folders{folder.path(), {}});
     QVERIFY(w.notes().board()); // made, hidden, when skin 0 was chosen at load
     w.selectSkin(2);
@@ -420,7 +420,7 @@ void TestOrganWindow::selectorHoverColours()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     auto colour = [&](const QString &name) {
         const QString style = test::control<QLabel>(w, name)->styleSheet();
@@ -464,7 +464,7 @@ void TestOrganWindow::presetNumbersOverEverySkin()
     QVERIFY(own.save(folder.filePath("skinu.gif"), "PNG")); // read by its content
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock, Folders{folder.path(), {}});
 
     const QRgb ink = qRgb(246, 231, 176);
@@ -507,7 +507,7 @@ void TestOrganWindow::skinsCaptionKeepsClearOfTheSelector()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     const QRect strip = test::control<QLabel>(w, nameOf(OrganControl::SkinStrip))->geometry();
     for (const int skin : {0, 1, 2, 3}) {
@@ -538,11 +538,11 @@ void TestOrganWindow::closingReleasesHeldKeys()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     {
         OrganWindow w(out, clock);
-        w.organ().PressKey(30);
-        w.organ().PressKey(40);
+        w.organ().pressKey(30);
+        w.organ().pressKey(40);
         ports.clear();
         w.close();
         QCOMPARE(ports.bytes(), (QStringList{"80 32 00", "80 3C 00"}));
@@ -555,7 +555,7 @@ void TestOrganWindow::unloadWithNothingOpen()
     ManualClock clock;
     RecordingMidiPorts ports;
     ports.synthAnswers = false; // no device at all
-    midi::MIDI_OUT out(ports);
+    midi::MidiOutput out(ports);
     auto w = std::make_unique<OrganWindow>(out, clock);
     QCOMPARE(out.moduleOut(), midi::MidiHandle(0));
     QTest::mousePress(w->key(24), Qt::LeftButton); // shows pressed, sounds nowhere

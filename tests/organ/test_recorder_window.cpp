@@ -32,7 +32,7 @@ struct Rig
     ManualClock clock;
     ManualScheduler scheduler{clock};
     midi::RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     OrganWindow w{out, clock, Folders{program.path(), {}}, &scheduler};
 
     QPushButton *button(OrganControl control)
@@ -206,7 +206,7 @@ void TestRecorderWindow::lastNoteIsWrittenOnTheWayOut()
     ManualClock clock;
     ManualScheduler scheduler{clock};
     midi::RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     auto w = std::make_unique<OrganWindow>(out, clock, Folders{program.path(), {}}, &scheduler);
     w->recorder().startRecording();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));

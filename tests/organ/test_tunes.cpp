@@ -22,7 +22,7 @@ struct Rig
     QTemporaryDir program;
     ManualClock clock;
     midi::RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     QStringList commands; // before the window: its unload still sends "stop midi"
     OrganWindow w;
 

@@ -28,15 +28,15 @@ public:
 
     void setChannel(int channel) override { organ_->currentChannel = channel; }
 
-    void pressKey(int index) override { organ_->PressKey(index); }
+    void pressKey(int index) override { organ_->pressKey(index); }
 
     void releaseKey(int index) override
     {
         releases.push_back(index);
-        organ_->ReleaseKey(index);
+        organ_->releaseKey(index);
     }
 
-    void allOff() override { organ_->cmd().MidiAllOff(); }
+    void allOff() override { organ_->cmd().allOff(); }
 
     int tempo() const override { return speed; }
 
@@ -55,7 +55,7 @@ struct Rig
     QTemporaryDir dir;
     ManualClock clock{1000};
     midi::RecordingMidiPorts ports{&clock};
-    midi::MIDI_OUT out{ports};
+    midi::MidiOutput out{ports};
     Organ organ{out, clock};
     Recorder recorder{dir.path()};
     ManualScheduler scheduler{clock};
@@ -64,10 +64,10 @@ struct Rig
 
     Rig()
     {
-        organ.SelectPreset(0);
+        organ.selectPreset(0);
         ports.clear();
         organ.onFreshPress = [this](int index) {
-            recorder.PressStep(organ.noteTimer().elapsedMs(), organ.currentChannel, index);
+            recorder.recordPress(organ.noteTimer().elapsedMs(), organ.currentChannel, index);
         };
     }
 
@@ -90,9 +90,9 @@ struct Rig
     // Played by hand: press, hold for `hold` ms, release, then `gap` ms to the next key.
     void strike(int index, std::int64_t hold = 50, std::int64_t gap = 0)
     {
-        organ.PressKey(index);
+        organ.pressKey(index);
         clock.advance(hold);
-        organ.ReleaseKey(index);
+        organ.releaseKey(index);
         clock.advance(gap);
     }
 

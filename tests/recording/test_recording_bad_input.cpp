@@ -80,7 +80,7 @@ void TestRecordingBadInput::linesThatAreNoNumbers()
 void TestRecordingBadInput::keysOutsideTheOrganLeaveTheUsersKeysAlone()
 {
     Rig r;
-    r.organ.PressKey(40); // held by the user through the whole playback
+    r.organ.pressKey(40); // held by the user through the whole playback
     r.ports.clear();
     r.recorder.setCurrentPlaybackFile(fixture("keys_out_of_range.rec"));
     r.playThrough();

@@ -163,9 +163,9 @@ void TestRecordingFullDisk::recordingOnAFullDiskIsKeptAndSavedElsewhere()
     QVERIFY2(told.front().contains(diskFull), qPrintable(told.front()));
     QVERIFY(told.front().contains(QStringLiteral("midi.rec")));
     // Every note tries again, and the failure that goes on is told only once.
-    QVERIFY(!recorder.PressStep(5, 0, 24));
-    QVERIFY(!recorder.PressStep(350, 0, 26));
-    QVERIFY(!recorder.PressStep(400, 3, 28));
+    QVERIFY(!recorder.recordPress(5, 0, 24));
+    QVERIFY(!recorder.recordPress(350, 0, 26));
+    QVERIFY(!recorder.recordPress(400, 3, 28));
     QCOMPARE(told.size(), 1);
     QCOMPARE(files(program.path()), QStringList());
 
@@ -179,13 +179,13 @@ void TestRecordingFullDisk::recordingOnAFullDiskIsKeptAndSavedElsewhere()
 
     // Room again: the next note writes everything; a new failure after that is told anew.
     QVERIFY(QFile::remove(QDir(program.path()).filePath(QStringLiteral("filler"))));
-    QVERIFY(recorder.PressStep(100, 0, 30));
+    QVERIFY(recorder.recordPress(100, 0, 30));
     QCOMPARE(read(recorder.workingFile()),
             QByteArray("5\r\n0\r\n24\r\n350\r\n0\r\n26\r\n400\r\n3\r\n28\r\n"
                        "100\r\n0\r\n30\r\n\r\n"));
     QCOMPARE(told.size(), 1);
     QVERIFY(fill(program.path()));
-    QVERIFY(!recorder.PressStep(100, 0, 32));
+    QVERIFY(!recorder.recordPress(100, 0, 32));
     QCOMPARE(told.size(), 2);
     // The file on disk is the last complete one, never a part of a write.
     QVERIFY(read(recorder.workingFile()).endsWith("\r\n0\r\n30\r\n\r\n"));
@@ -224,7 +224,7 @@ void TestRecordingFullDisk::saveOnAFullOrReadOnlyDiskIsTold()
         told << message;
     });
     recorder.startRecording();
-    recorder.PressStep(0, 0, 24);
+    recorder.recordPress(0, 0, 24);
     FileDialogs dialogs(answer(old));
     const SaveResult saved = saveRecording(dialogs, nullptr, recorder);
     QVERIFY(!saved.cancelled);

@@ -95,7 +95,7 @@ void TestRecordingMidiFile::soundsAsPlaybackDoes()
     Rig r;
     r.organ.volume = 77;
     r.organ.bass = 31;
-    r.organ.SelectPreset(6);
+    r.organ.selectPreset(6);
     if (mixerProgram >= 0)
         r.organ.mixerProgram = mixerProgram;
     QVERIFY(Rig::write(r.recorder.workingFile(), recording));
@@ -117,9 +117,9 @@ void TestRecordingMidiFile::recordedThisRun()
     Rig r;
     r.recorder.startRecording();
     r.strike(24, 50, 150);
-    r.organ.SelectPreset(9);
+    r.organ.selectPreset(9);
     r.strike(26, 30, 300);
-    r.organ.SelectPreset(1);
+    r.organ.selectPreset(1);
     r.strike(28);
     r.recorder.stopRecording();
     // What was played stays what the file holds, even when the working file is lost.

@@ -161,7 +161,7 @@ void TestRecordingPlayer::stopDuringAPause()
     connect(&r.player, &Player::playingChanged, [&](bool p) {
         states << p;
     });
-    r.organ.PressKey(50); // the user holds a key of their own meanwhile
+    r.organ.pressKey(50); // the user holds a key of their own meanwhile
     r.player.playOrStop();
     r.scheduler.advance(400);
     QVERIFY(r.organ.isPressed(26));

@@ -69,15 +69,15 @@ void TestRecordingRecorder::onlyFreshPressesAreRecorded()
     Rig r;
     r.strike(40, 10, 90);
     r.recorder.startRecording();
-    r.organ.PressKey(24);
+    r.organ.pressKey(24);
     // A held computer key repeats its press; a repeat adds nothing and restarts no timer.
     for (int i = 0; i < 5; ++i) {
         r.clock.advance(30);
-        r.organ.PressKey(24);
+        r.organ.pressKey(24);
     }
-    r.organ.ReleaseKey(24);
+    r.organ.releaseKey(24);
     r.clock.advance(20);
-    r.organ.PressKey(26);
+    r.organ.pressKey(26);
     QCOMPARE(r.working(), QByteArray("100\r\n0\r\n24\r\n170\r\n0\r\n26\r\n\r\n"));
 }
 
@@ -85,11 +85,11 @@ void TestRecordingRecorder::chordRecordsEveryKey()
 {
     Rig r;
     r.recorder.startRecording();
-    r.organ.PressKey(24);
+    r.organ.pressKey(24);
     r.clock.advance(3);
-    r.organ.PressKey(28);
+    r.organ.pressKey(28);
     r.clock.advance(2);
-    r.organ.PressKey(31);
+    r.organ.pressKey(31);
     QCOMPARE(r.working().split('\n').mid(1),
             (QList<QByteArray>{
                     "0\r", "24\r", "3\r", "0\r", "28\r", "2\r", "0\r", "31\r", "\r", ""}));
@@ -100,12 +100,12 @@ void TestRecordingRecorder::percussionIsRecordedAndPlayedOnItsChannel()
     Rig r;
     r.recorder.startRecording();
     r.organ.currentChannel = 9; // a percussion button plays on preset 9
-    r.organ.PressKey(16);
-    r.organ.ReleaseKey(16);
+    r.organ.pressKey(16);
+    r.organ.releaseKey(16);
     r.clock.advance(120);
     r.organ.currentChannel = 0;
-    r.organ.PressKey(24);
-    r.organ.ReleaseKey(24);
+    r.organ.pressKey(24);
+    r.organ.releaseKey(24);
     r.recorder.stopRecording();
     QVERIFY(r.working().endsWith("\r\n9\r\n16\r\n120\r\n0\r\n24\r\n\r\n"));
 
@@ -145,7 +145,7 @@ void TestRecordingRecorder::failedWriteKeepsThePreviousFileAndTheNotes()
     rlimit tiny = old;
     tiny.rlim_cur = 8;
     setrlimit(RLIMIT_FSIZE, &tiny);
-    r.organ.PressKey(26);
+    r.organ.pressKey(26);
     setrlimit(RLIMIT_FSIZE, &old);
 
     QVERIFY(r.organ.isPressed(26));
@@ -156,7 +156,7 @@ void TestRecordingRecorder::failedWriteKeepsThePreviousFileAndTheNotes()
 
     // The next write that succeeds carries everything recorded so far.
     r.clock.advance(40);
-    r.organ.PressKey(28);
+    r.organ.pressKey(28);
     QVERIFY(r.recorder.lastError().isEmpty());
     QCOMPARE(r.working(), before.chopped(2) + "20\r\n0\r\n26\r\n40\r\n0\r\n28\r\n\r\n");
 }
@@ -170,13 +170,13 @@ void TestRecordingRecorder::deferredRewriteComesAfterTheNote()
     });
     r.organ.onFreshPress = [&](int index) {
         // The file is not touched inside the press: the note sounds without waiting on the disk.
-        recorder->PressStep(r.organ.noteTimer().elapsedMs(), r.organ.currentChannel, index);
+        recorder->recordPress(r.organ.noteTimer().elapsedMs(), r.organ.currentChannel, index);
         QCOMPARE(r.working(), QByteArray("\r\n"));
     };
     recorder->startRecording();
-    r.organ.PressKey(24);
+    r.organ.pressKey(24);
     r.clock.advance(4);
-    r.organ.PressKey(28);
+    r.organ.pressKey(28);
     QCOMPARE(later.size(), 1u); // a chord shares one write
     later.front()();
     later.clear();
@@ -185,12 +185,12 @@ void TestRecordingRecorder::deferredRewriteComesAfterTheNote()
     // Stopping completes the file at once; a write left over after the recorder is gone is
     // harmless.
     r.organ.onFreshPress = [&](int index) {
-        recorder->PressStep(7, 0, index);
+        recorder->recordPress(7, 0, index);
     };
-    r.organ.PressKey(31);
+    r.organ.pressKey(31);
     recorder->stopRecording();
     QVERIFY(r.working().endsWith("\r\n7\r\n0\r\n31\r\n\r\n"));
-    r.organ.PressKey(33);
+    r.organ.pressKey(33);
     recorder.reset();
     for (auto &write : later)
         write();

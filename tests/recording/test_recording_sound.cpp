@@ -19,7 +19,7 @@ struct SoundRig
     QTemporaryDir dir;
     std::unique_ptr<BuiltInSynth> synth = offline();
     SystemMidiPorts ports{synth.get()};
-    MIDI_OUT out{ports};
+    MidiOutput out{ports};
     ManualClock clock{1000};
     Organ organ{out, clock};
     Recorder recorder{dir.path()};
@@ -29,7 +29,7 @@ struct SoundRig
     // Everything heard since the playback started, one sample per 1/44100 s.
     std::vector<float> heard;
 
-    SoundRig() { organ.SelectPreset(0); }
+    SoundRig() { organ.selectPreset(0); }
 
     // Moves the clock and the sound on together, in 10 ms steps.
     void run(int ms)
