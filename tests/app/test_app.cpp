@@ -1,4 +1,6 @@
 // The program as a user starts it: options, and a clean end on the desktop's signals.
+#include "test_sound_font.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,6 +11,8 @@
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
+
+using kalidon::testSoundFont;
 
 class TestApp : public QObject
 {
@@ -60,17 +64,16 @@ bool runUntilPlaying(QProcess *p, const QString &wav)
 {
     if (!p->waitForStarted(20000))
         return false;
-    QElapsedTimer waited;
-    waited.start();
-    while (QFileInfo(wav).size() <= 44 && waited.elapsed() < 20000
-            && p->state() != QProcess::NotRunning)
-        QTest::qWait(50);
+    // Ended as soon as it plays or stops by itself; the checks below tell which.
+    static_cast<void>(QTest::qWaitFor(
+            [&] {
+                return QFileInfo(wav).size() > 44 || p->state() == QProcess::NotRunning;
+            },
+            20000));
     ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
     return p->waitForFinished(20000) && p->exitStatus() == QProcess::NormalExit
             && p->exitCode() == 0 && QFileInfo(wav).size() > 44;
 }
-
-const QString timidity = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
 } // namespace
 
 void TestApp::options_data()
@@ -142,10 +145,10 @@ void TestApp::relativePathsFromTheStartFolder_data()
 void TestApp::relativePathsFromTheStartFolder()
 {
     QFETCH(bool, folderFromEnvironment);
-    if (!QFileInfo(timidity).isFile())
-        QSKIP("needs timgm6mb-soundfont");
+    QVERIFY2(QFileInfo(testSoundFont()).isFile(),
+            qPrintable(QStringLiteral("no test SoundFont at %1").arg(testSoundFont())));
     QTemporaryDir dir;
-    QVERIFY(QFile::link(timidity, dir.filePath(QStringLiteral("TimGM6mb.sf2"))));
+    QVERIFY(QFile::link(testSoundFont(), dir.filePath(QStringLiteral("test.sf2"))));
     // The default notes file is copied from the data folder on the first run.
     const QByteArray notes = "from the data folder\r\n";
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data")));
@@ -154,7 +157,7 @@ void TestApp::relativePathsFromTheStartFolder()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(notes);
     }
-    QStringList args{"--soundfont", "TimGM6mb.sf2", "--audio-file", "played.wav"};
+    QStringList args{"--soundfont", "test.sf2", "--audio-file", "played.wav"};
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("KALIDON_PROGRAM_FOLDER"));
     env.insert(QStringLiteral("KALIDON_DATA_DIR"), QStringLiteral("data"));
@@ -235,7 +238,8 @@ void TestApp::signalsEndItWithACompleteRecording()
     QVERIFY(p->waitForStarted(20000));
     // Until the organ has opened, the file is not there yet.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav).size() > 44, 20000);
-    QTest::qWait(300);
+    // Playing for a while (a quarter second of 16-bit stereo at 44.1 kHz) before the signal.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav).size() > 44 + 44100 * 4 / 4, 20000);
     ::kill(static_cast<pid_t>(p->processId()), signal);
     QVERIFY(p->waitForFinished(20000));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
@@ -269,8 +273,11 @@ QProcessEnvironment withRuntimeFolder(const QString &folder)
 bool growing(const QString &wav)
 {
     const qint64 before = QFileInfo(wav).size();
-    QTest::qWait(200);
-    return QFileInfo(wav).size() > before;
+    return QTest::qWaitFor(
+            [&] {
+                return QFileInfo(wav).size() > before;
+            },
+            20000);
 }
 } // namespace
 
@@ -381,7 +388,7 @@ void TestApp::settingsThatAreNotAFile()
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     const QString wav = dir.filePath(QStringLiteral("played.wav"));
     QProcess *p = start({"--program-folder", dir.filePath("program"), "--audio-file", wav,
-                                "--soundfont", timidity},
+                                "--soundfont", testSoundFont()},
             this, QStringLiteral(KALIDON_BINARY), env);
     QVERIFY(p->waitForStarted(20000));
     if (signalAfterMs < 0) {
@@ -391,7 +398,7 @@ void TestApp::settingsThatAreNotAFile()
                 (said += p->readAllStandardError()).contains("settings file"), 20000);
         QCOMPARE(said.count("settings file"), 1);
     } else {
-        QTest::qWait(signalAfterMs);
+        QTest::qWait(signalAfterMs); // the moment of the signal is what each row varies
     }
     ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
     QVERIFY(p->waitForFinished(20000));

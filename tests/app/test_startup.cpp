@@ -4,6 +4,7 @@
 #include "shell/already_running_window.h"
 #include "shell/instance_lock.h"
 #include "shell/splash_window.h"
+#include "test_sound_font.h"
 
 #include <QDir>
 #include <QLabel>
@@ -22,8 +23,6 @@
 using namespace kalidon;
 
 namespace {
-
-const QString timidity = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
 
 QByteArray contentsOf(const QString &path)
 {
@@ -182,7 +181,7 @@ void TestStartup::splashWindow()
     QVERIFY(!splash.isTimeUp());
     QVERIFY(told.wait(5000));
     QVERIFY(splash.isTimeUp());
-    QTest::qWait(700);
+    QTest::qWait(700); // a second telling would come within this
     QCOMPARE(told.count(), 1);
 }
 
@@ -242,11 +241,11 @@ void TestStartup::organShownWhenTheSplashTimeIsUp_data()
 void TestStartup::organShownWhenTheSplashTimeIsUp()
 {
     QFETCH(bool, builtLate);
-    if (!QFileInfo(timidity).isFile())
-        QSKIP("needs timgm6mb-soundfont");
+    QVERIFY2(QFileInfo(testSoundFont()).isFile(),
+            qPrintable(QStringLiteral("no test SoundFont at %1").arg(testSoundFont())));
     QTemporaryDir dir;
     Options options;
-    options.soundFont = timidity;
+    options.soundFont = testSoundFont();
     options.audioFile = dir.filePath(QStringLiteral("played.wav"));
     const Folders folders{dir.path(), Folders::locateData()};
 
@@ -286,11 +285,11 @@ void TestStartup::powerOffEndsInOrder()
 {
     QFETCH(bool, tune);
     QFETCH(bool, recording);
-    if (!QFileInfo(timidity).isFile())
-        QSKIP("needs timgm6mb-soundfont");
+    QVERIFY2(QFileInfo(testSoundFont()).isFile(),
+            qPrintable(QStringLiteral("no test SoundFont at %1").arg(testSoundFont())));
     QTemporaryDir dir;
     Options options;
-    options.soundFont = timidity;
+    options.soundFont = testSoundFont();
     options.audioFile = dir.filePath(QStringLiteral("played.wav"));
     const Folders folders{dir.path(), Folders::locateData()};
     Program program(options, folders);
@@ -305,11 +304,14 @@ void TestStartup::powerOffEndsInOrder()
     if (recording) {
         organ.onRecordClicked();
         QVERIFY(controller.isRecording());
-        // The last press's write is still waiting for the event loop when the power goes.
-        for (const int key : {12, 14, 16}) {
-            QTest::qWait(20);
-            controller.organ().pressKey(key);
-        }
+        // The last press's write is still waiting for the event loop when the power goes;
+        // the ones before it are on disk.
+        const QString rec = dir.filePath(QStringLiteral("midi.rec"));
+        controller.organ().pressKey(12);
+        QTRY_COMPARE(recordedKeys(contentsOf(rec)), QList<int>{12});
+        controller.organ().pressKey(14);
+        QTRY_COMPARE(recordedKeys(contentsOf(rec)), (QList<int>{12, 14}));
+        controller.organ().pressKey(16);
     }
 
     QStringList steps;
@@ -333,7 +335,7 @@ void TestStartup::powerOffEndsInOrder()
     // Nothing writes to the WAV file any more, whatever still arrives.
     const qint64 finished = QFileInfo(options.audioFile).size();
     controller.organ().pressKey(20);
-    QTest::qWait(150);
+    QTest::qWait(150); // a write would come within this
     QCOMPARE(QFileInfo(options.audioFile).size(), finished);
     program.powerOff();
     QCOMPARE(steps.size(), 3); // a second power-off only quits again
@@ -351,7 +353,7 @@ void TestStartup::unusableFilesAreToldOnce()
     {
         QFile out(cut);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(contentsOf(timidity).left(100000));
+        out.write(contentsOf(testSoundFont()).left(100000));
     }
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("program/effect")));
     {

@@ -1,12 +1,15 @@
+#include "find_control.h"
 #include "help/credits_window.h"
 #include "help/help_desk.h"
 #include "help/help_window.h"
 #include "help/window_pictures.h"
 #include "midi/recording_ports.h"
 #include "mixer/mixer_controller.h"
+#include "organ/controller_rig.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
+#include "test_sound_font.h"
 #include "tune_log.h"
 
 #include <QLabel>
@@ -29,12 +32,8 @@ private slots:
 };
 
 namespace {
-struct Rig
+struct Rig : testing::WindowRig
 {
-    ManualClock clock;
-    RecordingMidiPorts ports{&clock};
-    midi::MidiOutput out{ports};
-    OrganWindow w{out, clock};
     QList<QUrl> opened;
     QStringList shown;
     std::unique_ptr<HelpDesk> desk;
@@ -42,7 +41,7 @@ struct Rig
     Rig()
     {
         HelpSetup setup;
-        setup.soundFontPath = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+        setup.soundFontPath = testSoundFont();
         setup.opener = [this](const QUrl &url) {
             opened << url;
             return true;
@@ -77,7 +76,7 @@ void TestHelpDesk::organPictureHasItsHotSpots()
             {"Label52", OrganControl::MixerOpenIcon}, {"Label45", OrganControl::Logo},
             {"Label61", OrganControl::StopEcho}, {"Label19", OrganControl::Record}};
     for (const auto &[hotSpot, control] : spots)
-        QCOMPARE(placeOf(hotSpot), r.w.findChild<QWidget *>(nameOf(control))->geometry());
+        QCOMPARE(placeOf(hotSpot), test::control(r.w, nameOf(control))->geometry());
     QVERIFY(placeOf("Label9").contains(r.w.key(0)->geometry()));
     QVERIFY(placeOf("Label9").contains(r.w.key(60)->geometry()));
     // Every hot spot placed on the organ has a text, and no hot spot of the organ is missing.
@@ -95,10 +94,10 @@ void TestHelpDesk::organPictureHasItsHotSpots()
 void TestHelpDesk::organLinksOpenTheirWindows()
 {
     Rig r;
-    QTest::mouseClick(r.w.findChild<QWidget *>(QStringLiteral("Label17")), Qt::LeftButton);
-    QTest::mouseClick(r.w.findChild<QWidget *>(QStringLiteral("Label18")), Qt::LeftButton);
-    QTest::mouseClick(r.w.findChild<QWidget *>(QStringLiteral("Label21")), Qt::LeftButton);
-    QTest::mouseClick(r.w.findChild<QWidget *>(QStringLiteral("Command7")), Qt::LeftButton);
+    QTest::mouseClick(test::control(r.w, nameOf(OrganControl::HelpLabel)), Qt::LeftButton);
+    QTest::mouseClick(test::control(r.w, nameOf(OrganControl::AboutLabel)), Qt::LeftButton);
+    QTest::mouseClick(test::control(r.w, nameOf(OrganControl::MakerLink)), Qt::LeftButton);
+    QTest::mouseClick(test::control(r.w, nameOf(OrganControl::WebButton)), Qt::LeftButton);
     QCOMPARE(r.shown, (QStringList{"help", "credit"}));
     QCOMPARE(r.opened, (QList<QUrl>{Links::makerSiteUrl(), Links::productPageUrl()}));
 

@@ -343,7 +343,7 @@ void TestJackOutput::serverKilledWhilePlaying()
     QVERIFY(jackEntries(ports).isEmpty());
     QVERIFY(jackEntries(listing).isEmpty());
     organ.cmd().allOff();
-    QTest::qWait(100);
+    QTest::qWait(100); // not told again: a moment in which it could be
     QCOMPARE(told.size(), 1);
 
     // Back again, with its client: the choice is found at the next preset click.

@@ -18,14 +18,15 @@ inline QWidget *tabStop(QWidget *w, bool forward = true)
     return next;
 }
 
-// The organ with its mixer on the recording back end, settings in a file of the test's own.
+// The organ with its mixer on the recording back end; its program folder and its settings
+// file are the test's own.
 struct MixerRig
 {
     QTemporaryDir dir;
     kalidon::ManualClock clock;
     kalidon::midi::RecordingMidiPorts ports{&clock};
     kalidon::midi::MidiOutput out{ports};
-    kalidon::OrganWindow organ{out, clock};
+    kalidon::OrganWindow organ{out, clock, kalidon::Folders{dir.path(), {}}};
     QSettings settings{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
     kalidon::MixerController mixer{organ, out, kalidon::Folders{}, settings};
 

@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(m_animation->currentFrame(), zeroAt);
         QCOMPARE(m_animation->timer().interval(), 0);
         QVERIFY(!m_animation->timer().isActive());
-        QTest::qWait(50);
+        QTest::qWait(50); // it must stay on this frame: a moment in which it could move on
         QCOMPARE(m_animation->currentFrame(), zeroAt);
     }
 

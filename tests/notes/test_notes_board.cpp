@@ -427,7 +427,7 @@ void TestNotesBoard::refusesWhatIsNoNotesFile()
         QVERIFY2(rig.notices.front().contains(said), qPrintable(rig.notices.front()));
         board.hide();
         board.show();
-        QTest::qWait(10);
+        QTest::qWait(10); // shown again, it must not tell again: a moment in which it could
         QCOMPARE(rig.notices.size(), 1);
         QVERIFY(rig.messages.isEmpty());
     }
@@ -482,7 +482,7 @@ void TestNotesBoard::loadsEncodings()
     QCOMPARE(board.notesText(), text);
     board.show();
     if (said.isEmpty()) {
-        QTest::qWait(10);
+        QTest::qWait(10); // nothing to tell: a moment in which a notice could come
         QVERIFY(rig.notices.isEmpty());
     } else {
         QTRY_COMPARE(rig.notices.size(), 1);

@@ -1,11 +1,12 @@
 #pragma once
 
-// The organ's controller with no window: manual clock and scheduler, a recording port, and
-// the tune commands it sends kept as text.
+// The organ's controller with no window (manual clock and scheduler, a recording port, and
+// the tune commands it sends kept as text), and the organ window on a recording port.
 #include "common/clock.h"
 #include "midi/recording_ports.h"
 #include "organ/organ_controller.h"
 #include "tune_log.h"
+#include "organ/organ_window.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,6 +39,15 @@ struct ControllerRig
         ports.clear();
         return sent;
     }
+};
+
+// The organ window as it loads, on a recording port, with a clock that moves only when told.
+struct WindowRig
+{
+    ManualClock clock;
+    midi::RecordingMidiPorts ports{&clock};
+    midi::MidiOutput out{ports};
+    OrganWindow w{out, clock};
 };
 
 } // namespace kalidon::testing

@@ -102,8 +102,10 @@ void TestHeldKeysX11::heldKey()
     XTestFakeKeyEvent(x_, code, False, CurrentTime);
     XFlush(x_);
     QTRY_VERIFY_WITH_TIMEOUT(keys.releases > releasesWhileHeld, 60000);
-    // Whatever the release set going has finished.
-    QTest::qWait(300);
+    // Whatever the release set going has finished: the key is up and its note-offs are out.
+    const int offsDue = strikesAtEveryRepeat ? keys.presses : 1;
+    QTRY_VERIFY_WITH_TIMEOUT(
+            !w.organ().isPressed(24) && ports.bytes().count(noteOff) >= offsDue, 60000);
     qApp->removeEventFilter(&keys);
 
     const QStringList sent = ports.bytes();

@@ -1,3 +1,5 @@
+#include "controller_rig.h"
+#include "find_control.h"
 #include "midi/recording_ports.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
@@ -11,7 +13,6 @@
 #include <QtTest>
 
 using namespace kalidon;
-using midi::RecordingMidiPorts;
 
 class TestOrganLinks : public QObject
 {
@@ -33,16 +34,13 @@ private slots:
 
 namespace {
 
-struct Rig
+struct Rig : testing::WindowRig
 {
-    ManualClock clock;
-    RecordingMidiPorts ports{&clock};
-    midi::MidiOutput out{ports};
-    OrganWindow w{out, clock};
+    QWidget *control(OrganControl c) const { return test::control(w, nameOf(c)); }
 
-    QWidget *control(const char *name) const
+    QWidget *control(OrganControl row, int index) const
     {
-        return w.findChild<QWidget *>(QString::fromLatin1(name));
+        return test::control(w, nameOf(row, index));
     }
 };
 
@@ -84,37 +82,29 @@ void TestOrganLinks::controlsWithTheirNamesAndTips_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tip");
     const QString site = Links::makerSiteUrl().host();
-    QTest::newRow("help") << "Label17"
-                          << "?"
+    QTest::newRow("help") << nameOf(OrganControl::HelpLabel) << "?"
                           << "עזרה";
-    QTest::newRow("about") << "Label18"
-                           << "!"
+    QTest::newRow("about") << nameOf(OrganControl::AboutLabel) << "!"
                            << "אודות";
-    QTest::newRow("advanced") << "Label19"
-                              << "+"
+    QTest::newRow("advanced") << nameOf(OrganControl::OptionsLabel) << "+"
                               << "אפשרויות מתקדמות";
-    QTest::newRow("maker") << "Label21" << site.mid(4) << "להורדת תוכנות נוספות";
-    QTest::newRow("flashing") << "Label28" << site << "!להורדת תוכנת נוספות - לחץ כאן";
-    QTest::newRow("logo") << "logo"
-                          << ""
+    QTest::newRow("maker") << nameOf(OrganControl::MakerLink) << site.mid(4)
+                           << "להורדת תוכנות נוספות";
+    QTest::newRow("flashing") << nameOf(OrganControl::FlashingLink) << site
+                              << "!להורדת תוכנת נוספות - לחץ כאן";
+    QTest::newRow("logo") << nameOf(OrganControl::Logo) << ""
                           << "קלידון גירסה 4.0";
-    QTest::newRow("web") << "Command7"
-                         << "אינטרנט"
+    QTest::newRow("web") << nameOf(OrganControl::WebButton) << "אינטרנט"
                          << "גלישה לאתר קלידון באינטרנט";
-    QTest::newRow("effects") << "Img3"
-                             << ""
+    QTest::newRow("effects") << nameOf(OrganControl::EffectsIcon) << ""
                              << "מטרונום האפקטים";
-    QTest::newRow("effects on") << "Img4"
-                                << ""
+    QTest::newRow("effects on") << nameOf(OrganControl::EffectsOnIcon) << ""
                                 << "מטרונום האפקטים";
-    QTest::newRow("power") << "Command6"
-                           << ""
+    QTest::newRow("power") << nameOf(OrganControl::PowerButton) << ""
                            << "כיבוי";
-    QTest::newRow("minimise") << "Command8"
-                              << "מזער"
+    QTest::newRow("minimise") << nameOf(OrganControl::MinimiseButton) << "מזער"
                               << "מיזעור התוכנה";
-    QTest::newRow("options") << "Command15"
-                             << "אפשרויות"
+    QTest::newRow("options") << nameOf(OrganControl::OptionsButton) << "אפשרויות"
                              << "אפשרויות, עזרה ואודות";
 }
 
@@ -133,20 +123,24 @@ void TestOrganLinks::controlsWithTheirNamesAndTips()
     else
         QCOMPARE(qobject_cast<QPushButton *>(c)->text(), caption);
     QCOMPARE(nameOf(OrganControl::LinkPlate), QStringLiteral("Shape7"));
-    QVERIFY(r.control("Shape7"));
+    QVERIFY(r.control(OrganControl::LinkPlate));
     // At start the first picture of each pair shows.
-    QCOMPARE(r.control("Img3")->isHidden(), false);
-    QCOMPARE(r.control("Img4")->isHidden(), true);
+    QCOMPARE(r.control(OrganControl::EffectsIcon)->isHidden(), false);
+    QCOMPARE(r.control(OrganControl::EffectsOnIcon)->isHidden(), true);
 }
 
 void TestOrganLinks::newControlsFitAndOverlapNothing()
 {
     Rig r;
-    const QStringList added{"Label17", "Label18", "Label19", "Label21", "Shape7", "logo",
-            "Command7", "Img3", "Command6", "Command8", "Command15", "Image1"};
+    const QStringList added{nameOf(OrganControl::HelpLabel), nameOf(OrganControl::AboutLabel),
+            nameOf(OrganControl::OptionsLabel), nameOf(OrganControl::MakerLink),
+            nameOf(OrganControl::LinkPlate), nameOf(OrganControl::Logo),
+            nameOf(OrganControl::WebButton), nameOf(OrganControl::EffectsIcon),
+            nameOf(OrganControl::PowerButton), nameOf(OrganControl::MinimiseButton),
+            nameOf(OrganControl::OptionsButton), nameOf(OrganControl::MixerOpenIcon)};
     const QRegion outline = r.w.mask();
     for (const QString &name : added) {
-        QWidget *c = r.w.findChild<QWidget *>(name);
+        QWidget *c = test::control(r.w, name);
         const QRect place = c->geometry();
         QVERIFY2(outline.intersected(place) == QRegion(place), qPrintable(name));
         // Captions fit their controls whole.
@@ -157,41 +151,35 @@ void TestOrganLinks::newControlsFitAndOverlapNothing()
             text = button->text();
         QVERIFY2(c->fontMetrics().horizontalAdvance(text) + 4 <= place.width(), qPrintable(name));
         for (QWidget *other : r.w.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (other == c || other->isHidden() || other->objectName() == QLatin1String("Label28")
-                    || (name == QLatin1String("Shape7") && other->objectName() == "Label28"))
+            if (other == c || other->isHidden()
+                    || other->objectName() == nameOf(OrganControl::FlashingLink)
+                    || (name == nameOf(OrganControl::LinkPlate)
+                            && other->objectName() == nameOf(OrganControl::FlashingLink)))
                 continue;
             QVERIFY2(!place.intersects(other->geometry()),
                     qPrintable(name + QStringLiteral(" lies over ") + other->objectName()));
         }
     }
     // The flashing link lies on its plate.
-    QVERIFY(r.control("Shape7")->geometry().contains(r.control("Label28")->geometry()));
+    QVERIFY(r.control(OrganControl::LinkPlate)
+                    ->geometry()
+                    .contains(r.control(OrganControl::FlashingLink)->geometry()));
 }
 
 void TestOrganLinks::clicksReachTheirActions_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("action");
-    QTest::newRow("help") << "Label17"
-                          << "help";
-    QTest::newRow("about") << "Label18"
-                           << "credits";
-    QTest::newRow("advanced") << "Label19"
-                              << "advanced";
-    QTest::newRow("maker") << "Label21"
-                           << "site";
-    QTest::newRow("flashing") << "Label28"
-                              << "site";
-    QTest::newRow("logo") << "logo"
-                          << "page";
-    QTest::newRow("web") << "Command7"
-                         << "page";
-    QTest::newRow("power") << "Command6"
-                           << "power";
-    QTest::newRow("minimise") << "Command8"
-                              << "minimise";
-    QTest::newRow("options") << "Command15"
-                             << "options";
+    QTest::newRow("help") << nameOf(OrganControl::HelpLabel) << "help";
+    QTest::newRow("about") << nameOf(OrganControl::AboutLabel) << "credits";
+    QTest::newRow("advanced") << nameOf(OrganControl::OptionsLabel) << "advanced";
+    QTest::newRow("maker") << nameOf(OrganControl::MakerLink) << "site";
+    QTest::newRow("flashing") << nameOf(OrganControl::FlashingLink) << "site";
+    QTest::newRow("logo") << nameOf(OrganControl::Logo) << "page";
+    QTest::newRow("web") << nameOf(OrganControl::WebButton) << "page";
+    QTest::newRow("power") << nameOf(OrganControl::PowerButton) << "power";
+    QTest::newRow("minimise") << nameOf(OrganControl::MinimiseButton) << "minimise";
+    QTest::newRow("options") << nameOf(OrganControl::OptionsButton) << "options";
 }
 
 void TestOrganLinks::clicksReachTheirActions()
@@ -213,11 +201,11 @@ void TestOrganLinks::clicksReachTheirActions()
     r.w.powerOff = record("power");
     r.w.minimise = record("minimise");
     r.w.showOptionsPopup = record("options");
-    QTest::mouseClick(r.w.findChild<QWidget *>(name), Qt::LeftButton);
+    QTest::mouseClick(test::control(r.w, name), Qt::LeftButton);
     QCOMPARE(done, QStringList{action});
     // Nothing wired: a click does nothing, and nothing breaks.
     Rig bare;
-    QTest::mouseClick(bare.w.findChild<QWidget *>(name), Qt::LeftButton);
+    QTest::mouseClick(test::control(bare.w, name), Qt::LeftButton);
 }
 
 void TestOrganLinks::hoverLooksAndRest_data()
@@ -225,11 +213,16 @@ void TestOrganLinks::hoverLooksAndRest_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QColor>("hover");
     QTest::addColumn<QColor>("resting");
-    QTest::newRow("help") << "Label17" << QColor(0, 255, 255) << QColor(192, 192, 255);
-    QTest::newRow("about") << "Label18" << QColor(0, 255, 0) << QColor(192, 192, 255);
-    QTest::newRow("advanced") << "Label19" << QColor(255, 255, 0) << QColor(192, 192, 255);
-    QTest::newRow("maker") << "Label21" << QColor(0, 0, 255) << QColor(0, 0, 128);
-    QTest::newRow("flashing") << "Label28" << QColor(0, 0, 255) << QColor(255, 255, 192);
+    QTest::newRow("help") << nameOf(OrganControl::HelpLabel) << QColor(0, 255, 255)
+                          << QColor(192, 192, 255);
+    QTest::newRow("about") << nameOf(OrganControl::AboutLabel) << QColor(0, 255, 0)
+                           << QColor(192, 192, 255);
+    QTest::newRow("advanced") << nameOf(OrganControl::OptionsLabel) << QColor(255, 255, 0)
+                              << QColor(192, 192, 255);
+    QTest::newRow("maker") << nameOf(OrganControl::MakerLink) << QColor(0, 0, 255)
+                           << QColor(0, 0, 128);
+    QTest::newRow("flashing") << nameOf(OrganControl::FlashingLink) << QColor(0, 0, 255)
+                              << QColor(255, 255, 192);
 }
 
 void TestOrganLinks::hoverLooksAndRest()
@@ -238,17 +231,17 @@ void TestOrganLinks::hoverLooksAndRest()
     QFETCH(QColor, hover);
     QFETCH(QColor, resting);
     Rig r;
-    QWidget *c = r.w.findChild<QWidget *>(name);
-    QWidget *plate = r.control("Shape7");
+    QWidget *c = test::control(r.w, name);
+    QWidget *plate = r.control(OrganControl::LinkPlate);
     QCOMPARE(textColour(c), resting);
     moveOver(c);
     QCOMPARE(textColour(c), hover);
     // The look stays while the pointer is on other controls...
-    moveOver(r.control("Command1(0)"));
+    moveOver(r.control(OrganControl::Preset, 0));
     QCOMPARE(textColour(c), hover);
-    if (name == QLatin1String("Label21"))
+    if (name == nameOf(OrganControl::MakerLink))
         QVERIFY(c->font().underline());
-    if (name == QLatin1String("Label28"))
+    if (name == nameOf(OrganControl::FlashingLink))
         QCOMPARE(fill(plate), QColor(0, 255, 255));
     // ...until it crosses the organ's background.
     const QPoint background = backgroundPoint(r.w);
@@ -262,19 +255,19 @@ void TestOrganLinks::hoverLooksAndRest()
 void TestOrganLinks::aKeyRestsOnlyTheSymbols()
 {
     Rig r;
-    moveOver(r.control("Label17"));
-    moveOver(r.control("Label21"));
+    moveOver(r.control(OrganControl::HelpLabel));
+    moveOver(r.control(OrganControl::MakerLink));
     OrganKey *key = r.w.key(30);
     moveOver(key, key->rect().center());
-    QCOMPARE(textColour(r.control("Label17")), QColor(192, 192, 255));
-    QCOMPARE(textColour(r.control("Label21")), QColor(0, 0, 255));
+    QCOMPARE(textColour(r.control(OrganControl::HelpLabel)), QColor(192, 192, 255));
+    QCOMPARE(textColour(r.control(OrganControl::MakerLink)), QColor(0, 0, 255));
 }
 
 void TestOrganLinks::linkFlashesNowAndThen()
 {
     Rig r;
-    QWidget *link = r.control("Label28");
-    QWidget *plate = r.control("Shape7");
+    QWidget *link = r.control(OrganControl::FlashingLink);
+    QWidget *plate = r.control(OrganControl::LinkPlate);
     // Every 500 ms tick; lit from the 150th to the 154th, then dark for 150 more.
     QList<int> litTicks;
     QList<int> plateLitTicks;
@@ -294,20 +287,24 @@ void TestOrganLinks::effectsIconTwiceOpensNothing()
     Rig r;
     r.w.show();
     const auto windows = QApplication::topLevelWidgets().size();
-    QTest::mouseClick(r.control("Img3"), Qt::LeftButton);
+    QTest::mouseClick(r.control(OrganControl::EffectsIcon), Qt::LeftButton);
     QVERIFY(r.w.isEffectsIconOn());
-    QVERIFY(r.control("Img3")->isHidden() && !r.control("Img4")->isHidden());
-    QTest::mouseClick(r.control("Img4"), Qt::LeftButton);
+    QVERIFY(r.control(OrganControl::EffectsIcon)->isHidden()
+            && !r.control(OrganControl::EffectsOnIcon)->isHidden());
+    QTest::mouseClick(r.control(OrganControl::EffectsOnIcon), Qt::LeftButton);
     QVERIFY(!r.w.isEffectsIconOn());
-    QVERIFY(!r.control("Img3")->isHidden() && r.control("Img4")->isHidden());
+    QVERIFY(!r.control(OrganControl::EffectsIcon)->isHidden()
+            && r.control(OrganControl::EffectsOnIcon)->isHidden());
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 
     // Restoring the organ puts both pairs back to their first pictures.
-    QTest::mouseClick(r.control("Img3"), Qt::LeftButton);
+    QTest::mouseClick(r.control(OrganControl::EffectsIcon), Qt::LeftButton);
     r.w.showMixerOpen(true);
     r.w.resetPictureButtons();
-    QVERIFY(!r.control("Img3")->isHidden() && r.control("Img4")->isHidden());
-    QVERIFY(!r.control("Image1")->isHidden() && r.control("Image2")->isHidden());
+    QVERIFY(!r.control(OrganControl::EffectsIcon)->isHidden()
+            && r.control(OrganControl::EffectsOnIcon)->isHidden());
+    QVERIFY(!r.control(OrganControl::MixerOpenIcon)->isHidden()
+            && r.control(OrganControl::MixerCloseIcon)->isHidden());
 }
 
 void TestOrganLinks::backgroundStillDragsTheWindow()

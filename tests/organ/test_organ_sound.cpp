@@ -27,7 +27,6 @@ struct Rig
     Organ organ{out, clock};
 
     Rig() { organ.selectPreset(0); }
-
     double level(double seconds)
     {
         const std::vector<float> x = renderMono(*synth, seconds);

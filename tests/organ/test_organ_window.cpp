@@ -1,4 +1,5 @@
 #include "common/twips.h"
+#include "find_control.h"
 #include "midi/recording_ports.h"
 #include "notes/notes_board.h"
 #include "notes/notes_controller.h"
@@ -37,10 +38,9 @@ private slots:
 };
 
 namespace {
-QString labelText(const QWidget &w, const char *name)
+QString labelText(const QWidget &w, const QString &name)
 {
-    const auto *label = w.findChild<QLabel *>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    return test::control<QLabel>(w, name)->text();
 }
 
 QColor background(const QPushButton *b)
@@ -66,18 +66,20 @@ void TestOrganWindow::loadState()
     QCOMPARE(w.controller().tempo(), 1);
     QVERIFY(!w.controller().isMuted());
     QCOMPARE(w.windowTitle(), QStringLiteral("קלידון"));
-    QCOMPARE(labelText(w, "Label2"), QStringLiteral("Channel 1"));
-    QCOMPARE(labelText(w, "Label25"), QStringLiteral("VOL:  100"));
-    QCOMPARE(labelText(w, "Label24"), QStringLiteral("TEMP:  1"));
-    QCOMPARE(labelText(w, "Label23"), QStringLiteral("BASE:  20"));
-    QCOMPARE(labelText(w, "Label13"), QStringLiteral("100"));
-    QCOMPARE(w.findChild<QSlider *>("vol")->value(), 100);
+    QCOMPARE(labelText(w, nameOf(OrganControl::StatusLine)), QStringLiteral("Channel 1"));
+    QCOMPARE(labelText(w, nameOf(OrganControl::VolumeCaption)), QStringLiteral("VOL:  100"));
+    QCOMPARE(labelText(w, nameOf(OrganControl::TempoCaption)), QStringLiteral("TEMP:  1"));
+    QCOMPARE(labelText(w, nameOf(OrganControl::BassCaption)), QStringLiteral("BASE:  20"));
+    QCOMPARE(labelText(w, nameOf(OrganControl::VolumeNumber)), QStringLiteral("100"));
+    QCOMPARE(test::control<QSlider>(w, nameOf(OrganControl::VolumeSlider))->value(), 100);
 
     // Preset 0 opened the first listed device, the built-in synthesizer.
     QVERIFY(ports.isOpen(out.moduleOut()));
     QCOMPARE(ports.opens, 1);
-    QCOMPARE(background(w.findChild<QPushButton *>("Command1(0)")), QColor(255, 0, 0));
-    QCOMPARE(background(w.findChild<QPushButton *>("Command1(1)")), QColor(0, 0, 192));
+    QCOMPARE(background(test::control<QPushButton>(w, nameOf(OrganControl::Preset, 0))),
+            QColor(255, 0, 0));
+    QCOMPARE(background(test::control<QPushButton>(w, nameOf(OrganControl::Preset, 1))),
+            QColor(0, 0, 192));
     QVERIFY(ports.sent.empty());
     for (int i = 0; i < keyCount; ++i)
         QVERIFY(!o.isPressed(i));
@@ -168,7 +170,8 @@ void TestOrganWindow::controlsKeepTheirOriginalNames()
     midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
 
-    // Written out by hand: the names the controls always had, which scripts and tests use.
+    // Written out by hand: the names the controls always had, which scripts use. The one place
+    // the tests spell them; every other test finds its controls through the names table.
     const QList<std::pair<OrganControl, QString>> original{{OrganControl::FocusButton, "Command25"},
             {OrganControl::StatusLine, "Label2"}, {OrganControl::VolumeSlider, "vol"},
             {OrganControl::TempoSlider, "tem"}, {OrganControl::BassSlider, "VScroll1"},
@@ -182,7 +185,15 @@ void TestOrganWindow::controlsKeepTheirOriginalNames()
             {OrganControl::MuteIcon, "Imvol"}, {OrganControl::StrikeLine, "Line20"},
             {OrganControl::MeterBar, "meterBar"}, {OrganControl::SkinStrip, "Image3"},
             {OrganControl::DefaultSkinLabel, "Label27"}, {OrganControl::MeterTimer, "Timer3"},
-            {OrganControl::DisplayTimer, "Timer1"}, {OrganControl::TuneWatchTimer, "Timer6"}};
+            {OrganControl::DisplayTimer, "Timer1"}, {OrganControl::TuneWatchTimer, "Timer6"},
+            {OrganControl::MixerOpenIcon, "Image1"}, {OrganControl::MixerCloseIcon, "Image2"},
+            {OrganControl::OptionsLabel, "Label19"}, {OrganControl::HelpLabel, "Label17"},
+            {OrganControl::AboutLabel, "Label18"}, {OrganControl::MakerLink, "Label21"},
+            {OrganControl::FlashingLink, "Label28"}, {OrganControl::LinkPlate, "Shape7"},
+            {OrganControl::Logo, "logo"}, {OrganControl::WebButton, "Command7"},
+            {OrganControl::EffectsIcon, "Img3"}, {OrganControl::EffectsOnIcon, "Img4"},
+            {OrganControl::PowerButton, "Command6"}, {OrganControl::MinimiseButton, "Command8"},
+            {OrganControl::OptionsButton, "Command15"}};
     QStringList names;
     for (const auto &[control, name] : original) {
         QCOMPARE(nameOf(control), name);
@@ -232,7 +243,7 @@ void TestOrganWindow::keysSitWhereTheLayoutSays()
     QCOMPARE(w.key(0)->geometry(), QRect(104, 144, 17, 105)); // twips to pixels, once by hand
     for (int i = 0; i < keyCount; ++i) {
         const KeyPlace &k = keyPlaces[i];
-        QCOMPARE(w.key(i)->objectName(), QStringLiteral("key(%1)").arg(i));
+        QCOMPARE(w.key(i)->objectName(), nameOf(OrganControl::Key, i));
         QCOMPARE(w.key(i)->geometry(), twipsRect(k.left, k.top, k.width, k.height));
         QCOMPARE(w.key(i)->isBlack(), k.kind == 'b');
         // A black key is drawn over the white keys it straddles.
@@ -264,13 +275,14 @@ void TestOrganWindow::presetButton()
     midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     const auto before = out.moduleOut();
-    QTest::mouseClick(w.findChild<QPushButton *>("Command1(5)"), Qt::LeftButton);
-    QCOMPARE(labelText(w, "Label2"), QStringLiteral("Channel 6"));
+    QTest::mouseClick(
+            test::control<QPushButton>(w, nameOf(OrganControl::Preset, 5)), Qt::LeftButton);
+    QCOMPARE(labelText(w, nameOf(OrganControl::StatusLine)), QStringLiteral("Channel 6"));
     QCOMPARE(w.organ().currentChannel, 5);
     QCOMPARE(w.organ().savedChannel, 5);
     QVERIFY(out.moduleOut() != before && ports.isOpen(out.moduleOut()));
     for (int i = 0; i < 16; ++i) {
-        const auto *b = w.findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i));
+        const auto *b = test::control<QPushButton>(w, nameOf(OrganControl::Preset, i));
         QCOMPARE(background(b), i == 5 ? QColor(255, 0, 0) : QColor(0, 0, 192));
     }
 }
@@ -327,21 +339,21 @@ void TestOrganWindow::skinsChangeThePictureNotTheOutline()
     // The selector clicked (none: as loaded), and the organ and board pictures it shows.
     const struct
     {
-        const char *selector;
+        QString selector;
         int skin;
         const char *organ;
         const char *board;
     } choices[]{
-            {nullptr, 0, "organ0", "board0"},
-            {"lbl1(1)", 1, "organ1", "board1"},
-            {"lbl1(2)", 2, "organ2", "board2"},
-            {"lbl1(3)", 3, "organ3", "board3"},
-            {"Label27", 0, "organ0", "board0"},
+            {QString(), 0, "organ0", "board0"},
+            {nameOf(OrganControl::SkinLabel, 1), 1, "organ1", "board1"},
+            {nameOf(OrganControl::SkinLabel, 2), 2, "organ2", "board2"},
+            {nameOf(OrganControl::SkinLabel, 3), 3, "organ3", "board3"},
+            {nameOf(OrganControl::DefaultSkinLabel), 0, "organ0", "board0"},
     };
 
     for (const auto &c : choices) {
-        if (c.selector)
-            QTest::mouseClick(w.findChild<QLabel *>(QLatin1String(c.selector)), Qt::LeftButton);
+        if (!c.selector.isEmpty())
+            QTest::mouseClick(test::control<QLabel>(w, c.selector), Qt::LeftButton);
         QCOMPARE(w.controller().skin(), c.skin);
         QCOMPARE(w.mask(), outline);
         const QString differs = differsFrom(w, skinPicture(c.organ));
@@ -411,26 +423,28 @@ void TestOrganWindow::selectorHoverColours()
     midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
     auto colour = [&](const QString &name) {
-        const QString style = w.findChild<QLabel *>(name)->styleSheet();
+        const QString style = test::control<QLabel>(w, name)->styleSheet();
         return QColor(style.mid(style.indexOf(QLatin1Char('#')), 7));
     };
     auto hover = [&](const QString &name) {
-        QWidget *label = w.findChild<QWidget *>(name);
+        QWidget *label = test::control(w, name);
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)),
                 Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(label, &move);
     };
-    hover("lbl1(1)");
-    hover("lbl1(3)");
-    QCOMPARE(colour("lbl1(3)"), QColor(255, 255, 0));
-    for (const char *other : {"lbl1(1)", "lbl1(2)", "lbl1(4)"})
-        QCOMPARE(colour(QString::fromLatin1(other)), QColor(192, 192, 255));
-    hover("Label27");
-    QCOMPARE(colour("Label27"), QColor(0, 255, 255));
-    QCOMPARE(colour("lbl1(3)"), QColor(255, 255, 0)); // the numbers are left as they were
-    hover("Image3");
-    QCOMPARE(colour("Label27"), QColor(255, 192, 255));
-    QCOMPARE(colour("lbl1(3)"), QColor(192, 192, 255));
+    hover(nameOf(OrganControl::SkinLabel, 1));
+    hover(nameOf(OrganControl::SkinLabel, 3));
+    QCOMPARE(colour(nameOf(OrganControl::SkinLabel, 3)), QColor(255, 255, 0));
+    for (const QString &other : {nameOf(OrganControl::SkinLabel, 1),
+                 nameOf(OrganControl::SkinLabel, 2), nameOf(OrganControl::SkinLabel, 4)})
+        QCOMPARE(colour(other), QColor(192, 192, 255));
+    hover(nameOf(OrganControl::DefaultSkinLabel));
+    QCOMPARE(colour(nameOf(OrganControl::DefaultSkinLabel)), QColor(0, 255, 255));
+    QCOMPARE(colour(nameOf(OrganControl::SkinLabel, 3)),
+            QColor(255, 255, 0)); // the numbers are left as they were
+    hover(nameOf(OrganControl::SkinStrip));
+    QCOMPARE(colour(nameOf(OrganControl::DefaultSkinLabel)), QColor(255, 192, 255));
+    QCOMPARE(colour(nameOf(OrganControl::SkinLabel, 3)), QColor(192, 192, 255));
 }
 
 void TestOrganWindow::presetNumbersOverEverySkin_data()
@@ -466,11 +480,11 @@ void TestOrganWindow::presetNumbersOverEverySkin()
         w.selectSkin(skin);
         const QImage shot = shown(w);
         for (int i = 0; i < 16; ++i) {
-            const auto *number = w.findChild<QLabel *>(QStringLiteral("Label4(%1)").arg(i));
+            const auto *number = test::control<QLabel>(w, nameOf(OrganControl::PresetNumber, i));
             QVERIFY(number);
             QCOMPARE(number->text(), QString::number(i + 1));
             const QRect button =
-                    w.findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i))->geometry();
+                    test::control<QPushButton>(w, nameOf(OrganControl::Preset, i))->geometry();
             QCOMPARE(number->geometry().bottom() + 1, button.top());
             QVERIFY(qAbs(number->geometry().center().x() - button.center().x()) <= 1);
             const QString pixels = inked(shot, number->geometry());
@@ -495,7 +509,7 @@ void TestOrganWindow::skinsCaptionKeepsClearOfTheSelector()
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
-    const QRect strip = w.findChild<QLabel *>("Image3")->geometry();
+    const QRect strip = test::control<QLabel>(w, nameOf(OrganControl::SkinStrip))->geometry();
     for (const int skin : {0, 1, 2, 3}) {
         w.selectSkin(skin);
         const QImage shot = shown(w).copy(strip);

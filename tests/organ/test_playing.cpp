@@ -1,8 +1,11 @@
 // Playing the organ window with real key and mouse events.
+#include "controller_rig.h"
+#include "find_control.h"
 #include "midi/recording_ports.h"
 #include "organ/key_codes.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
+#include "organ/organ_window_names.h"
 #include "organ/panel_widgets.h"
 #include "tune_log.h"
 
@@ -13,17 +16,13 @@
 #include <QtTest>
 
 using namespace kalidon;
-using midi::RecordingMidiPorts;
+
+Q_DECLARE_METATYPE(kalidon::OrganControl)
 
 namespace {
 
-struct Rig
+struct Rig : testing::WindowRig
 {
-    ManualClock clock;
-    RecordingMidiPorts ports{&clock};
-    midi::MidiOutput out{ports};
-    OrganWindow w{out, clock};
-
     Rig() { ports.clear(); }
 
     void key(QEvent::Type type, int qtKey, const QString &text = {}, bool autoRepeat = false)
@@ -83,12 +82,9 @@ struct Rig
         return b;
     }
 
-    QSlider *slider(const char *name) { return w.findChild<QSlider *>(QString::fromLatin1(name)); }
+    QSlider *slider(OrganControl c) { return test::control<QSlider>(w, nameOf(c)); }
 
-    QString label(const char *name)
-    {
-        return w.findChild<QLabel *>(QString::fromLatin1(name))->text();
-    }
+    QString label(OrganControl c) { return test::control<QLabel>(w, nameOf(c))->text(); }
 };
 
 const QStringList pianoZ{"B0 00 00", "C0 00 00", "90 2C 64"};
@@ -349,13 +345,13 @@ void TestPlaying::pointerPressSoundsThePreset()
     r.take();
     r.press(30);
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 78 00", "90 32 64"}));
-    QCOMPARE(r.w.findChild<QWidget *>("meterBar")->width(), 25); // 375 twips
+    QCOMPARE(test::control(r.w, nameOf(OrganControl::MeterBar))->width(), 25); // 375 twips
     r.releaseOver(30, 30);
     QCOMPARE(r.take(), QStringList{"80 32 00"});
 
     r.press(0); // sounds; the meter shrinks to nothing
     QCOMPARE(r.take().size(), 3);
-    QCOMPARE(r.w.findChild<QWidget *>("meterBar")->width(), 0);
+    QCOMPARE(test::control(r.w, nameOf(OrganControl::MeterBar))->width(), 0);
     r.releaseOver(0, 0);
 }
 
@@ -447,8 +443,10 @@ void TestPlaying::windowDragsByItsBackground()
 void TestPlaying::pressOnAControlNeverDragsTheWindow_data()
 {
     QTest::addColumn<QString>("control");
-    for (const char *name : {"Imvol", "Command1(3)", "Command17", "vol", "lbl1(2)", "Command3"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const QString &name : {nameOf(OrganControl::MuteIcon), nameOf(OrganControl::Preset, 3),
+                 QString::fromLatin1(drumPadNames[5]), nameOf(OrganControl::VolumeSlider),
+                 nameOf(OrganControl::SkinLabel, 2), nameOf(OrganControl::StopEcho)})
+        QTest::newRow(qPrintable(name)) << name;
 }
 
 void TestPlaying::pressOnAControlNeverDragsTheWindow()
@@ -457,14 +455,13 @@ void TestPlaying::pressOnAControlNeverDragsTheWindow()
     Rig r;
     r.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&r.w));
-    auto *target = r.w.findChild<QWidget *>(control);
-    QVERIFY(target);
+    auto *target = test::control(r.w, control);
     const QPoint start = r.w.pos();
     QTest::mousePress(target, Qt::LeftButton);
     QVERIFY(!r.w.isDraggingWindow());
     QTest::mouseRelease(target, Qt::LeftButton);
     QCOMPARE(r.w.pos(), start);
-    QCOMPARE(r.w.controller().isMuted(), control == QLatin1String("Imvol"));
+    QCOMPARE(r.w.controller().isMuted(), control == nameOf(OrganControl::MuteIcon));
 
     // The next drag on the background moves the window by exactly the drag.
     // The pointer travels on the screen; the window moves under it.
@@ -482,7 +479,8 @@ void TestPlaying::percussionPad()
     Rig r;
     r.w.onPresetClicked(6);
     r.take();
-    auto *pad = r.w.findChild<QPushButton *>("Command17"); // F6, bass drum
+    auto *pad =
+            test::control<QPushButton>(r.w, QString::fromLatin1(drumPadNames[5])); // F6, bass drum
     QCOMPARE(pad->text(), QStringLiteral("F6"));
     QTest::mousePress(pad, Qt::LeftButton);
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 09 00", "99 24 64"}));
@@ -497,7 +495,7 @@ void TestPlaying::muteRemembersTheVolume()
 {
     Rig r;
     OrganController &c = r.w.controller();
-    QSlider *vol = r.slider("vol");
+    QSlider *vol = r.slider(OrganControl::VolumeSlider);
     vol->setValue(90);
     c.toggleMute();
     QVERIFY(c.isMuted());
@@ -515,9 +513,9 @@ void TestPlaying::muteRemembersTheVolume()
 
     // The view follows: slider, captions and the strike line over the icon.
     QCOMPARE(vol->value(), 90);
-    QCOMPARE(r.label("Label25"), QStringLiteral("VOL:  90"));
-    QCOMPARE(r.label("Label13"), QStringLiteral("90"));
-    QWidget *strike = r.w.findChild<QWidget *>("Line20");
+    QCOMPARE(r.label(OrganControl::VolumeCaption), QStringLiteral("VOL:  90"));
+    QCOMPARE(r.label(OrganControl::VolumeNumber), QStringLiteral("90"));
+    QWidget *strike = test::control(r.w, nameOf(OrganControl::StrikeLine));
     QVERIFY(strike->isHidden());
     c.toggleMute();
     QVERIFY(!strike->isHidden());
@@ -526,27 +524,29 @@ void TestPlaying::muteRemembersTheVolume()
 
 void TestPlaying::tempoAndBassOnlyOnChange_data()
 {
-    QTest::addColumn<QByteArray>("slider");
-    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<OrganControl>("slider");
+    QTest::addColumn<OrganControl>("label");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("tempo") << QByteArray("tem") << QByteArray("Label24") << "TEMP:  %1";
-    QTest::newRow("bass") << QByteArray("VScroll1") << QByteArray("Label23") << "BASE:  %1";
+    QTest::newRow("tempo") << OrganControl::TempoSlider << OrganControl::TempoCaption
+                           << "TEMP:  %1";
+    QTest::newRow("bass") << OrganControl::BassSlider << OrganControl::BassCaption << "BASE:  %1";
 }
 
 void TestPlaying::tempoAndBassOnlyOnChange()
 {
-    QFETCH(QByteArray, slider);
-    QFETCH(QByteArray, label);
+    QFETCH(OrganControl, slider);
+    QFETCH(OrganControl, label);
     QFETCH(QString, caption);
     Rig r;
     auto field = [&] {
-        return slider == "tem" ? r.w.controller().tempo() : r.w.controller().bass();
+        return slider == OrganControl::TempoSlider ? r.w.controller().tempo()
+                                                   : r.w.controller().bass();
     };
     const int before = field();
-    QSlider *s = r.slider(slider.constData());
+    QSlider *s = r.slider(slider);
     s->setSliderDown(true);
     s->setSliderPosition(12);
-    QCOMPARE(r.label(label.constData()), caption.arg(12)); // the caption follows the thumb
+    QCOMPARE(r.label(label), caption.arg(12)); // the caption follows the thumb
     QCOMPARE(field(), before);
     s->setSliderDown(false);
     QCOMPARE(field(), 12);
@@ -554,17 +554,18 @@ void TestPlaying::tempoAndBassOnlyOnChange()
     // A new bass plays from the next press; the sounding key still stops its own note.
     r.press(24);
     QCOMPARE(r.take().last(),
-            slider == "tem" ? QStringLiteral("90 2C 64") : QStringLiteral("90 24 64"));
+            slider == OrganControl::TempoSlider ? QStringLiteral("90 2C 64")
+                                                : QStringLiteral("90 24 64"));
     s->setValue(30);
     r.releaseOver(24, 24);
-    QCOMPARE(r.take(), QStringList{slider == "tem" ? "80 2C 00" : "80 24 00"});
+    QCOMPARE(r.take(), QStringList{slider == OrganControl::TempoSlider ? "80 2C 00" : "80 24 00"});
 }
 
 void TestPlaying::meterFallsBack()
 {
     Rig r;
-    auto *timer = r.w.findChild<QTimer *>("Timer3");
-    auto *meter = r.w.findChild<QWidget *>("meterBar");
+    auto *timer = test::control<QTimer>(r.w, nameOf(OrganControl::MeterTimer));
+    auto *meter = test::control(r.w, nameOf(OrganControl::MeterBar));
     QVERIFY(!timer->isActive());
     r.down(Qt::Key_Z, "z");
     QCOMPARE(meter->width(), 20); // 300 twips
@@ -581,20 +582,21 @@ void TestPlaying::lightsAlternate()
     for (int tick = 0; tick < 4; ++tick) {
         r.w.controller().displayTick();
         QCOMPARE(r.w.controller().firstLightRed(), tick % 2 == 0);
-        seen << r.w.findChild<Lamp *>("Picture1(0)")->colour();
+        seen << test::control<Lamp>(r.w, nameOf(OrganControl::Light, 0))->colour();
     }
     QCOMPARE(seen,
             (QList<QColor>{
                     QColor(255, 0, 0), QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 0)}));
-    QVERIFY(r.w.findChild<QTimer *>("Timer1")->isActive());
+    QVERIFY(test::control<QTimer>(r.w, nameOf(OrganControl::DisplayTimer))->isActive());
 }
 
 void TestPlaying::silencers()
 {
     Rig r;
-    QTest::mouseClick(r.w.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QTest::mouseClick(
+            test::control<QPushButton>(r.w, nameOf(OrganControl::StopEcho)), Qt::LeftButton);
     QCOMPARE(r.take().size(), 32);
-    QWidget *icon = r.w.findChild<QWidget *>("Imvol");
+    QWidget *icon = test::control(r.w, nameOf(OrganControl::MuteIcon));
     for (const QPoint at : {QPoint(3, 3), QPoint(6, 6)})
         r.mouse(icon, QEvent::MouseMove, icon->mapToGlobal(at), Qt::NoButton, Qt::NoButton);
     QCOMPARE(r.take().size(), 64);

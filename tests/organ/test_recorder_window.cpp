@@ -1,4 +1,5 @@
 // The organ window's recorder buttons over the real recorder and player.
+#include "find_control.h"
 #include "midi/recording_ports.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
@@ -36,7 +37,7 @@ struct Rig
 
     QPushButton *button(OrganControl control)
     {
-        return w.findChild<QPushButton *>(nameOf(control));
+        return test::control<QPushButton>(w, nameOf(control));
     }
 
     void click(OrganControl control) { QTest::mouseClick(button(control), Qt::LeftButton); }
@@ -147,7 +148,7 @@ void TestRecorderWindow::buttonsKeepRecordingAndPlayingApart()
     r.key(Qt::Key_X, "x", false);
     OrganController &c = r.w.controller();
     QVERIFY(c.isRecording());
-    auto *indicator = r.w.findChild<QWidget *>("Shape5");
+    auto *indicator = test::control(r.w, nameOf(OrganControl::RecordingLight));
     c.displayTick();
     const bool first = c.recordingLightOn();
     QCOMPARE(indicator->isHidden(), !first);
@@ -239,6 +240,7 @@ void TestRecorderWindow::failedWriteIsToldOnceOverTheOrgan()
         }
     });
     watcher.start(10);
+    // Shows that nothing more is told: there is no event to wait for, only time.
     auto settle = [] {
         for (int i = 0; i < 20; ++i) {
             QCoreApplication::processEvents();
@@ -246,8 +248,7 @@ void TestRecorderWindow::failedWriteIsToldOnceOverTheOrgan()
         }
     };
     r.click(OrganControl::Record);
-    settle();
-    QCOMPARE(told.size(), 1);
+    QTRY_COMPARE(told.size(), 1);
     QCOMPARE(owners.value(0), &r.w);
     QVERIFY(told.front().contains(QStringLiteral("midi.rec")));
     QVERIFY(told.front().contains(QStringLiteral("לא ניתן לכתוב")));
@@ -262,14 +263,12 @@ void TestRecorderWindow::failedWriteIsToldOnceOverTheOrgan()
     QVERIFY(QDir(r.program.path()).rmdir(QStringLiteral("midi.rec")));
     r.key(Qt::Key_X, "x", true);
     r.key(Qt::Key_X, "x", false);
-    settle();
-    QCOMPARE(r.workingFile().count("\r\n"), 13);
+    QTRY_COMPARE(r.workingFile().count("\r\n"), 13);
     QVERIFY(QFile::remove(QDir(r.program.path()).filePath(QStringLiteral("midi.rec"))));
     QVERIFY(QDir(r.program.path()).mkdir(QStringLiteral("midi.rec")));
     r.key(Qt::Key_C, "c", true);
     r.key(Qt::Key_C, "c", false);
-    settle();
-    QCOMPARE(told.size(), 2);
+    QTRY_COMPARE(told.size(), 2);
     // The notes all stayed in memory.
     QCOMPARE(r.w.recorder().text().count("\r\n"), 15);
 }
@@ -360,15 +359,14 @@ void TestRecorderWindow::aRecordingThatCannotBeReadIsTold()
     auto load = [&](const QString &path) {
         pick = path;
         r.click(OrganControl::Load);
-        for (int i = 0; i < 10; ++i)
-            QTest::qWait(20);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     };
     load(good);
-    QCOMPARE(r.w.recorder().currentPlaybackFile(), good);
+    QTRY_COMPARE(r.w.recorder().currentPlaybackFile(), good);
     QVERIFY(told.isEmpty());
     load(pipe);
+    QTRY_COMPARE(told.size(), 1);
     user.stop();
-    QCOMPARE(told.size(), 1);
     QVERIFY(told.front().startsWith(QStringLiteral(
             "קובץ הניגון לא נקרא: זהו אינו קובץ רגיל (אלא תיקייה, צינור או התקן).")));
     QVERIFY(told.front().contains(QStringLiteral("pipe.rec")));

@@ -4,6 +4,7 @@
 #include "organ/recording_files.h"
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
+#include "test_sound_font.h"
 
 #include <QApplication>
 #include <QDir>
@@ -255,13 +256,18 @@ void TestRecordingFullDisk::audioFileOnAFullDiskIsToldOnce()
         midi::BuiltInSynth::Options o;
         o.output = midi::BuiltInSynth::Output::WavFile;
         o.wavFile = wav;
-        o.soundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+        o.soundFont = testSoundFont();
         auto synth = midi::BuiltInSynth::create(o);
         // 64 KB hold about a third of a second of sound.
-        for (int i = 0; i < 600 && !synth->problem().contains(QStringLiteral("WAV")); ++i)
-            QTest::qWait(50);
+        // Not QTRY: a failure must not return with the terminal still caught.
+        // Checked below, once the terminal is back.
+        static_cast<void>(QTest::qWaitFor(
+                [&] {
+                    return synth->problem().contains(QStringLiteral("WAV"));
+                },
+                30000));
         problem = synth->problem();
-        QTest::qWait(300); // time enough for any second complaint
+        QTest::qWait(300); // no second complaint may come: time enough for one to
     }
     ::fflush(stderr);
     ::dup2(savedStderr, 2);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -559,10 +560,15 @@ private slots:
             TuneCommands mci(seq);
             QCOMPARE(mci.send(openCommand(pulses)), 0);
             QCOMPARE(mci.send(QStringLiteral("play midi")), 0);
-            QTest::qWait(600);
+            // 16-bit stereo at 44.1 kHz, rendered in real time.
+            const auto heldMs = [&wav] {
+                return (QFileInfo(wav).size() - 44) * 1000 / (44100 * 4);
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(heldMs() >= 600, 10000);
             QCOMPARE(mci.send(QStringLiteral("stop midi")), 0);
             stoppedAt = sinceStart.elapsed();
-            QTest::qWait(900);
+            // The stretch measured after the stop is in the file.
+            QTRY_VERIFY_WITH_TIMEOUT(heldMs() >= stoppedAt + 850, 10000);
         }
         synth.reset();
         const double before = rmsOf(wavStretch(wav, stoppedAt - 400, stoppedAt - 50));
@@ -586,7 +592,7 @@ private slots:
         QCOMPARE(mci.send(openCommand(chord)), 0);
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(mci.send(QStringLiteral("play midi")), 0);
-            QTest::qWait(30);
+            QTest::qWait(30); // a short real-time play, which the render thread takes up
             QCOMPARE(mci.send(QStringLiteral("stop midi")), 0);
         }
         QVERIFY(seq.retiredPlayers() >= 1);

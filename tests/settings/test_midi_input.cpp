@@ -135,7 +135,7 @@ void TestMidiInput::unpluggedReleasesItsKeysAndSaysSoOnce()
     QVERIFY(r.sent(QStringLiteral("80 32 00")));
     QVERIFY(r.told.first().contains(keyboard));
     QVERIFY(r.input.chosen().isEmpty());
-    QTest::qWait(800);
+    QTest::qWait(800); // told once: a second telling would come within this
     QCOMPARE(r.told.size(), 1);
 
     // Plugged back: choosing it again is all it takes.

@@ -288,6 +288,7 @@ void TestShellPopups::popupStaysWhenTheFocusGoes()
     QWidget other;
     other.show();
     other.activateWindow();
+    // It must not go: nothing to wait for, only a moment in which it could.
     QTest::qWait(50);
     QVERIFY(opener.popup() && opener.popup()->isVisible());
 }

@@ -130,9 +130,9 @@ void TestTrayWiring::menuMinimiseIsTheButtons()
     if (fromMenu) {
         rig.shell->organMenu().findChild<QAction *>(QStringLiteral("minz"))->trigger();
     } else {
-        auto *button = rig.organ.findChild<QAbstractButton *>(QStringLiteral("Command8"));
-        if (!button)
-            QSKIP("the organ has no minimise button yet");
+        const QString name = nameOf(OrganControl::MinimiseButton);
+        auto *button = rig.organ.findChild<QAbstractButton *>(name);
+        QVERIFY2(button, qPrintable(QStringLiteral("no minimise button named %1").arg(name)));
         button->click();
     }
     QVERIFY(!rig.organ.isVisible());

@@ -70,16 +70,17 @@ bool TestTrayX11::startTrayer()
     if (trayer_ < 0)
         return false;
     // Up once it holds the notification area, however slow the machine.
-    QDeadlineTimer deadline(60000);
-    while (!trayOwned() && !deadline.hasExpired()) {
-        int status = 0;
-        if (waitpid(trayer_, &status, WNOHANG) == trayer_) {
-            trayer_ = -1;
-            return false;
-        }
-        QTest::qWait(50);
-    }
-    return trayOwned();
+    static_cast<void>(QTest::qWaitFor(
+            [this] {
+                int status = 0;
+                if (waitpid(trayer_, &status, WNOHANG) == trayer_) {
+                    trayer_ = -1;
+                    return true;
+                }
+                return trayOwned();
+            },
+            60000));
+    return trayer_ >= 0 && trayOwned();
 }
 
 // The icon is in the notification area and mapped there, so a click reaches it.
@@ -165,6 +166,7 @@ void TestTrayX11::iconMenu()
     XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Escape), False, CurrentTime);
     XFlush(x_);
     QTRY_VERIFY_WITH_TIMEOUT(!menu.isVisible(), 30000);
+    // Nothing may follow the dismissal: a moment for anything that would.
     QTest::qWait(100);
     QVERIFY(rig.opened.isEmpty());
     QVERIFY(!rig.organ.isVisible());
