@@ -12,8 +12,17 @@ JackWatch::~JackWatch() = default;
 
 bool JackWatch::connected()
 {
-    if (client_ && !client_->alive())
+    if (client_ && !client_->alive()) {
         client_.reset(); // forgotten, never closed: its server is gone
+        wentAway_.invalidate();
+    }
+    // Its own word is a moment behind; a server that is in fact still there is believed
+    // again after a second.
+    if (client_ && wentAway_.isValid()) {
+        if (wentAway_.elapsed() < 1000)
+            return false;
+        wentAway_.invalidate();
+    }
     if (!client_ && (!lastTry_.isValid() || lastTry_.elapsed() >= 1000)) {
         lastTry_.start();
         client_ = JackClient::open(name_);
@@ -27,6 +36,12 @@ std::vector<std::string> JackWatch::ports(unsigned long flags)
     if (!client)
         return {};
     return otherClientsJackPorts(client, flags);
+}
+
+void JackWatch::serverWentAway()
+{
+    if (client_)
+        wentAway_.start();
 }
 
 bool JackWatch::hasPort(const std::string &name)

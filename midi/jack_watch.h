@@ -33,10 +33,15 @@ public:
 
     bool hasPort(const std::string &name);
 
+    // Another client of ours heard the server go: until this one hears it too, it lists
+    // nothing (it could only read the last graph the server left).
+    void serverWentAway();
+
 private:
     std::string name_;
     std::unique_ptr<JackClient> client_;
     QElapsedTimer lastTry_;
+    QElapsedTimer wentAway_;
 };
 
 } // namespace kalidon::midi

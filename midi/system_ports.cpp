@@ -226,6 +226,7 @@ bool SystemMidiPorts::openJack(const Port &port, Output &out)
         QMetaObject::invokeMethod(
                 notices,
                 [this] {
+                    jack_->serverWentAway();
                     announceLost();
                 },
                 Qt::QueuedConnection);

@@ -181,7 +181,7 @@ void TestJackOutput::listsOtherClientsInputsOnly()
     QVERIFY2(id >= 0, qPrintable(jackEntries(ports).join(QStringLiteral(" | "))));
     // With an output of ours open, the list still holds only what others offer.
     const MidiHandle handle = ports.open(id);
-    QVERIFY(handle != 0);
+    QVERIFY2(handle != 0, qPrintable(ports.lastOpenError()));
     QCOMPARE(jackEntries(ports), QStringList{shown});
     QVERIFY(ports.close(handle));
 }
@@ -318,10 +318,12 @@ void TestJackOutput::serverKilledWhilePlaying()
     SteadyClock clock;
     Organ organ(out, clock);
     const QString port = QStringLiteral("JACK: ") + sink_.portName();
-    QVERIFY(out.switchTo(deviceNamed(ports, port)));
+    // The server may have just been started again by the row before.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+            out.switchTo(deviceNamed(ports, port)), qPrintable(ports.lastOpenError()), 5000);
     // A second list that only looked, as the options window's does.
     SystemMidiPorts listing(nullptr);
-    QVERIFY(deviceNamed(listing, port) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceNamed(listing, port) >= 0, 5000);
     organ.pressKey(24);
     QVERIFY(testing::waitUntil([&] {
         return !sink_.events().empty();
@@ -340,8 +342,10 @@ void TestJackOutput::serverKilledWhilePlaying()
     organ.releaseKey(26);
     organ.selectPreset(3);
     QCOMPARE(out.currentName(), QStringLiteral("סינתיסייזר מובנה"));
-    QVERIFY(jackEntries(ports).isEmpty());
-    QVERIFY(jackEntries(listing).isEmpty());
+    // Each list's watcher hears the server go in its own time; until then it may still
+    // read the last graph the server left.
+    QTRY_VERIFY_WITH_TIMEOUT(jackEntries(ports).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(jackEntries(listing).isEmpty(), 5000);
     organ.cmd().allOff();
     QTest::qWait(100); // not told again: a moment in which it could be
     QCOMPARE(told.size(), 1);
@@ -368,17 +372,19 @@ void TestJackOutput::serverKilledWhilePlaying()
 void TestJackOutput::serverGoneWhileOpen()
 {
     SystemMidiPorts ports(nullptr);
-    const int id = deviceNamed(ports, QStringLiteral("JACK: ") + sink_.portName());
-    QVERIFY(id >= 0);
+    // The server may have just been started again by the test before.
+    int id = -1;
+    QTRY_VERIFY_WITH_TIMEOUT(
+            (id = deviceNamed(ports, QStringLiteral("JACK: ") + sink_.portName())) >= 0, 5000);
     const MidiHandle handle = ports.open(id);
-    QVERIFY(handle != 0);
+    QVERIFY2(handle != 0, qPrintable(ports.lastOpenError()));
     QVERIFY(ports.sendShort(handle, packShort(0x90, 60, 100)));
 
     sink_.close();
     server_.stop();
 
     // Sends fail quietly once the server is known gone, and keep failing without blocking
-    // (more than RtMidi's buffer holds).
+    // (more than the output's queue holds).
     QVERIFY(testing::waitUntil([&] {
         return !ports.sendShort(handle, packShort(0xB0, 7, 100));
     }));
@@ -387,7 +393,7 @@ void TestJackOutput::serverGoneWhileOpen()
     // Opening what was listed says why; a new list has no JACK ports left.
     QCOMPARE(ports.open(id), MidiHandle(0));
     QCOMPARE(ports.lastOpenError(), QStringLiteral("שרת JACK אינו פועל"));
-    QVERIFY(jackEntries(ports).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(jackEntries(ports).isEmpty(), 5000);
     QVERIFY(ports.close(handle));
 }
 

@@ -92,7 +92,7 @@ void TestMidiInput::chosenInTheOptionsItPlaysTheKeys()
                 qPrintable(list->itemText(i)));
     list->setCurrentIndex(entry);
     emit list->activated(entry);
-    QCOMPARE(r.input.chosen(), keyboard);
+    QVERIFY2(r.input.chosen() == keyboard, qPrintable(r.input.lastError()));
     QCOMPARE(r.settings.value(QStringLiteral("more/midiIn")).toString(), keyboard);
     QVERIFY(source_.waitConnected());
 
@@ -124,7 +124,7 @@ void TestMidiInput::chosenInTheOptionsItPlaysTheKeys()
 void TestMidiInput::unpluggedReleasesItsKeysAndSaysSoOnce()
 {
     Rig r;
-    QVERIFY(r.input.choose(keyboard));
+    QVERIFY2(r.input.choose(keyboard), qPrintable(r.input.lastError()));
     QVERIFY(source_.waitConnected());
     source_.send({0x90, 50, 100});
     QTRY_VERIFY_WITH_TIMEOUT(r.c.organ().isPressed(30), 5000);
@@ -140,7 +140,7 @@ void TestMidiInput::unpluggedReleasesItsKeysAndSaysSoOnce()
 
     // Plugged back: choosing it again is all it takes.
     QVERIFY(source_.plug());
-    QVERIFY(r.input.choose(keyboard));
+    QVERIFY2(r.input.choose(keyboard), qPrintable(r.input.lastError()));
     QVERIFY(source_.waitConnected());
     source_.send({0x90, 50, 100});
     QTRY_VERIFY_WITH_TIMEOUT(r.c.organ().isPressed(30), 5000);
@@ -151,7 +151,7 @@ void TestMidiInput::startsFromTheCommandLineOrTheSettings()
 {
     Rig r;
     r.settings.setValue(QStringLiteral("more/midiIn"), keyboard);
-    QVERIFY(r.input.start(QString()));
+    QVERIFY2(r.input.start(QString()), qPrintable(r.input.lastError()));
     QCOMPARE(r.input.chosen(), keyboard);
 
     // The command line's choice is for this run only, and a missing one is not shown.
@@ -171,7 +171,7 @@ void TestMidiInput::startsFromTheCommandLineOrTheSettings()
 void TestMidiInput::aBurstIsRecordedExactly()
 {
     Rig r;
-    QVERIFY(r.input.choose(keyboard));
+    QVERIFY2(r.input.choose(keyboard), qPrintable(r.input.lastError()));
     QVERIFY(source_.waitConnected());
     r.c.startRecording();
     std::vector<JackSource::Bytes> burst;
@@ -226,7 +226,7 @@ void TestMidiInput::serverGoneIsToldOnce()
 {
     QFETCH(int, signal);
     Rig r;
-    QVERIFY(r.input.choose(keyboard));
+    QVERIFY2(r.input.choose(keyboard), qPrintable(r.input.lastError()));
     QVERIFY(source_.waitConnected());
     source_.send({0x90, 50, 100});
     source_.send({0x90, 52, 100});
@@ -246,7 +246,7 @@ void TestMidiInput::serverGoneIsToldOnce()
     source_.close();
     QVERIFY(source_.open("keyboard"));
     QTRY_VERIFY_WITH_TIMEOUT(r.input.sources().contains(keyboard), 5000);
-    QVERIFY(r.input.choose(keyboard));
+    QVERIFY2(r.input.choose(keyboard), qPrintable(r.input.lastError()));
     QVERIFY(source_.waitConnected());
     source_.send({0x90, 50, 100});
     QTRY_VERIFY_WITH_TIMEOUT(r.c.organ().isPressed(30), 5000);
