@@ -28,9 +28,6 @@ public:
 
     bool alive() const { return alive_->load(); }
 
-    // Shared with whatever must stop using the client when its server goes.
-    std::shared_ptr<const std::atomic<bool>> aliveFlag() const { return alive_; }
-
     // Told once, on libjack's own thread, when the server goes away; hand the news over to
     // another thread from there. Set before anything else can race it.
     void setOnGone(std::function<void()> onGone);

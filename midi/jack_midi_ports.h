@@ -84,8 +84,6 @@ public:
             std::function<void()> wake,
             JackOpenFailure *failure);
 
-    bool alive() const { return client_->alive(); }
-
     bool sourceThere() const;
 
     void setOnGone(std::function<void()> onGone) { client_->setOnGone(std::move(onGone)); }
