@@ -1,0 +1,1 @@
+// Only here so that the shared precompiled header has a target to be built for.
