@@ -1,6 +1,7 @@
 // Kalidon: one organ per user. It shows its splash at once, builds the organ meanwhile and
 // shows it when the splash's time is up.
 #include "common/folders.h"
+#include "display_server.h"
 #include "options.h"
 #include "program.h"
 #include "quit_signals.h"
@@ -32,6 +33,10 @@ int main(int argc, char **argv)
     // would otherwise start one from the user's settings, or wait seconds for it. Set before
     // any thread can read the environment.
     qputenv("JACK_NO_START_SERVER", "1");
+    const QByteArray platform = kalidon::defaultPlatform(
+            [](const char *name) { return qgetenv(name); }, kalidon::argumentsOf(argc, argv));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kalidon"));
     QApplication::setApplicationName(QStringLiteral("Kalidon"));

@@ -1,5 +1,6 @@
 // Coming up and going away: the instance locks, the splash and the refusal window, the organ
 // shown after the splash, and power-off ending everything in order.
+#include "display_server.h"
 #include "program.h"
 #include "shell/already_running_window.h"
 #include "shell/instance_lock.h"
@@ -67,6 +68,8 @@ private slots:
     void powerOffEndsInOrder_data();
     void powerOffEndsInOrder();
     void unusableFilesAreToldOnce();
+    void displayServerChoice_data();
+    void displayServerChoice();
 };
 
 void TestStartup::initTestCase()
@@ -398,6 +401,44 @@ void TestStartup::unusableFilesAreToldOnce()
     QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
     QVERIFY(!QFileInfo::exists(pipe + QStringLiteral(".lock")));
+}
+
+void TestStartup::displayServerChoice_data()
+{
+    QTest::addColumn<QStringList>("environment"); // NAME=value
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("platform");
+    const QStringList none;
+    const QStringList waylandSession{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"};
+    QTest::newRow("X11 session") << QStringList{"DISPLAY=:0"} << none << QByteArray();
+    QTest::newRow("Wayland with XWayland") << waylandSession << none << QByteArray("xcb");
+    QTest::newRow("session type only") << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:1"}
+                                       << none << QByteArray("xcb");
+    QTest::newRow("Wayland without XWayland")
+            << QStringList{"WAYLAND_DISPLAY=wayland-0"} << none << QByteArray();
+    QTest::newRow("user's QT_QPA_PLATFORM wins")
+            << (waylandSession + QStringList{"QT_QPA_PLATFORM=wayland"}) << none << QByteArray();
+    QTest::newRow("--platform wins")
+            << waylandSession << QStringList{"kalidon", "--platform", "wayland"} << QByteArray();
+    QTest::newRow("-platform= wins")
+            << waylandSession << QStringList{"kalidon", "-platform=wayland"} << QByteArray();
+    QTest::newRow("other options") << waylandSession << QStringList{"kalidon", "--midi-in", "x"}
+                                   << QByteArray("xcb");
+}
+
+void TestStartup::displayServerChoice()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, platform);
+    const auto lookup = [&environment](const char *name) {
+        const QString prefix = QString::fromLatin1(name) + QLatin1Char('=');
+        for (const QString &entry : environment)
+            if (entry.startsWith(prefix))
+                return entry.mid(prefix.size()).toUtf8();
+        return QByteArray();
+    };
+    QCOMPARE(kalidon::defaultPlatform(lookup, arguments), platform);
 }
 
 QTEST_MAIN(TestStartup)
