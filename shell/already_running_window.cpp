@@ -66,7 +66,8 @@ QImage AlreadyRunningWindow::TrayCornerPicture()
     p.setBrush(QColor(230, 180, 30));
     p.drawRect(QRect(tray.left() + 16, tray.top() + 3, 9, 8));
     const QRect ours(tray.left() + 29, tray.top() + 1, 12, 12);
-    p.drawImage(ours, DrawProgramIcon().scaled(12, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(ours,
+            DrawProgramIcon().scaled(12, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     QFont clockFont(QStringLiteral("DejaVu Sans"));
     clockFont.setPixelSize(8);
     p.setFont(clockFont);
@@ -93,7 +94,7 @@ QImage AlreadyRunningWindow::TrayCornerPicture()
     return image;
 }
 
-AlreadyRunningWindow::AlreadyRunningWindow(QWidget *parent)
+AlreadyRunningWindow::AlreadyRunningWindow(Where where, QWidget *parent)
     : QDialog(parent,
             Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                     | Qt::MSWindowsFixedSizeDialogHint)
@@ -104,13 +105,26 @@ AlreadyRunningWindow::AlreadyRunningWindow(QWidget *parent)
     setModal(true);
 
     navyLabel(this, "runningLabel", QStringLiteral("התוכנה קלידון - כבר פועלת במחשבך"), 10);
-    navyLabel(this, "whereLabel", QStringLiteral("לחץ על הצלמית בצד ימין למטה במסך"), 32);
+    // Without a notification area there is no icon to point at.
+    const QString whereText = where == Where::TrayIcon
+            ? QStringLiteral("לחץ על הצלמית בצד ימין למטה במסך")
+            : where == Where::BroughtToFront
+            ? QStringLiteral("חלון הקלידון הפתוח הובא לקדמת המסך")
+            : QStringLiteral("חלון הקלידון פתוח במסך או בשורת המשימות");
+    navyLabel(this, "whereLabel", whereText, 32);
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("trayPicture"));
-    picture->setPixmap(QPixmap::fromImage(TrayCornerPicture()));
-    picture->setGeometry(
-            (width() - pictureSize.width()) / 2, 58, pictureSize.width(), pictureSize.height());
+    if (where == Where::TrayIcon) {
+        picture->setPixmap(QPixmap::fromImage(TrayCornerPicture()));
+        picture->setGeometry(
+                (width() - pictureSize.width()) / 2, 58, pictureSize.width(), pictureSize.height());
+    } else {
+        constexpr int side = 56;
+        picture->setPixmap(QPixmap::fromImage(DrawProgramIcon().scaled(
+                side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        picture->setGeometry((width() - side) / 2, 62, side, side);
+    }
 
     ok_ = new QPushButton(QStringLiteral("&אישור"), this);
     ok_->setObjectName(QStringLiteral("Command1"));

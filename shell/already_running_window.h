@@ -8,14 +8,18 @@ class QPushButton;
 
 namespace kalidon {
 
-// Told to a second start while Kalidon runs: where the running one's icon is. Whichever way
-// it closes, the program that showed it ends; the running one is not disturbed.
+// Told to a second start while Kalidon runs: where the running one is. Whichever way it
+// closes, the program that showed it ends.
 class AlreadyRunningWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit AlreadyRunningWindow(QWidget *parent = nullptr);
+    // Where the user finds the running organ: its icon in the notification area, or, on a
+    // desktop without one, on the screen (brought to the front, or in the task bar).
+    enum class Where { TrayIcon, BroughtToFront, OnScreen };
+
+    explicit AlreadyRunningWindow(Where where = Where::TrayIcon, QWidget *parent = nullptr);
 
     QPushButton *okButton() const { return ok_; }
 
