@@ -243,23 +243,17 @@ void MixerWindow::keyPressEvent(QKeyEvent *event)
 
 void MixerWindow::mousePressEvent(QMouseEvent *event)
 {
-    if (!dragging_) {
-        dragStart_ = event->position().toPoint();
-        dragging_ = true;
-    }
-    setCursor(Qt::SizeAllCursor);
+    drag_.press(event->position().toPoint());
 }
 
 void MixerWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (dragging_)
-        move(pos() + (event->position().toPoint() - dragStart_));
+    drag_.moveTo(event->position().toPoint());
 }
 
 void MixerWindow::mouseReleaseEvent(QMouseEvent *)
 {
-    dragging_ = false;
-    unsetCursor();
+    drag_.release();
 }
 
 } // namespace kalidon

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/channel_messages.h"
+#include "shell/window_drag.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -78,8 +79,7 @@ private:
     FrameAnimation *animation_ = nullptr;
     bool fillingDevices_ = false;
     bool previewSounding_ = false;
-    bool dragging_ = false;
-    QPoint dragStart_;
+    WindowDrag drag_{*this};
 };
 
 } // namespace kalidon

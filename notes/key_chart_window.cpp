@@ -132,25 +132,19 @@ void KeyChartWindow::paintEvent(QPaintEvent *)
 // The buttons take their own presses, so a drag only starts on the background.
 void KeyChartWindow::mousePressEvent(QMouseEvent *event)
 {
-    if (!dragging_) {
-        dragStart_ = event->position().toPoint();
-        dragging_ = true;
-        setCursor(Qt::SizeAllCursor);
-    }
+    drag_.press(event->position().toPoint());
     event->accept();
 }
 
 void KeyChartWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (dragging_)
-        move(pos() + event->position().toPoint() - dragStart_);
+    drag_.moveTo(event->position().toPoint());
     event->accept();
 }
 
 void KeyChartWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    dragging_ = false;
-    unsetCursor();
+    drag_.release();
     event->accept();
 }
 

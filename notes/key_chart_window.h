@@ -3,6 +3,7 @@
 #include "notes/print_window.h"
 #include "shell/file_dialogs.h"
 #include "shell/message_box.h"
+#include "shell/window_drag.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -38,7 +39,7 @@ class KeyChartWindow : public QWidget
 public:
     explicit KeyChartWindow(ChartServices services, QWidget *parent = nullptr);
 
-    bool isDragging() const { return dragging_; }
+    bool isDragging() const { return drag_.active(); }
 
     void onPrintClicked();
     void onCloseClicked();
@@ -57,8 +58,7 @@ private:
     QPushButton *printButton_ = nullptr;
     QPushButton *closeButton_ = nullptr;
     QPushButton *focusHolder_ = nullptr;
-    bool dragging_ = false;
-    QPoint dragStart_;
+    WindowDrag drag_{*this};
 };
 
 } // namespace kalidon
