@@ -65,9 +65,9 @@ inline constexpr int tailBlockMs = 10;
 inline constexpr std::int64_t tailMaxMs = 3'000;
 
 // Renders the job into its target at 44.1 kHz stereo: WAV and FLAC in 16 bits, Ogg Vorbis at
-// a good quality. Written to a temporary name beside the target and renamed over it only when
-// whole; a failure or a cancel leaves neither. `done` follows the frames rendered, at most
-// maxFrames(job).
+// a good quality. Written to a temporary file beside the target (unnamed where the system
+// allows) that takes the target's name only when whole; a failure or a cancel leaves
+// neither. `done` follows the frames rendered, at most maxFrames(job).
 RenderResult renderSoundFile(const RenderJob &job,
         const std::atomic<bool> &cancel,
         std::atomic<std::int64_t> *done = nullptr);

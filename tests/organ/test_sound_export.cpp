@@ -263,6 +263,17 @@ void TestSoundExport::cancelHalfwayLeavesNothing()
     QVERIFY(!r.sound.window()->isVisible());
     QCOMPARE(r.files(), QStringList());
     QCOMPARE(r.told.size(), 1);
+
+    // The organ closing halfway (the program ending) is a cancel too.
+    auto closing = std::make_unique<SoundExport>(&r.owner);
+    closing->setSynth(r.synth.get());
+    QVERIFY(closing->start(r.recorder, text, midifile::Settings(), midi::SoundFileType::Ogg,
+            QDir(r.out.path()).filePath(QStringLiteral("long.ogg"))));
+    QTRY_VERIFY(closing->window() && closing->window()->isVisible());
+    QVERIFY(closing->isBusy());
+    closing.reset();
+    QCOMPARE(r.files(), QStringList());
+    QCOMPARE(r.told.size(), 1);
 }
 
 void TestSoundExport::unusableSoundFontIsTold()
