@@ -23,6 +23,8 @@ QString failureText(const midi::RenderResult &result, const QString &target, con
     const QString file = shownPath(target);
     switch (result.code) {
     case Code::SoundFontUnusable:
+        if (font.isEmpty())
+            return QStringLiteral("קובץ השמע %1 לא נוצר: אין גופן צלילים לנגן בו.").arg(file);
         return QStringLiteral("קובץ השמע %1 לא נוצר: גופן הצלילים %2 %3.")
                 .arg(file, shownPath(font),
                         QFileInfo(font).isFile() ? QStringLiteral("אינו שמיש")
