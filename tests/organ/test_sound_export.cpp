@@ -235,9 +235,9 @@ void TestSoundExport::soundFileSoundsAsPlayed()
 void TestSoundExport::cancelHalfwayLeavesNothing()
 {
     Rig r;
-    // Ten minutes: long enough to be caught halfway on any machine.
+    // Half an hour: long enough to be caught under way on any machine.
     QByteArray text;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 30; ++i)
         text += QByteArray::number(i == 0 ? 0 : 60000) + "\r\n0\r\n" + QByteArray::number(30 + i)
                 + "\r\n";
     const QString path = QDir(r.out.path()).filePath(QStringLiteral("long.wav"));
