@@ -123,9 +123,7 @@ Schedule schedule(QByteArrayView recording, const Settings &settings)
     std::optional<Held> held;
     std::int64_t time = 0;
     int preset = settings.preset;
-    // How often each gap occurs: the middle one in fixed memory, however long the recording.
-    std::vector<std::uint32_t> gapCounts(static_cast<std::size_t>(recfile::maxDelayMs) + 1, 0);
-    std::uint64_t gapTotal = 0;
+    recfile::GapCounts gaps;
     auto send = [&](int status, int data1, int data2 = 0) {
         out.messages.push_back({time, status, data1, data2});
     };
@@ -159,8 +157,7 @@ Schedule schedule(QByteArrayView recording, const Settings &settings)
             }
             if (have > 2 && fields[2]) {
                 pause = recfile::clampDelay(*fields[2]);
-                ++gapCounts[static_cast<std::size_t>(pause)];
-                ++gapTotal;
+                gaps.add(pause);
             }
         }
         if (have < 3)
@@ -169,19 +166,7 @@ Schedule schedule(QByteArrayView recording, const Settings &settings)
     }
     if (held) {
         // Nothing follows the last note to end it: it rings like the others, as in playback.
-        std::int64_t ring = Player::defaultLastNoteMs;
-        if (gapTotal > 0) {
-            const std::uint64_t middle = (gapTotal - 1) / 2;
-            std::uint64_t seen = 0;
-            for (std::size_t ms = 0; ms < gapCounts.size(); ++ms) {
-                seen += gapCounts[ms];
-                if (seen > middle) {
-                    ring = static_cast<std::int64_t>(ms);
-                    break;
-                }
-            }
-        }
-        time += std::min(ring, Player::maxLastNoteMs);
+        time += std::min(gaps.middle(Player::defaultLastNoteMs), Player::maxLastNoteMs);
         release();
     }
     out.endMs = time;
