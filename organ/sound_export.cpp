@@ -84,6 +84,8 @@ SoundExportWindow::SoundExportWindow(QWidget *parent) : QDialog(parent)
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("soundExportProgress"));
     bar_->setRange(0, progressSteps);
+    // Drawn right to left, the style's percentage shows only once the bar passes the middle.
+    bar_->setTextVisible(false);
     cancel_ = new QPushButton(QStringLiteral("ביטול"), this);
     cancel_->setObjectName(QStringLiteral("soundExportCancel"));
 
