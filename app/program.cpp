@@ -4,6 +4,7 @@
 #include "midi/channel_messages.h"
 #include "mixer/frame_animation.h"
 #include "notes/notes_file.h"
+#include "organ/sound_export.h"
 #include "settings/sound_settings_panel.h"
 #include "shell/message_box.h"
 #include "shell/regular_file.h"
@@ -70,6 +71,7 @@ Program::Program(const Options &options,
     tunePlayer_ = std::make_unique<midi::TunePlayer>(*synth_, clock_);
     organWindow_ = std::make_unique<OrganWindow>(*out_, clock_, folders_);
     OrganWindow &organ = *organWindow_;
+    organ.soundExport().setSynth(synth_.get());
     midi::MidiOutput &out = *out_;
     soundChanges_ = std::make_unique<SoundChanges>(*synth_, *settings_);
     mixer_ = std::make_unique<MixerController>(organ, out, folders_, *settings_);

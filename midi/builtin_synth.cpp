@@ -203,6 +203,7 @@ struct BuiltInSynth::Impl
     // the one in use sounds until then. Kept to the end, as its loader may serve the fonts.
     fluid_synth_t *aside = nullptr;
     QString fallbackSoundFont;
+    QStringList userSettings;
     // Read from the organ's thread while a change is made on another.
     mutable std::mutex stateMutex;
     QString soundFontPath;
@@ -610,6 +611,7 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options)
     if (fluid_settings_setnum(d.settings, "synth.sample-rate", options.sampleRate) != FLUID_OK)
         d.addProblem(withReason(QStringLiteral("sample rate %1 Hz refused").arg(options.sampleRate),
                 takeLastError()));
+    d.userSettings = options.settings;
     const std::set<std::string> userSet = d.applyUserSettings(options.settings);
     const auto unset = [&](const char *name) {
         return !userSet.contains(name);
@@ -843,6 +845,23 @@ double BuiltInSynth::sampleRate() const
 _fluid_synth_t *BuiltInSynth::fluidSynth() const
 {
     return d->synth;
+}
+
+BuiltInSynth::Options BuiltInSynth::offlineCopy(double sampleRate) const
+{
+    Options copy;
+    copy.output = Output::Offline;
+    copy.soundFont = soundFontPath();
+    copy.sampleRate = sampleRate;
+    for (const QString &setting : d->userSettings) {
+        const QString name = setting.left(setting.indexOf(u'=')).trimmed();
+        if (!name.startsWith(u"audio.") && name != u"synth.sample-rate")
+            copy.settings.append(setting);
+    }
+    // Put last, so it wins over the gain given at start.
+    if (d->synth)
+        copy.settings.append(QStringLiteral("synth.gain=%1").arg(gain()));
+    return copy;
 }
 
 QString BuiltInSynth::defaultSoundFont()

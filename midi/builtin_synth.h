@@ -90,6 +90,10 @@ public:
     QString changeAudio(const QString &driver, int periodSize);
     QString changeGain(double gain);
 
+    // An offline synthesizer's options that sound as this one does now: the SoundFont in
+    // use, the settings given at start (those of the sound card left out) and today's gain.
+    Options offlineCopy(double sampleRate) const;
+
     static QString defaultSoundFont();
     // The SoundFonts in the system's standard folder, the default first.
     static QStringList standardSoundFonts();

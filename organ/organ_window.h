@@ -26,6 +26,7 @@ namespace kalidon {
 class NotesController;
 class OrganKey;
 class RepeatCountDialog;
+class SoundExport;
 class MeterBar;
 class MuteIcon;
 class Lamp;
@@ -67,6 +68,9 @@ public:
 
     // The centred file dialogs, shared by the recorder and the notes board.
     FileDialogs &dialogs() { return dialogs_; }
+
+    // Saves the recording as a sound file; the program gives it its synthesizer.
+    SoundExport &soundExport() { return *soundExport_; }
 
     NotesController &notes() { return *notes_; }
 
@@ -232,6 +236,7 @@ private:
     QLabel *effectsOnIcon_ = nullptr;
     FileDialogs dialogs_;
     RepeatCountDialog *repeatCountDialog_ = nullptr;
+    SoundExport *soundExport_ = nullptr;
     NotesController *notes_ = nullptr;
     QTimer meterFall_{this};
     bool useScanCodes_ = false;

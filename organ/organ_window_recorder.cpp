@@ -4,6 +4,7 @@
 #include "organ/organ_window.h"
 #include "organ/recording_files.h"
 #include "organ/repeat_count_dialog.h"
+#include "organ/sound_export.h"
 #include "shell/message_box.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@ namespace kalidon {
 void OrganWindow::buildRecorder()
 {
     repeatCountDialog_ = new RepeatCountDialog(this);
+    soundExport_ = new SoundExport(this);
     // A failed write is told over the organ, after the press or click that caused it is over.
     recorder().setReporter([this](const QString &message) {
         QTimer::singleShot(0, this, [this, message] {
@@ -100,7 +102,7 @@ void OrganWindow::playingChanged(bool playing)
 
 void OrganWindow::onSaveClicked()
 {
-    saveRecording(dialogs_, this, recorder(), midiFileSettings(organ()));
+    saveRecording(dialogs_, this, recorder(), midiFileSettings(organ()), soundExport_);
     focusBack();
 }
 

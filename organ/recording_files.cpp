@@ -2,18 +2,28 @@
 
 #include "common/shown_path.h"
 #include "organ/organ.h"
+#include "organ/sound_export.h"
 #include "recording/recorder.h"
 #include "shell/regular_file.h"
+
+#include <array>
 
 namespace kalidon {
 
 namespace {
+// The save dialog's types after the recording file's, in order.
+constexpr std::array soundTypes{
+        midi::SoundFileType::Wav, midi::SoundFileType::Flac, midi::SoundFileType::Ogg};
+
 // No folder of their own: recordings are the user's files and go where the user keeps
 // them, not into the hidden program folder (which keeps only the working recording).
 DialogSettings saveSettings()
 {
+    QList<FileType> types{{midiFileFilter, midiFileSuffix.mid(1)}};
+    for (const midi::SoundFileType type : soundTypes)
+        types.append({soundFileFilter(type), soundFileSuffix(type)});
     return {recordingFilter, QString(), QStringLiteral("שמירת ניגון כקובץ"), QStringLiteral("rec"),
-            {{midiFileFilter, midiFileSuffix.mid(1)}}};
+            types};
 }
 
 DialogSettings openSettings()
@@ -30,8 +40,11 @@ midifile::Settings midiFileSettings(const Organ &organ)
             }};
 }
 
-SaveResult saveRecording(
-        FileDialogs &dialogs, QWidget *owner, Recorder &recorder, const midifile::Settings &midi)
+SaveResult saveRecording(FileDialogs &dialogs,
+        QWidget *owner,
+        Recorder &recorder,
+        const midifile::Settings &midi,
+        SoundExport *sound)
 {
     const Selection chosen = dialogs.chooseFileToSave(owner, saveSettings());
     if (chosen.cancelled || chosen.names.isEmpty())
@@ -39,6 +52,14 @@ SaveResult saveRecording(
     const QString path = chosen.folder + chosen.names.front();
     if (chosen.type == 1)
         return saveMidiFileTo(recorder, midiSaveTarget(path), midi);
+    if (chosen.type >= 2 && chosen.type < 2 + static_cast<int>(soundTypes.size())) {
+        const midi::SoundFileType type = soundTypes[static_cast<std::size_t>(chosen.type - 2)];
+        SaveResult result;
+        result.target = savePathWithSuffix(path, soundFileSuffix(type));
+        result.cancelled = !sound
+                || !sound->start(recorder, recordingToSave(recorder), midi, type, result.target);
+        return result;
+    }
     return saveRecordingTo(recorder, recordingSaveTarget(path));
 }
 

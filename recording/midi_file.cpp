@@ -109,13 +109,10 @@ void appendBig(QByteArray &out, std::uint32_t value, int bytes)
 
 } // namespace
 
-QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
+Schedule schedule(QByteArrayView recording, const Settings &settings)
 {
     Lines lines(recording);
-    Track track;
-    track.event(0,
-            {0xFF, 0x51, 0x03, (microsecondsPerQuarter >> 16) & 0xFF,
-                    (microsecondsPerQuarter >> 8) & 0xFF, microsecondsPerQuarter & 0xFF});
+    Schedule out;
 
     struct Held
     {
@@ -126,12 +123,13 @@ QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
     std::optional<Held> held;
     std::int64_t time = 0;
     int preset = settings.preset;
-    // How often each gap occurs: the middle one in fixed memory, however long the recording.
-    std::vector<std::uint32_t> gapCounts(static_cast<std::size_t>(recfile::maxDelayMs) + 1, 0);
-    std::uint64_t gapTotal = 0;
+    recfile::GapCounts gaps;
+    auto send = [&](int status, int data1, int data2 = 0) {
+        out.messages.push_back({time, status, data1, data2});
+    };
     auto release = [&] {
         if (held)
-            track.event(time, {0x80 + held->channel, held->note, 0});
+            send(0x80 + held->channel, held->note, 0);
         held.reset();
     };
 
@@ -152,15 +150,14 @@ QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
                 const Sound sound = settings.soundOf ? settings.soundOf(preset) : Sound{};
                 const int channel = sound.channel & 0x0F;
                 const int note = dataByte(settings.bass + static_cast<int>(*fields[1]));
-                track.event(time, {0xB0, 0, 0});
-                track.event(time, {0xC0, dataByte(sound.program)});
-                track.event(time, {0x90 + channel, note, dataByte(settings.volume)});
+                send(0xB0, 0, 0);
+                send(0xC0, dataByte(sound.program));
+                send(0x90 + channel, note, dataByte(settings.volume));
                 held = Held{channel, note};
             }
             if (have > 2 && fields[2]) {
                 pause = recfile::clampDelay(*fields[2]);
-                ++gapCounts[static_cast<std::size_t>(pause)];
-                ++gapTotal;
+                gaps.add(pause);
             }
         }
         if (have < 3)
@@ -169,22 +166,27 @@ QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
     }
     if (held) {
         // Nothing follows the last note to end it: it rings like the others, as in playback.
-        std::int64_t ring = Player::defaultLastNoteMs;
-        if (gapTotal > 0) {
-            const std::uint64_t middle = (gapTotal - 1) / 2;
-            std::uint64_t seen = 0;
-            for (std::size_t ms = 0; ms < gapCounts.size(); ++ms) {
-                seen += gapCounts[ms];
-                if (seen > middle) {
-                    ring = static_cast<std::int64_t>(ms);
-                    break;
-                }
-            }
-        }
-        time += std::min(ring, Player::maxLastNoteMs);
+        time += std::min(gaps.middle(Player::defaultLastNoteMs), Player::maxLastNoteMs);
         release();
     }
-    track.event(time, {0xFF, 0x2F, 0x00});
+    out.endMs = time;
+    return out;
+}
+
+QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
+{
+    Track track;
+    track.event(0,
+            {0xFF, 0x51, 0x03, (microsecondsPerQuarter >> 16) & 0xFF,
+                    (microsecondsPerQuarter >> 8) & 0xFF, microsecondsPerQuarter & 0xFF});
+    const Schedule played = schedule(recording, settings);
+    for (const Message &m : played.messages) {
+        if ((m.status & 0xF0) == 0xC0)
+            track.event(m.ms, {m.status, m.data1});
+        else
+            track.event(m.ms, {m.status, m.data1, m.data2});
+    }
+    track.event(played.endMs, {0xFF, 0x2F, 0x00});
 
     QByteArray file("MThd", 4);
     appendBig(file, 6, 4);

@@ -4,7 +4,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace kalidon {
 
@@ -37,6 +39,26 @@ struct Settings
     // Unset: program 0, channel 0.
     std::function<Sound(int preset)> soundOf;
 };
+
+// One channel message of the recording as played at tempo 1: its time in ms from the start,
+// its status byte and data bytes (a program change has one).
+struct Message
+{
+    std::int64_t ms = 0;
+    int status = 0;
+    int data1 = 0;
+    int data2 = 0;
+};
+
+// What playback at tempo 1 sends, in order: each note with its program, the last one
+// ringing as in playback; endMs is when that last note is released.
+struct Schedule
+{
+    std::vector<Message> messages;
+    std::int64_t endMs = 0;
+};
+
+Schedule schedule(QByteArrayView recording, const Settings &settings);
 
 // The file's bytes for the content of a recording file.
 QByteArray fromRecording(QByteArrayView recording, const Settings &settings);

@@ -73,8 +73,7 @@ void Player::openPass()
     reader_.open(recorder_->fileToPlay());
     skipFirst_ = true;
     have_ = 0;
-    gapCounts_.assign(static_cast<std::size_t>(recfile::maxDelayMs) + 1, 0);
-    gapTotal_ = 0;
+    gaps_.clear();
 }
 
 void Player::scheduleStep()
@@ -131,8 +130,7 @@ void Player::step()
         }
         if (have_ > 2 && fields_[2]) {
             pause = recfile::pauseMs(*fields_[2], target_->tempo());
-            ++gapCounts_[static_cast<std::size_t>(recfile::clampDelay(*fields_[2]))];
-            ++gapTotal_;
+            gaps_.add(*fields_[2]);
         }
     }
     have_ = 0;
@@ -179,19 +177,8 @@ void Player::endPass()
 
 std::int64_t Player::lastNoteMs() const
 {
-    std::int64_t gap = defaultLastNoteMs;
-    if (gapTotal_ > 0) {
-        const std::uint64_t middle = (gapTotal_ - 1) / 2;
-        std::uint64_t seen = 0;
-        for (std::size_t ms = 0; ms < gapCounts_.size(); ++ms) {
-            seen += gapCounts_[ms];
-            if (seen > middle) {
-                gap = static_cast<std::int64_t>(ms);
-                break;
-            }
-        }
-    }
-    return std::min(recfile::pauseMs(gap, target_->tempo()), maxLastNoteMs);
+    return std::min(
+            recfile::pauseMs(gaps_.middle(defaultLastNoteMs), target_->tempo()), maxLastNoteMs);
 }
 
 void Player::finish()

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace kalidon {
 
@@ -83,10 +82,7 @@ private:
     bool skipFirst_ = false;
     int have_ = 0;
     std::array<std::optional<std::int64_t>, 3> fields_{};
-    // How often each gap (held to 0..maxDelayMs) occurs in this pass: the middle one in
-    // fixed memory, however long the file.
-    std::vector<std::uint32_t> gapCounts_;
-    std::uint64_t gapTotal_ = 0;
+    recfile::GapCounts gaps_;
 };
 
 } // namespace kalidon

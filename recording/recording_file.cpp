@@ -112,6 +112,34 @@ std::int64_t pauseMs(std::int64_t delay, int tempo)
     return q;
 }
 
+void GapCounts::clear()
+{
+    counts_.assign(static_cast<std::size_t>(maxDelayMs) + 1, 0);
+    total_ = 0;
+}
+
+void GapCounts::add(std::int64_t delay)
+{
+    if (counts_.empty())
+        clear();
+    ++counts_[static_cast<std::size_t>(clampDelay(delay))];
+    ++total_;
+}
+
+std::int64_t GapCounts::middle(std::int64_t none) const
+{
+    if (total_ == 0)
+        return none;
+    const std::uint64_t middle = (total_ - 1) / 2;
+    std::uint64_t seen = 0;
+    for (std::size_t ms = 0; ms < counts_.size(); ++ms) {
+        seen += counts_[ms];
+        if (seen > middle)
+            return static_cast<std::int64_t>(ms);
+    }
+    return none;
+}
+
 } // namespace recfile
 
 bool RecordingReader::open(const QString &path)

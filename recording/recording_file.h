@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace kalidon {
 
@@ -49,6 +50,21 @@ std::int64_t clampDelay(std::int64_t delay);
 // The pause of a gap at a tempo (speed factor 1..30, anything else held to it): delay ÷ tempo
 // rounded to the nearest ms, halves to the even neighbour.
 std::int64_t pauseMs(std::int64_t delay, int tempo);
+
+// How often each gap (held to 0..maxDelayMs) occurs in a pass, in fixed memory however long
+// the recording: the last note rings as long as the middle one.
+class GapCounts
+{
+public:
+    void clear();
+    void add(std::int64_t delay);
+    // The middle gap counted; `none` when none was.
+    std::int64_t middle(std::int64_t none) const;
+
+private:
+    std::vector<std::uint32_t> counts_;
+    std::uint64_t total_ = 0;
+};
 
 } // namespace recfile
 

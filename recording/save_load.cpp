@@ -66,6 +66,14 @@ SaveResult saveRecordingTo(Recorder &recorder, const QString &target)
     return result;
 }
 
+QByteArray recordingToSave(Recorder &recorder)
+{
+    if (!recorder.hasRecording())
+        return workingBytes(recorder.workingFile());
+    recorder.flush();
+    return recorder.text();
+}
+
 SaveResult saveMidiFileTo(
         Recorder &recorder, const QString &target, const midifile::Settings &settings)
 {
@@ -75,14 +83,7 @@ SaveResult saveMidiFileTo(
         return result;
     result.cancelled = false;
     // The same recording a ".rec" save writes; the line ends after it change nothing here.
-    QByteArray recording;
-    if (recorder.hasRecording()) {
-        recorder.flush();
-        recording = recorder.text();
-    } else {
-        recording = workingBytes(recorder.workingFile());
-    }
-    const QByteArray bytes = midifile::fromRecording(recording, settings);
+    const QByteArray bytes = midifile::fromRecording(recordingToSave(recorder), settings);
     QString reason;
     result.written = recfile::writeWhole(result.target, {bytes}, &result.error, &reason);
     if (!result.written)

@@ -30,6 +30,9 @@ QString recordingSaveTarget(const QString &chosenPath);
 // told through the recorder's reporter.
 SaveResult saveRecordingTo(Recorder &recorder, const QString &target);
 
+// The recording a save writes: the one recorded in this run, else the working file's.
+QByteArray recordingToSave(Recorder &recorder);
+
 // The chosen path with ".mid" added, unless it already ends in it (in any letter case).
 QString midiSaveTarget(const QString &chosenPath);
 

@@ -1,11 +1,15 @@
 // The organ window's recorder buttons over the real recorder and player.
 #include "find_control.h"
+#include "midi/builtin_synth.h"
 #include "midi/recording_ports.h"
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
 #include "organ/recording_files.h"
+#include "organ/sound_export.h"
 #include "recording/scheduler.h"
+#include "sound_file_reader.h"
+#include "test_sound_font.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -82,6 +86,8 @@ private slots:
     void lastNoteIsWrittenOnTheWayOut();
     void failedWriteIsToldOnceOverTheOrgan();
     void saveButtonKeepsAMidiFile();
+    void saveButtonKeepsASoundFile_data();
+    void saveButtonKeepsASoundFile();
     void aRecordingThatCannotBeReadIsTold();
 
 private:
@@ -320,6 +326,99 @@ void TestRecorderWindow::saveButtonKeepsAMidiFile()
     // Made from the recording at the organ's own volume and bass.
     QCOMPARE(saved.readAll(),
             midifile::fromRecording(r.workingFile(), midiFileSettings(r.w.organ())));
+    QVERIFY(!folder.exists(QStringLiteral("song.rec")));
+}
+
+void TestRecorderWindow::saveButtonKeepsASoundFile_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("soxType");
+    // Whether a file of that name is there already, to be replaced after the question.
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("WAV") << 2 << "song.wav"
+                         << "wav" << false;
+    QTest::newRow("FLAC") << 3 << "song.flac"
+                          << "flac" << false;
+    QTest::newRow("Ogg, replacing") << 4 << "song.ogg"
+                                    << "vorbis" << true;
+}
+
+// The user picks a sound type in the real dialog and types a bare name: the suffix is added
+// and the file is made meanwhile, as the organ's own synthesizer would sound it.
+void TestRecorderWindow::saveButtonKeepsASoundFile()
+{
+    QFETCH(int, type);
+    QFETCH(QString, file);
+    QFETCH(QString, soxType);
+    QFETCH(bool, replace);
+    Rig r;
+    midi::BuiltInSynth::Options o;
+    o.output = midi::BuiltInSynth::Output::Offline;
+    o.soundFont = testSoundFont();
+    const auto synth = midi::BuiltInSynth::create(o);
+    r.w.soundExport().setSynth(synth.get());
+    OrganController &c = r.w.controller();
+    c.startRecording();
+    r.key(Qt::Key_Z, "z", true);
+    r.key(Qt::Key_Z, "z", false);
+    r.clock.advance(300);
+    r.key(Qt::Key_X, "x", true);
+    r.key(Qt::Key_X, "x", false);
+    c.stopRecording();
+    QDir folder(home_.filePath(QStringLiteral("Music")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    folder.remove(file);
+    if (replace) {
+        QFile old(folder.filePath(file));
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
+
+    QString chosenType;
+    QString asked;
+    QTimer user;
+    connect(&user, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            asked = box->text();
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text() == QStringLiteral("כן"))
+                    b->click();
+            }
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!chosenType.isEmpty() || !types || !name) {
+            dialog->reject();
+            return;
+        }
+        for (int i = 0; i < type; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
+        chosenType = types->currentText();
+        dialog->setDirectory(folder);
+        name->setText(QStringLiteral("song"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QSignalSpy rendered(&r.w.soundExport(), &SoundExport::finished);
+    user.start(20);
+    r.click(OrganControl::Save);
+    user.stop();
+
+    QVERIFY2(chosenType.contains(QStringLiteral("קובץ שמע")), qPrintable(chosenType));
+    QCOMPARE(asked.isEmpty(), !replace);
+    QVERIFY(rendered.wait(60000));
+    QCOMPARE(rendered.front().at(0).toBool(), true);
+    QCOMPARE(rendered.front().at(1).toString(), folder.filePath(file));
+    const test::SoundFileInfo info = test::soundFileInfo(folder.filePath(file));
+    QCOMPARE(info.type, soxType);
+    QCOMPARE(info.rate, 44100);
+    QCOMPARE(info.channels, 2);
+    // The two notes 300 ms apart, the last ringing as long, then the tail.
+    QVERIFY2(info.frames > 44100 * 6 / 10, qPrintable(QString::number(info.frames)));
     QVERIFY(!folder.exists(QStringLiteral("song.rec")));
 }
 

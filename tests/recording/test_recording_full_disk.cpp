@@ -2,6 +2,7 @@
 // mount namespace of this test alone, so nothing is left mounted whatever happens.
 #include "midi/builtin_synth.h"
 #include "organ/recording_files.h"
+#include "organ/sound_export.h"
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
 #include "test_sound_font.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -116,10 +118,12 @@ QStringList files(const QString &folder)
     return names;
 }
 
-// Answers the save dialog with one path.
-DialogRunner answer(const QString &path)
+// Answers the save dialog with one path, of the type at that index of the dialog's list.
+DialogRunner answer(const QString &path, int type = 0)
 {
-    return [path](const DialogRequest &) {
+    return [path, type](const DialogRequest &request) {
+        if (request.chosenType)
+            *request.chosenType = type;
         return QStringList{path};
     };
 }
@@ -196,18 +200,27 @@ void TestRecordingFullDisk::saveOnAFullOrReadOnlyDiskIsTold_data()
 {
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("full") << false << diskFull;
-    QTest::newRow("read-only") << true << QStringLiteral("הדיסק מוגן מפני כתיבה");
+    // The dialog's type: 0 a recording file, 2 and on the sound files, rendered meanwhile.
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    const QString readOnly = QStringLiteral("הדיסק מוגן מפני כתיבה");
+    QTest::newRow("full") << false << diskFull << 0 << "old.rec";
+    QTest::newRow("read-only") << true << readOnly << 0 << "old.rec";
+    QTest::newRow("WAV, full") << false << diskFull << 2 << "old.wav";
+    QTest::newRow("WAV, read-only") << true << readOnly << 2 << "old.wav";
+    QTest::newRow("FLAC, full") << false << diskFull << 3 << "old.flac";
 }
 
 void TestRecordingFullDisk::saveOnAFullOrReadOnlyDiskIsTold()
 {
     QFETCH(bool, readOnly);
     QFETCH(QString, reason);
+    QFETCH(int, type);
+    QFETCH(QString, name);
     QTemporaryDir program;
     SmallDisk target;
     QVERIFY(target.mounted);
-    const QString old = QDir(target.path()).filePath(QStringLiteral("old.rec"));
+    const QString old = QDir(target.path()).filePath(name);
     {
         QFile f(old);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -225,16 +238,28 @@ void TestRecordingFullDisk::saveOnAFullOrReadOnlyDiskIsTold()
     });
     recorder.startRecording();
     recorder.recordPress(0, 0, 24);
-    FileDialogs dialogs(answer(old));
-    const SaveResult saved = saveRecording(dialogs, nullptr, recorder);
+    QWidget owner;
+    SoundExport sound(&owner);
+    midi::BuiltInSynth::Options o;
+    o.output = midi::BuiltInSynth::Output::Offline;
+    o.soundFont = testSoundFont();
+    const auto synth = midi::BuiltInSynth::create(o);
+    sound.setSynth(synth.get());
+    QSignalSpy rendered(&sound, &SoundExport::finished);
+    FileDialogs dialogs(answer(old, type));
+    const SaveResult saved = saveRecording(dialogs, nullptr, recorder, {}, &sound);
     QVERIFY(!saved.cancelled);
+    if (type >= 2) {
+        QVERIFY(rendered.wait(60000));
+        QCOMPARE(rendered.front().at(0).toBool(), false);
+    }
     QVERIFY(!saved.written);
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.front().contains(reason), qPrintable(told.front()));
-    QVERIFY(told.front().contains(QStringLiteral("old.rec")));
+    QVERIFY(told.front().contains(name));
     // The file that was there is whole, and nothing of the failed write is left.
     QCOMPARE(read(old), QByteArray("0\r\n0\r\n40\r\n\r\n\r\n"));
-    QCOMPARE(files(target.path()), QStringList{QStringLiteral("old.rec")});
+    QCOMPARE(files(target.path()), QStringList{name});
 }
 
 void TestRecordingFullDisk::audioFileOnAFullDiskIsToldOnce()

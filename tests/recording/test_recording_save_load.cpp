@@ -135,10 +135,15 @@ void TestRecordingSaveLoad::dialogsStartWhereExpected()
     QCOMPARE(open.kind, DialogRequest::Kind::Open);
     QCOMPARE(open.title, QString("בחר קובץ ניגון לפתיחה"));
     QCOMPARE(open.filter, save.filter);
-    // The MIDI type is offered for saving only: load stays recording files.
-    QCOMPARE(save.moreTypes.size(), 1);
-    QCOMPARE(save.moreTypes.front().filter, QString("קובץ MIDI (*.mid)"));
-    QCOMPARE(save.moreTypes.front().suffix, QString("mid"));
+    // The MIDI and sound types are offered for saving only: load stays recording files.
+    const QList<std::pair<QString, QString>> types{{"קובץ MIDI (*.mid)", "mid"},
+            {"קובץ שמע WAV (*.wav)", "wav"}, {"קובץ שמע FLAC (*.flac)", "flac"},
+            {"קובץ שמע Ogg Vorbis (*.ogg)", "ogg"}};
+    QCOMPARE(save.moreTypes.size(), types.size());
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        QCOMPARE(save.moreTypes[i].filter, types[i].first);
+        QCOMPARE(save.moreTypes[i].suffix, types[i].second);
+    }
     QVERIFY(open.moreTypes.isEmpty());
     // The open dialog starts on the path chosen last, by either dialog.
     QCOMPARE(open.selected, kept);

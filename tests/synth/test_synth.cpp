@@ -80,6 +80,7 @@ private slots:
     void stopping();
     void settings_data();
     void settings();
+    void offlineCopySoundsAsThisOne();
     void badSoundFont_data();
     void badSoundFont();
     void fluidSynthKeepsQuiet();
@@ -226,6 +227,36 @@ void TestSynth::settings()
         QCOMPARE(synth->problem(), QString());
     else
         QVERIFY2(synth->problem().contains(complaint), qPrintable(synth->problem()));
+}
+
+// A sound file's synthesizer takes the SoundFont and settings in use, the gain of now, and
+// none of the sound card's settings or its rate.
+void TestSynth::offlineCopySoundsAsThisOne()
+{
+    auto live = offline(48000.0,
+            {"synth.reverb.active=0", "audio.period-size=256", "synth.polyphony=64",
+                    "synth.sample-rate=48000"});
+    QVERIFY(live->canSound());
+    QCOMPARE(live->changeGain(0.4), QString());
+    const BuiltInSynth::Options copy = live->offlineCopy(44100.0);
+    QCOMPARE(copy.soundFont, live->soundFontPath());
+    auto synth = BuiltInSynth::create(copy);
+    QVERIFY(synth->canSound());
+    QCOMPARE(synth->problem(), QString());
+    fluid_settings_t *s = fluid_synth_get_settings(synth->fluidSynth());
+    double rate = 0, gain = 0;
+    int reverb = -1, polyphony = -1, periodSize = -1;
+    fluid_settings_getnum(s, "synth.sample-rate", &rate);
+    fluid_settings_getnum(s, "synth.gain", &gain);
+    fluid_settings_getint(s, "synth.reverb.active", &reverb);
+    fluid_settings_getint(s, "synth.polyphony", &polyphony);
+    fluid_settings_getint(s, "audio.period-size", &periodSize);
+    QCOMPARE(rate, 44100.0);
+    QCOMPARE(synth->gain(), live->gain());
+    QVERIFY(std::abs(gain - 0.4) < 1e-6);
+    QCOMPARE(reverb, 0);
+    QCOMPARE(polyphony, 64);
+    QVERIFY(periodSize != 256);
 }
 
 void TestSynth::badSoundFont_data()
