@@ -13,12 +13,10 @@ target_precompile_headers(kalidon_pch PRIVATE
     <QImage> <QMouseEvent> <QPainter> <QPainterPath> <QPixmap> <QScreen>
     <QApplication> <QComboBox> <QLabel> <QPushButton> <QWidget>)
 
-# kalidon_precompile(TARGET): TARGET compiles with the shared precompiled header.
-# Only the include folders are added: what a target links stays its own.
+# kalidon_precompile(TARGET): TARGET compiles with the shared precompiled header. It links
+# Qt Widgets, as the header was made with Widgets' definitions: GCC refuses the header to a
+# file without them, and a test's main() must be built with the application type it links.
 function(kalidon_precompile target)
-    target_include_directories(${target} PRIVATE
-        $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
-    # the header was made with these defined, and GCC refuses it to a file without them
-    target_compile_definitions(${target} PRIVATE QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB)
+    target_link_libraries(${target} PRIVATE Qt6::Widgets)
     target_precompile_headers(${target} REUSE_FROM kalidon_pch)
 endfunction()
