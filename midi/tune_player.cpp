@@ -1,6 +1,7 @@
 #include "midi/tune_player.h"
 
 #include "midi/builtin_synth.h"
+#include "midi/midi_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -219,35 +220,36 @@ MidiFileFacts inspectMidiFile(const QByteArray &bytes)
             if (!delta || in.left() < 1)
                 return refuse(broken.arg(t).arg(in.pos));
             tick += *delta;
-            int status = in.peek();
-            if (status & 0x80)
+            int statusByte = in.peek();
+            if (status::isStatusByte(statusByte))
                 in.take();
             else if (running)
-                status = running;
+                statusByte = running;
             else
                 return refuse(broken.arg(t).arg(in.pos));
 
-            if (status < 0xF0) {
-                running = status;
-                const int dataBytes = (status & 0xE0) == 0xC0 ? 1 : 2;
+            if (statusByte < status::system) {
+                running = statusByte;
+                const int dataBytes = status::dataBytesOf(statusByte);
                 if (in.left() < dataBytes)
                     return refuse(broken.arg(t).arg(in.pos));
                 for (int i = 0; i < dataBytes; ++i) {
-                    if (in.take() & 0x80)
+                    if (status::isStatusByte(in.take()))
                         return refuse(broken.arg(t).arg(in.pos));
                 }
-                f.channels |= static_cast<std::uint16_t>(1u << (status & 0x0F));
+                f.channels |= static_cast<std::uint16_t>(1u << status::channelOf(statusByte));
                 continue;
             }
             running = 0;
-            if (status != 0xF0 && status != 0xF7 && status != 0xFF)
+            if (statusByte != status::system && statusByte != status::sysexEscape
+                    && statusByte != status::fileMeta)
                 return refuse(broken.arg(t).arg(in.pos));
-            const int type = status == 0xFF ? (in.left() > 0 ? in.take() : -1) : -1;
+            const int type = statusByte == status::fileMeta ? (in.left() > 0 ? in.take() : -1) : -1;
             const auto size = in.varLength();
-            if ((status == 0xFF && type < 0) || !size
+            if ((statusByte == status::fileMeta && type < 0) || !size
                     || *size > static_cast<std::uint64_t>(in.left()))
                 return refuse(broken.arg(t).arg(in.pos));
-            if (status != 0xFF) {
+            if (statusByte != status::fileMeta) {
                 f.hasSysEx = true;
             } else if (type == 0x51) {
                 const std::uint32_t tempo = *size == 3 ? in.be(in.pos, 3) : 0;

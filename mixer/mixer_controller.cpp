@@ -80,7 +80,7 @@ MixerWindow &MixerController::createMixer()
             animationFile_, &organ_);
     connect(mixer, &MixerWindow::closeClicked, this, &MixerController::onMixerCloseClicked);
     connect(mixer, &MixerWindow::instrumentChosen, this, [this](int program) {
-        organ_.organ().mixerProgram = program;
+        organ_.organ().setMixerProgram(program);
     });
     mixer_ = mixer;
     return *mixer;

@@ -44,7 +44,7 @@ OrganController::OrganController(midi::MidiOutput &out,
     player_ = std::make_unique<Player>(target, recorder_, *scheduler);
     connect(player_.get(), &Player::playingChanged, this, &OrganController::playingChanged);
     organ_.onFreshPress = [this](int index) {
-        recorder_.recordPress(organ_.noteTimer().elapsedMs(), organ_.currentChannel, index);
+        recorder_.recordPress(organ_.noteTimer().elapsedMs(), organ_.currentChannel(), index);
     };
 
     displayTimer_.setObjectName(nameOf(OrganControl::DisplayTimer));
@@ -64,16 +64,14 @@ OrganController::~OrganController()
 void OrganController::selectPreset(int preset)
 {
     preset_ = preset;
-    organ_.mixerProgram.reset();
+    organ_.setMixerProgram(std::nullopt);
     emit presetChanged(preset);
     organ_.selectPreset(preset);
 }
 
 void OrganController::strikeDrum(int button)
 {
-    if (organ_.currentChannel != percussionChannel)
-        organ_.savedChannel = organ_.currentChannel;
-    organ_.currentChannel = percussionChannel;
+    organ_.borrowPercussionChannel();
     organ_.pressKey(drumKeys[static_cast<std::size_t>(button)]);
 }
 
@@ -87,7 +85,7 @@ void OrganController::toggleMute()
     muted_ = !muted_;
     emit muteChanged(muted_);
     if (muted_) {
-        rememberedVolume_ = organ_.volume;
+        rememberedVolume_ = organ_.volume();
         setVolume(0);
     } else {
         setVolume(rememberedVolume_.value_or(0));
@@ -96,7 +94,7 @@ void OrganController::toggleMute()
 
 void OrganController::setVolume(int value)
 {
-    organ_.volume = value;
+    organ_.setVolume(value);
     emit volumeChanged(value);
 }
 
@@ -108,7 +106,7 @@ void OrganController::setTempo(int value)
 
 void OrganController::setBass(int value)
 {
-    organ_.bass = value;
+    organ_.setBass(value);
     emit bassChanged(value);
 }
 
@@ -256,7 +254,7 @@ void OrganController::displayTick()
 
 void OrganController::load()
 {
-    organ_.currentChannel = 0;
+    organ_.setChannel(0);
     setBass(20);
     setVolume(100);
     selectPreset(0);
@@ -277,7 +275,7 @@ void OrganController::shutdown()
 
 void OrganController::setChannel(int channel)
 {
-    organ_.currentChannel = channel;
+    organ_.setChannel(channel);
 }
 
 void OrganController::pressKey(int index)

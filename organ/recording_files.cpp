@@ -24,7 +24,7 @@ DialogSettings openSettings()
 
 midifile::Settings midiFileSettings(const Organ &organ)
 {
-    return {organ.volume, organ.bass, organ.currentChannel, [&organ](int preset) {
+    return {organ.volume(), organ.bass(), organ.currentChannel(), [&organ](int preset) {
                 const Organ::Sound sound = organ.soundOf(preset);
                 return midifile::Sound{sound.program, sound.channel};
             }};

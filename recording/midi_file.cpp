@@ -1,5 +1,6 @@
 #include "recording/midi_file.h"
 
+#include "midi/midi_bytes.h"
 #include "recording/player.h"
 #include "recording/recording_file.h"
 
@@ -131,7 +132,7 @@ QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
     std::uint64_t gapTotal = 0;
     auto release = [&] {
         if (held)
-            track.event(time, {0x80 + held->channel, held->note, 0});
+            track.event(time, {midi::status::noteOff + held->channel, held->note, 0});
         held.reset();
     };
 
@@ -152,9 +153,10 @@ QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
                 const Sound sound = settings.soundOf ? settings.soundOf(preset) : Sound{};
                 const int channel = sound.channel & 0x0F;
                 const int note = dataByte(settings.bass + static_cast<int>(*fields[1]));
-                track.event(time, {0xB0, 0, 0});
-                track.event(time, {0xC0, dataByte(sound.program)});
-                track.event(time, {0x90 + channel, note, dataByte(settings.volume)});
+                track.event(time, {midi::status::controlChange, midi::controller::bankSelect, 0});
+                track.event(time, {midi::status::programChange, dataByte(sound.program)});
+                track.event(
+                        time, {midi::status::noteOn + channel, note, dataByte(settings.volume)});
                 held = Held{channel, note};
             }
             if (have > 2 && fields[2]) {

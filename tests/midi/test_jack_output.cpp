@@ -232,7 +232,7 @@ void TestJackOutput::organMessagesArriveAsTheirBytes()
     organ.releaseKey(24);
     organ.cmd().allOff();
 
-    const int note = organ.bass + 24;
+    const int note = organ.bass() + 24;
     std::vector<Bytes> expected{{0xB0, 0, 0}, {0xC0, 0}, {0x90, uchar(note), 100},
             {0x80, uchar(note), 0}, {0xB0, 0, 0}, {0xC0, 38}, {0x90, uchar(note), 100},
             {0x80, uchar(note), 0}};
@@ -362,7 +362,7 @@ void TestJackOutput::serverKilledWhilePlaying()
         return sink_.events().size() >= 4;
     }));
     const std::vector<Bytes> events = sink_.events();
-    const int note = organ.bass + 24;
+    const int note = organ.bass() + 24;
     QCOMPARE(hex(std::vector<Bytes>(events.end() - 2, events.end())),
             hex({{0x90, uchar(note), 100}, {0x80, uchar(note), 0}}));
     QCOMPARE(told.size(), 1);

@@ -99,7 +99,7 @@ void TestRecordingBadInput::channelsOutsideThePresetsKeepTheLastPreset()
     QCOMPARE(r.noteOns(1000), (QStringList{"0:24", "100:26", "200:28", "300:30"}));
     const QStringList programs = r.ports.bytes().filter(QRegularExpression("^C0"));
     QCOMPARE(programs, QStringList(4, "C0 19 00"));
-    QCOMPARE(r.organ.currentChannel, 5);
+    QCOMPARE(r.organ.currentChannel(), 5);
 }
 
 void TestRecordingBadInput::hugeFileIsStreamedAndKeepsTheWindowFree()
