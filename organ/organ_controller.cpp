@@ -2,11 +2,13 @@
 
 #include "organ/organ_window_names.h"
 #include "recording/timer_scheduler.h"
+#include "shell/problem_text.h"
 
 #include <QDir>
 #include <QRandomGenerator>
 
 #include <array>
+#include <cstdio>
 
 namespace kalidon {
 
@@ -43,6 +45,10 @@ OrganController::OrganController(midi::MidiOutput &out,
     PlaybackTarget &target = *this;
     player_ = std::make_unique<Player>(target, recorder_, *scheduler);
     connect(player_.get(), &Player::playingChanged, this, &OrganController::playingChanged);
+    // A failure with no window to show it (at the end) is the terminal's one line.
+    recorder_.setEndReporter([](const Problem &problem) {
+        std::fprintf(stderr, "kalidon: %s\n", problemText(problem).toLocal8Bit().constData());
+    });
     organ_.onFreshPress = [this](int index) {
         recorder_.recordPress(organ_.noteTimer().elapsedMs(), organ_.currentChannel(), index);
     };

@@ -5,6 +5,7 @@
 #include "organ/recording_files.h"
 #include "organ/repeat_count_dialog.h"
 #include "shell/message_box.h"
+#include "shell/problem_text.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -18,8 +19,8 @@ void OrganWindow::buildRecorder()
 {
     repeatCountDialog_ = new RepeatCountDialog(this);
     // A failed write is told over the organ, after the press or click that caused it is over.
-    recorder().setReporter([this](const QString &message) {
-        QTimer::singleShot(0, this, [this, message] {
+    recorder().setReporter([this](const Problem &problem) {
+        QTimer::singleShot(0, this, [this, message = problemText(problem)] {
             ShowMessageBox(this, message);
         });
     });

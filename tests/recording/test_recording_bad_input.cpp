@@ -188,7 +188,7 @@ void TestRecordingBadInput::fileChangesWhilePlaying()
         QVERIFY(QFile::remove(path));
     } else {
         QVERIFY(Rig::write(r.recorder.workingFile(), "0\r\n0\r\n40\r\n"));
-        QVERIFY(copyRecording(r.recorder.workingFile(), path, nullptr));
+        QVERIFY(copyRecording(r.recorder.workingFile(), path));
     }
     r.scheduler.runAll();
     QCOMPARE(r.noteOns(1000), heard);

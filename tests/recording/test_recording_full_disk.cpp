@@ -4,6 +4,7 @@
 #include "organ/recording_files.h"
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
+#include "shell/problem_text.h"
 #include "test_sound_font.h"
 
 #include <QApplication>
@@ -154,8 +155,8 @@ void TestRecordingFullDisk::recordingOnAFullDiskIsKeptAndSavedElsewhere()
     QVERIFY(fill(program.path()));
     QStringList told;
     Recorder recorder(program.path());
-    recorder.setReporter([&](const QString &message) {
-        told << message;
+    recorder.setReporter([&](const Problem &problem) {
+        told << problemText(problem);
     });
 
     QVERIFY(!recorder.startRecording());
@@ -220,8 +221,8 @@ void TestRecordingFullDisk::saveOnAFullOrReadOnlyDiskIsTold()
     }
     QStringList told;
     Recorder recorder(program.path());
-    recorder.setReporter([&](const QString &message) {
-        told << message;
+    recorder.setReporter([&](const Problem &problem) {
+        told << problemText(problem);
     });
     recorder.startRecording();
     recorder.recordPress(0, 0, 24);

@@ -2,6 +2,7 @@
 // must send what the player sends, at the same times, when it plays the same recording.
 #include "organ/recording_files.h"
 #include "rig.h"
+#include "shell/problem_text.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -144,8 +145,8 @@ void TestRecordingMidiFile::failedWriteIsTold()
 {
     Rig r;
     QStringList told;
-    r.recorder.setReporter([&](const QString &message) {
-        told << message;
+    r.recorder.setReporter([&](const Problem &problem) {
+        told << problemText(problem);
     });
     const QString target = r.path("no such folder/take.mid");
     const SaveResult saved = saveMidiFileTo(r.recorder, target, midiFileSettings(r.organ));

@@ -193,7 +193,7 @@ void TestRecordingPlayer::savedFilePlaysLikeTheWorkingFile()
     r.strike(30);
     r.recorder.stopRecording();
     const QString saved = r.path("song.rec");
-    QVERIFY(copyRecording(r.recorder.workingFile(), saved, nullptr));
+    QVERIFY(copyRecording(r.recorder.workingFile(), saved));
     QVERIFY(Rig::read(saved).endsWith("\r\n\r\n\r\n"));
 
     r.ports.clear();
