@@ -59,7 +59,7 @@ std::vector<Figure> stallOnJackKill()
     MidiInput input(organ, settings, nullptr);
     input.showMessage = nullptr;
     bool told = false;
-    out.onOutputLost = [&](const QString &, const QString &) {
+    out.onOutputLost = [&](const QString &, const Problem &) {
         told = true;
     };
     int device = -1;

@@ -34,6 +34,49 @@ enum class ProblemCode {
     NotesUnreadable, // path, the system's words
     NotesInvalidUtf8, // path, how many, first line, the stand-in shown
     NotesInvalidBytes,
+
+    // Why a SoundFont cannot be used (a cause). details from index 1, after the path.
+    SoundFontNotChosen,
+    SoundFontMissing,
+    SoundFontNoPermission,
+    SoundFontNotAFile,
+    SoundFontNotSoundFont,
+    SoundFontCutShort, // the bytes its header declares, the bytes found
+    SoundFontSizeMismatch,
+    SoundFontNotLoaded, // FluidSynth's words
+
+    // The built-in synthesizer. details: the SoundFont's path or the audio system first.
+    SoundFontUnusable, // the one asked for at start; with its cause
+    SoundFontStandardPlays, // the standard one plays instead
+    SoundFontStandardUnusable, // nor the standard one; with its cause
+    SoundFontNoOther, // and there is no other
+    SoundFontRefused, // a change of SoundFont; with its cause
+    SoundFontLoadFailed, // path, FluidSynth's words
+    SynthNotStarted,
+    SoundStopped,
+    AudioGoesToFile,
+    AudioSystemMissing, // the audio system
+    BufferOutOfRange, // size, lowest, highest
+    JackAudioNoServer,
+    AudioSystemNotOpened, // the audio system, FluidSynth's words
+    AudioSystemNotOpenedNoSound, // the same, and the one before did not open again
+    GainOutOfRange, // gain, lowest, highest
+
+    // MIDI ports, outputs and inputs. details: the system's words where there are any.
+    SystemSaid, // only the system's words
+    PortGone,
+    SourceGone,
+    JackNotRunning,
+    JackRefusedPort,
+    JackRefusedSource,
+    JackServerClosed,
+    AlsaSequencerMissing,
+    AlsaRefusedPort,
+    AlsaRefusedSource,
+    SynthCannotSound,
+    DeviceNotOpened,
+    DeviceVanished,
+    DeviceNotResponding,
 };
 
 struct Problem
@@ -46,6 +89,8 @@ struct Problem
     ProblemCode cause = ProblemCode::None;
 
     QString detail(qsizetype i) const { return details.value(i); }
+
+    bool operator==(const Problem &) const = default;
 };
 
 // A value, or the problem that kept it from being made.
