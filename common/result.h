@@ -77,6 +77,11 @@ enum class ProblemCode {
     DeviceNotOpened,
     DeviceVanished,
     DeviceNotResponding,
+
+    // A standard MIDI file refused before FluidSynth sees it. details: the reason, in words
+    // for the terminal.
+    MidiFileNotMidi,
+    MidiFileBroken,
 };
 
 struct Problem

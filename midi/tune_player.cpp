@@ -169,18 +169,16 @@ struct ChannelState
 
 } // namespace
 
-MidiFileFacts inspectMidiFile(const QByteArray &bytes)
+Result<MidiFileFacts> inspectMidiFile(const QByteArray &bytes)
 {
     MidiFileFacts f;
     Cursor in(bytes);
-    const auto refuse = [&f](const QString &why) {
-        f = MidiFileFacts{};
-        f.problem = why;
-        return f;
+    const auto refuse = [](const QString &why) {
+        return Result<MidiFileFacts>(Problem{ProblemCode::MidiFileBroken, {why}});
     };
 
     if (in.size() < 14 || !in.startsWith(0, "MThd"))
-        return refuse(QStringLiteral("no MIDI file header"));
+        return Problem{ProblemCode::MidiFileNotMidi, {QStringLiteral("no MIDI file header")}};
     // FluidSynth reads exactly six header bytes and would take a longer header as tracks.
     if (in.be(4, 4) != 6)
         return refuse(QStringLiteral("a MIDI file header of unusual length"));
@@ -281,7 +279,6 @@ MidiFileFacts inspectMidiFile(const QByteArray &bytes)
     micros += static_cast<double>(lastTick - at) * tempo / division;
     // Huge claims are clamped here; the play's ceiling cuts them much shorter anyway.
     f.lengthMs = static_cast<std::int64_t>(std::min(std::ceil(micros / 1000.0), 1e15));
-    f.playable = true;
     return f;
 }
 
@@ -456,15 +453,15 @@ int TunePlayer::open(const QString &path)
         return fail(FileUnreadable, path);
     // read() sized the buffer for the largest tune; an open tune keeps only its own bytes.
     bytes.squeeze();
-    MidiFileFacts facts = inspectMidiFile(bytes);
-    if (!facts.playable) {
+    const kalidon::Result<MidiFileFacts> facts = inspectMidiFile(bytes);
+    if (!facts) {
         const bool header = bytes.startsWith("MThd");
         return fail(header ? CorruptMidiFile : NotMidiFile,
-                QStringLiteral("%1: %2").arg(path, facts.problem));
+                QStringLiteral("%1: %2").arg(path, facts.problem().detail(0)));
     }
     d->path = path;
     d->bytes = std::move(bytes);
-    d->facts = facts;
+    d->facts = facts.value();
     d->isOpen = true;
     return NoError;
 }

@@ -141,6 +141,8 @@ QString problemText(const Problem &problem)
         return failed + QStringLiteral("; גם מערכת השמע הקודמת לא נפתחה שוב, ואין צליל");
     }
     case ProblemCode::SystemSaid:
+    case ProblemCode::MidiFileNotMidi:
+    case ProblemCode::MidiFileBroken:
         return problem.detail(0);
     case ProblemCode::PortGone:
         return QStringLiteral("היציאה כבר אינה קיימת במערכת");
