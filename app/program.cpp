@@ -7,6 +7,7 @@
 #include "organ/sound_export.h"
 #include "settings/sound_settings_panel.h"
 #include "shell/message_box.h"
+#include "shell/problem_text.h"
 #include "shell/regular_file.h"
 #include "shell/screen_place.h"
 #include "shell/settings_store.h"
@@ -57,6 +58,10 @@ Program::Program(const Options &options,
     // The organ is built and shown while the SoundFont loads; what is played before it is
     // in sounds once it is.
     synthOptions.loadInBackground = true;
+    // The rest of the command line's WAV file is lost: the terminal that asked for it is told.
+    synthOptions.renderStopped = [](const QString &why) {
+        std::fprintf(stderr, "kalidon: %s; the rest is not recorded\n", qPrintable(why));
+    };
     synthOptions.loaded = [this] {
         QMetaObject::invokeMethod(this, &Program::reportSynthProblem, Qt::QueuedConnection);
     };
@@ -130,7 +135,7 @@ void Program::reportSynthProblem()
     synthReported_ = true;
     // Said once the SoundFont is in, or has failed; an output finished meanwhile is no fault.
     if (!synth_->soundFontNotice().isEmpty())
-        tell(synth_->soundFontNotice(), synth_->problem());
+        tell(problemText(synth_->soundFontNotice()), synth_->problem());
     else if (!synth_->canSound() && !synth_->problem().isEmpty())
         std::fprintf(stderr, "kalidon: %s\n", qPrintable(synth_->problem()));
     tellUntold();

@@ -4,6 +4,7 @@
 // list that follow.
 #include "bench.h"
 #include "jack_test_server.h"
+#include "midi/midi_bytes.h"
 #include "midi/system_ports.h"
 #include "organ/organ_controller.h"
 #include "settings/midi_input.h"
@@ -58,7 +59,7 @@ std::vector<Figure> stallOnJackKill()
     MidiInput input(organ, settings, nullptr);
     input.showMessage = nullptr;
     bool told = false;
-    out.onOutputLost = [&](const QString &, const QString &) {
+    out.onOutputLost = [&](const QString &, const Problem &) {
         told = true;
     };
     int device = -1;
@@ -71,7 +72,7 @@ std::vector<Figure> stallOnJackKill()
     if (!input.choose(QStringLiteral("JACK: ") + keyboard.portName()) || !keyboard.waitConnected())
         return failed("the JACK input would not open");
     organ.organ().pressKey(24);
-    keyboard.send({0x90, 50, 100});
+    keyboard.send({midi::status::noteOn, 50, 100});
 
     // The user's next click comes once the loss is told.
     bool clicked = false;

@@ -5,6 +5,7 @@
 // user-interface thread and the key press.
 #include "bench.h"
 #include "jack_test_server.h"
+#include "midi/midi_bytes.h"
 #include "organ/organ_controller.h"
 #include "settings/midi_input.h"
 #include "stamping_ports.h"
@@ -68,7 +69,7 @@ std::vector<Figure> midiInToPort()
     us.reserve(notes);
     for (int i = 0; i < notes; ++i) {
         const std::size_t before = ports.noteOns.size();
-        keyboard.send({0x90, 60, 100});
+        keyboard.send({midi::status::noteOn, 60, 100});
         if (!serveUntil([&] {
                 return ports.noteOns.size() > before;
             })) {
@@ -80,7 +81,7 @@ std::vector<Figure> midiInToPort()
         us.push_back(std::chrono::duration<double, std::micro>(
                 ports.noteOns.back() - keyboard.lastSent())
                              .count());
-        keyboard.send({0x80, 60, 0});
+        keyboard.send({midi::status::noteOff, 60, 0});
         if (!serveUntil([&] {
                 return !organ.organ().isPressed(40);
             })) {

@@ -23,7 +23,7 @@ class OrganTarget final : public PlaybackTarget
 public:
     OrganTarget(Organ &organ, int tempo) : organ_(&organ), tempo_(tempo) { }
 
-    void setChannel(int channel) override { organ_->currentChannel = channel; }
+    void setChannel(int channel) override { organ_->setChannel(channel); }
 
     void pressKey(int index) override { organ_->pressKey(index); }
 

@@ -6,6 +6,7 @@
 #include "bench.h"
 #include "jack_test_server.h"
 #include "midi/builtin_synth.h"
+#include "midi/midi_bytes.h"
 #include "midi/midi_ports.h"
 #include "settings/sound_changes.h"
 #include "settings/sound_settings_panel.h"
@@ -62,8 +63,8 @@ struct Rig
     // A key down and up at every tick: the organ played through the change.
     void play()
     {
-        synth->send(midi::packShort(0x90, 48 + note, 90));
-        synth->send(midi::packShort(0x80, 48 + note, 0));
+        synth->send(midi::packShort(midi::status::noteOn, 48 + note, 90));
+        synth->send(midi::packShort(midi::status::noteOff, 48 + note, 0));
         note = (note + 1) % 24;
     }
 

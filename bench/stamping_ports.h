@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi/midi_bytes.h"
 #include "midi/midi_ports.h"
 
 #include <chrono>
@@ -30,7 +31,8 @@ public:
 
     bool sendShort(midi::MidiHandle, std::uint32_t message) override
     {
-        if ((message & 0xF0) == 0x90 && ((message >> 16) & 0xFF) != 0)
+        if (midi::status::kindOf(static_cast<int>(message & 0xFF)) == midi::status::noteOn
+                && ((message >> 16) & 0xFF) != 0)
             noteOns.push_back(steady::now());
         return true;
     }

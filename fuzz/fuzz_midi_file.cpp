@@ -8,10 +8,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const kalidon::midi::MidiFileFacts facts = kalidon::midi::inspectMidiFile(bytes);
-    if (facts.playable && (facts.lengthMs < 0 || facts.tracks <= 0 || facts.division == 0))
+    const auto checked = kalidon::midi::inspectMidiFile(bytes);
+    if (checked) {
+        const kalidon::midi::MidiFileFacts &facts = checked.value();
+        if (facts.lengthMs < 0 || facts.tracks <= 0 || facts.division == 0)
+            std::abort();
+    } else if (checked.problem().detail(0).isEmpty()) {
         std::abort();
-    if (!facts.playable && facts.problem.isEmpty())
-        std::abort();
+    }
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "midi/builtin_synth.h"
 
-#include "common/shown_path.h"
 #include "midi/jack_client.h"
 #include "midi/midi_bytes.h"
 #include "midi/midi_ports.h"
@@ -100,10 +99,19 @@ const std::array<const char *, 4> preferredDrivers = {"pulseaudio", "pipewire", 
 // when it can.
 struct Unusable
 {
-    QString hebrew;
+    // Why, for the window: a SoundFont cause code and its details (from index 1: the path
+    // that goes before them is the caller's).
+    ProblemCode code = ProblemCode::None;
+    QStringList details;
     QString english;
 
-    bool usable() const { return hebrew.isEmpty(); }
+    bool usable() const { return code == ProblemCode::None; }
+
+    // The window's problem about `path`, with this as its cause.
+    Problem about(ProblemCode what, const QString &path) const
+    {
+        return {what, QStringList{path} + details, code};
+    }
 };
 
 // Looked at before FluidSynth opens it: a pipe would block that open for ever, and a
@@ -112,21 +120,21 @@ struct Unusable
 Unusable inspectSoundFont(const QString &path)
 {
     if (path.isEmpty())
-        return {QStringLiteral("לא נבחר קובץ"), QStringLiteral("no file named")};
+        return {ProblemCode::SoundFontNotChosen, {}, QStringLiteral("no file named")};
     const QByteArray name = QFile::encodeName(path);
     struct stat info = {};
     if (::stat(name.constData(), &info) != 0) {
         if (errno == EACCES)
-            return {QStringLiteral("אין רשות לקרוא אותו"), QStringLiteral("no permission")};
-        return {QStringLiteral("הקובץ לא נמצא"), QStringLiteral("not found")};
+            return {ProblemCode::SoundFontNoPermission, {}, QStringLiteral("no permission")};
+        return {ProblemCode::SoundFontMissing, {}, QStringLiteral("not found")};
     }
-    const Unusable notAFile = {QStringLiteral("זה אינו קובץ רגיל (תיקייה, צינור או התקן)"),
-            QStringLiteral("not a regular file")};
+    const Unusable notAFile = {
+            ProblemCode::SoundFontNotAFile, {}, QStringLiteral("not a regular file")};
     if (!S_ISREG(info.st_mode))
         return notAFile;
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return {QStringLiteral("אין רשות לקרוא אותו"),
+        return {ProblemCode::SoundFontNoPermission, {},
                 QString::fromLocal8Bit(std::strerror(errno))};
     std::array<char, 12> head{};
     std::size_t got = 0;
@@ -146,21 +154,19 @@ Unusable inspectSoundFont(const QString &path)
     const std::string_view kind(head.data() + 8, 4);
     if (got < head.size() || std::string_view(head.data(), 4) != "RIFF"
             || (kind != "sfbk" && kind != "DLS "))
-        return {QStringLiteral("הוא אינו גופן צלילים (SoundFont)"),
-                QStringLiteral("not a SoundFont")};
+        return {ProblemCode::SoundFontNotSoundFont, {}, QStringLiteral("not a SoundFont")};
     std::uint32_t riffSize = 0;
     for (int i = 3; i >= 0; --i)
         riffSize = riffSize << 8 | static_cast<unsigned char>(head[4 + i]);
     const qint64 declared = qint64(riffSize) + 8;
     if (info.st_size < declared)
-        return {QStringLiteral("הקובץ קטוע: לפי הכותרת שלו יש בו %1 בתים, אבל נמצאו רק %2")
-                        .arg(declared)
-                        .arg(info.st_size),
+        return {ProblemCode::SoundFontCutShort,
+                {QString::number(declared), QString::number(info.st_size)},
                 QStringLiteral("cut short: %1 of the %2 bytes its header promises")
                         .arg(info.st_size)
                         .arg(declared)};
     if (kind == "sfbk" && info.st_size != declared)
-        return {QStringLiteral("גודל הקובץ אינו תואם את הכותרת שלו"),
+        return {ProblemCode::SoundFontSizeMismatch, {},
                 QStringLiteral("its size does not match its header")};
     return {};
 }
@@ -204,10 +210,11 @@ struct BuiltInSynth::Impl
     fluid_synth_t *aside = nullptr;
     QString fallbackSoundFont;
     QStringList userSettings;
+    std::function<void(const QString &why)> renderStopped;
     // Read from the organ's thread while a change is made on another.
     mutable std::mutex stateMutex;
     QString soundFontPath;
-    QString soundFontNotice;
+    QList<Problem> soundFontNotice;
     int soundFontId = -1;
     QString driverName;
     // One change at a time, and none once the output is finished.
@@ -375,7 +382,7 @@ Unusable BuiltInSynth::Impl::loadAtStart(const QString &path)
     const int id = fluid_synth_sfload(synth, QFile::encodeName(path).constData(), 1);
     if (id == FLUID_FAILED) {
         const QString reason = takeLastError();
-        return {withReason(QStringLiteral("FluidSynth לא הצליח לטעון אותו"), reason),
+        return {ProblemCode::SoundFontNotLoaded, {reason},
                 withReason(QStringLiteral("FluidSynth could not load it"), reason)};
     }
     std::lock_guard lock(stateMutex);
@@ -400,24 +407,21 @@ void BuiltInSynth::Impl::loadSoundFont()
     const Unusable why = loadAtStart(wanted);
     if (why.usable())
         return;
-    QString notice = QStringLiteral("לא ניתן להשתמש בגופן הצלילים %1: %2.")
-                             .arg(shownPath(wanted), why.hebrew);
+    QList<Problem> notice{why.about(ProblemCode::SoundFontUnusable, wanted)};
     const QString failed =
             QStringLiteral("SoundFont %1 cannot be used (%2)").arg(wanted, why.english);
     const bool canFallBack = !fallbackSoundFont.isEmpty() && fallbackSoundFont != wanted;
     const Unusable fallbackWhy = canFallBack ? loadAtStart(fallbackSoundFont) : Unusable{};
     if (canFallBack && fallbackWhy.usable()) {
-        notice += QStringLiteral(" הסינתיסייזר המובנה מנגן במקומו את גופן הצלילים הרגיל %1.")
-                          .arg(shownPath(fallbackSoundFont));
+        notice.append({ProblemCode::SoundFontStandardPlays, {fallbackSoundFont}});
         addProblem(QStringLiteral("%1; playing the standard %2 instead")
                            .arg(failed, fallbackSoundFont));
     } else if (canFallBack) {
-        notice += QStringLiteral(" גם גופן הצלילים הרגיל %1 אינו שמיש (%2), ולכן אין צליל.")
-                          .arg(shownPath(fallbackSoundFont), fallbackWhy.hebrew);
+        notice.append(fallbackWhy.about(ProblemCode::SoundFontStandardUnusable, fallbackSoundFont));
         addProblem(QStringLiteral("%1, nor the standard %2 (%3); playing silently")
                            .arg(failed, fallbackSoundFont, fallbackWhy.english));
     } else {
-        notice += QStringLiteral(" אין גופן צלילים אחר לנגן בו, ולכן אין צליל.");
+        notice.append({ProblemCode::SoundFontNoOther, {}});
         addProblem(QStringLiteral("%1; playing silently (pass --soundfont FILE)").arg(failed));
     }
     std::lock_guard lock(stateMutex);
@@ -558,9 +562,9 @@ void BuiltInSynth::Impl::renderWav()
         if (!wav.write(block.data(), wavBlockFrames)) {
             addProblem(wav.error());
             // Start-up problems are printed by the program; this one comes while playing, so
-            // it is said here, once: the renderer stops with it.
-            std::fprintf(
-                    stderr, "kalidon: %s; the rest is not recorded\n", qPrintable(wav.error()));
+            // the program is told now, once: the renderer stops with it.
+            if (renderStopped)
+                renderStopped(wav.error());
             outputReady = false;
             return;
         }
@@ -650,6 +654,7 @@ std::unique_ptr<BuiltInSynth> BuiltInSynth::create(const Options &options)
         return self;
     }
 
+    d.renderStopped = options.renderStopped;
     d.soundFontPath = options.soundFont.isEmpty() ? defaultSoundFont() : options.soundFont;
     // The output opens even without a SoundFont: one chosen later sounds through it.
     if (!options.loadInBackground)
@@ -831,7 +836,7 @@ QString BuiltInSynth::soundFontPath() const
     return d->soundFontPath;
 }
 
-QString BuiltInSynth::soundFontNotice() const
+QList<Problem> BuiltInSynth::soundFontNotice() const
 {
     std::lock_guard lock(d->stateMutex);
     return d->soundFontNotice;
@@ -933,14 +938,14 @@ double BuiltInSynth::gain() const
 }
 
 namespace {
-QString notStarted()
+Problem notStarted()
 {
-    return QStringLiteral("הסינתיסייזר המובנה לא הופעל");
+    return {ProblemCode::SynthNotStarted, {}};
 }
 
-QString outputFinished()
+Problem outputFinished()
 {
-    return QStringLiteral("הצליל כבר הופסק");
+    return {ProblemCode::SoundStopped, {}};
 }
 
 // Asked without starting a server: libjack would otherwise start one from the user's
@@ -956,15 +961,14 @@ bool jackServerAnswers()
 }
 } // namespace
 
-QString BuiltInSynth::changeSoundFont(const QString &path)
+Result<void> BuiltInSynth::changeSoundFont(const QString &path)
 {
     if (!d->synth)
         return notStarted();
     d->joinLoader();
     const Unusable why = inspectSoundFont(path);
     if (!why.usable())
-        return QStringLiteral("לא ניתן להשתמש בגופן הצלילים %1: %2")
-                .arg(shownPath(path), why.hebrew);
+        return why.about(ProblemCode::SoundFontRefused, path);
 
     std::lock_guard changing(d->changeMutex);
     if (d->gate.load() == Impl::Closed)
@@ -979,9 +983,7 @@ QString BuiltInSynth::changeSoundFont(const QString &path)
                 ? fluid_synth_sfload(d->aside, QFile::encodeName(path).constData(), 0)
                 : FLUID_FAILED;
         if (asideId == FLUID_FAILED)
-            return withReason(
-                    QStringLiteral("לא ניתן לטעון את גופן הצלילים %1").arg(shownPath(path)),
-                    takeLastError());
+            return Problem{ProblemCode::SoundFontLoadFailed, {path, takeLastError()}};
         font = fluid_synth_get_sfont_by_id(d->aside, asideId);
         fluid_synth_remove_sfont(d->aside, font);
     }
@@ -990,7 +992,7 @@ QString BuiltInSynth::changeSoundFont(const QString &path)
     if (id == FLUID_FAILED) {
         // Back where it came from, to be freed the usual way.
         fluid_synth_sfunload(d->aside, fluid_synth_add_sfont(d->aside, font), 0);
-        return QStringLiteral("לא ניתן לטעון את גופן הצלילים %1").arg(shownPath(path));
+        return Problem{ProblemCode::SoundFontLoadFailed, {path}};
     }
     int old = -1;
     {
@@ -1007,23 +1009,21 @@ QString BuiltInSynth::changeSoundFont(const QString &path)
     return {};
 }
 
-QString BuiltInSynth::changeAudio(const QString &driverName, int periodSize)
+Result<void> BuiltInSynth::changeAudio(const QString &driverName, int periodSize)
 {
     if (!d->synth)
         return notStarted();
     if (d->output != Output::SoundCard)
-        return QStringLiteral("בהפעלה זו הצליל נכתב לקובץ, ולא לכרטיס הקול");
+        return Problem{ProblemCode::AudioGoesToFile, {}};
     if (!optionsOf(d->settings, "audio.driver").contains(driverName))
-        return QStringLiteral("מערכת השמע %1 אינה זמינה כאן").arg(driverName);
+        return Problem{ProblemCode::AudioSystemMissing, {driverName}};
     int min = 0, max = 0;
     if (fluid_settings_getint_range(d->settings, "audio.period-size", &min, &max) == FLUID_OK
             && (periodSize < min || periodSize > max))
-        return QStringLiteral("גודל החוצץ %1 מחוץ לתחום (%2 עד %3)")
-                .arg(periodSize)
-                .arg(min)
-                .arg(max);
+        return Problem{ProblemCode::BufferOutOfRange,
+                {QString::number(periodSize), QString::number(min), QString::number(max)}};
     if (driverName == u"jack" && !jackServerAnswers())
-        return QStringLiteral("לא ניתן לפתוח את מערכת השמע jack (שרת JACK אינו פועל)");
+        return Problem{ProblemCode::JackAudioNoServer, {}};
 
     std::lock_guard changing(d->changeMutex);
     if (d->gate.load() == Impl::Closed)
@@ -1061,22 +1061,22 @@ QString BuiltInSynth::changeAudio(const QString &driverName, int periodSize)
     if (open(driverName, periodSize))
         return {};
     const QString reason = takeLastError();
-    const QString failed =
-            withReason(QStringLiteral("לא ניתן לפתוח את מערכת השמע %1").arg(driverName), reason);
     if (hadDriver && open(oldDriver, oldPeriodSize))
-        return failed;
+        return Problem{ProblemCode::AudioSystemNotOpened, {driverName, reason}};
     fluid_settings_setint(d->settings, "audio.period-size", oldPeriodSize);
-    return failed + QStringLiteral("; גם מערכת השמע הקודמת לא נפתחה שוב, ואין צליל");
+    return Problem{ProblemCode::AudioSystemNotOpenedNoSound, {driverName, reason}};
 }
 
-QString BuiltInSynth::changeGain(double gain)
+Result<void> BuiltInSynth::changeGain(double gain)
 {
     if (!d->synth)
         return notStarted();
     double min = 0, max = 0;
     if (fluid_settings_getnum_range(d->settings, "synth.gain", &min, &max) == FLUID_OK
             && (gain < min || gain > max))
-        return QStringLiteral("עוצמה %1 מחוץ לתחום (%2 עד %3)").arg(gain).arg(min).arg(max);
+        return Problem{ProblemCode::GainOutOfRange,
+                {QStringLiteral("%1").arg(gain), QStringLiteral("%1").arg(min),
+                        QStringLiteral("%1").arg(max)}};
     fluid_synth_set_gain(d->synth, static_cast<float>(gain));
     return {};
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/result.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +41,9 @@ public:
         QString preferredDriver;
         // Loaded in place of soundFont when that one cannot be used; empty: none.
         QString fallbackSoundFont;
+        // WAV file only: runs on the rendering thread when a write fails and the rest of the
+        // sound is not recorded, with the system's words.
+        std::function<void(const QString &why)> renderStopped;
     };
 
     // Never fails: a synthesizer that cannot make sound still takes messages and is silent.
@@ -69,8 +75,8 @@ public:
     bool canSound() const;
     QString problem() const;
     // Set when the SoundFont asked for at start could not be used: which, why, and what
-    // plays instead, in one Hebrew sentence for the window. Empty when it plays.
-    QString soundFontNotice() const;
+    // plays instead, one problem for each part of the window's sentence. Empty when it plays.
+    QList<Problem> soundFontNotice() const;
     QString soundFontPath() const;
     double sampleRate() const;
     // For the MIDI-file player that shares this synthesizer.
@@ -83,12 +89,12 @@ public:
     double gain() const;
 
     // Changes made while playing. Each one silences the synthesizer first, so no note hangs,
-    // and answers empty when done, else why not in Hebrew, keeping what was there before.
+    // and answers done, else the problem, keeping what was there before.
     // Called from the thread that owns the synthesizer, never during a background load.
-    QString changeSoundFont(const QString &path);
+    Result<void> changeSoundFont(const QString &path);
     // Sound card output only: closes the sound card and opens it again this way.
-    QString changeAudio(const QString &driver, int periodSize);
-    QString changeGain(double gain);
+    Result<void> changeAudio(const QString &driver, int periodSize);
+    Result<void> changeGain(double gain);
 
     // An offline synthesizer's options that sound as this one does now: the SoundFont in
     // use, the settings given at start (those of the sound card left out) and today's gain.

@@ -14,6 +14,15 @@ inline constexpr int channelPressure = 0xD0;
 inline constexpr int pitchBend = 0xE0;
 // Sysex, clock and the like: no channel, and no key to play.
 inline constexpr int system = 0xF0;
+// In a MIDI file: a sysex continued, and a meta event (tempo, track end, text).
+inline constexpr int sysexEscape = 0xF7;
+inline constexpr int fileMeta = 0xFF;
+
+// A status byte has its top bit set; data bytes (and running status) do not.
+constexpr bool isStatusByte(int byte)
+{
+    return (byte & 0x80) != 0;
+}
 
 // Whether a status byte starts a channel message (what plays or changes a sound).
 constexpr bool isChannelMessage(int statusByte)
@@ -30,6 +39,14 @@ constexpr int kindOf(int statusByte)
 constexpr int channelOf(int statusByte)
 {
     return statusByte & 0x0F;
+}
+
+// How many data bytes follow a channel message's status: one for a program change or channel
+// pressure, two for the rest.
+constexpr int dataBytesOf(int statusByte)
+{
+    const int kind = kindOf(statusByte);
+    return kind == programChange || kind == channelPressure ? 1 : 2;
 }
 } // namespace status
 

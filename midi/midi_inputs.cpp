@@ -20,10 +20,10 @@ namespace {
 constexpr const char *clientName = "Kalidon";
 const QString jackPrefix = QStringLiteral("JACK: ");
 
-std::unique_ptr<RtMidiIn> makeInput(RtMidi::Api api, QString *why)
+std::unique_ptr<RtMidiIn> makeInput(RtMidi::Api api, Problem *why)
 {
     if (api == RtMidi::LINUX_ALSA && !QFileInfo::exists(QStringLiteral("/dev/snd/seq"))) {
-        *why = QStringLiteral("הסקוונסר של ALSA אינו זמין");
+        *why = {ProblemCode::AlsaSequencerMissing, {}};
         return nullptr;
     }
     try {
@@ -31,13 +31,13 @@ std::unique_ptr<RtMidiIn> makeInput(RtMidi::Api api, QString *why)
         in->setErrorCallback(&keepRtMidiError, nullptr);
         return in;
     } catch (const RtMidiError &e) {
-        *why = QString::fromStdString(e.getMessage());
+        *why = {ProblemCode::SystemSaid, {QString::fromStdString(e.getMessage())}};
         return nullptr;
     }
 }
 
-const QString sourceGone = QStringLiteral("המקור כבר אינו קיים במערכת");
-const QString jackNotRunning = QStringLiteral("שרת JACK אינו פועל");
+const Problem sourceGone{ProblemCode::SourceGone, {}};
+const Problem jackNotRunning{ProblemCode::JackNotRunning, {}};
 
 } // namespace
 
@@ -46,7 +46,7 @@ MidiInputs::MidiInputs(QObject *parent)
       jack_(std::make_unique<JackWatch>(std::string(clientName) + "-inputs")),
       queue_(std::make_unique<MessageQueue>())
 {
-    QString why;
+    Problem why;
     alsaLister_ = makeInput(RtMidi::LINUX_ALSA, &why);
     // A keyboard unplugged or a JACK client gone sends no word; it is looked for.
     watch_.setInterval(250);
@@ -77,7 +77,7 @@ QStringList MidiInputs::list()
 bool MidiInputs::open(const QString &name)
 {
     close();
-    lastError_.clear();
+    lastError_ = {};
     const bool jack = name.startsWith(jackPrefix);
     const std::string portName = (jack ? name.mid(jackPrefix.size()) : name).toStdString();
     if (jack) {
@@ -96,7 +96,7 @@ bool MidiInputs::open(const QString &name)
             lastError_ = failure == JackOpenFailure::NoServer ? jackNotRunning
                     : failure == JackOpenFailure::PortGone
                     ? sourceGone
-                    : QStringLiteral("שרת JACK סירב לפתוח את הכניסה");
+                    : Problem{ProblemCode::JackRefusedSource, {}};
             return false;
         }
         // Its server going is heard at once, not at the next look.
@@ -120,9 +120,7 @@ bool MidiInputs::open(const QString &name)
         in->openPort(static_cast<unsigned>(at), "midi_in");
         in->setErrorCallback(&keepRtMidiError, nullptr);
         if (!in->isPortOpen()) {
-            lastError_ = QStringLiteral("מערכת ALSA סירבה לפתוח את הכניסה");
-            if (!detail.empty())
-                lastError_ += QStringLiteral(" (%1)").arg(QString::fromStdString(detail));
+            lastError_ = {ProblemCode::AlsaRefusedSource, {QString::fromStdString(detail)}};
             in->cancelCallback();
             return false;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,14 +35,14 @@ public:
     // The sources as they are now, by the names open() takes.
     QStringList list();
 
-    // Opens the source listed as name, closing the one open before. False with lastError().
+    // Opens the source listed as name, closing the one open before. False with lastProblem().
     bool open(const QString &name);
     void close();
 
     // The open source's name; empty while none is open.
     QString openName() const { return openName_; }
 
-    QString lastError() const { return lastError_; }
+    Problem lastProblem() const { return lastError_; }
 
     // Every channel message of the open source, packed as the output ports take them, on
     // this object's thread, in the order they came.
@@ -70,7 +72,7 @@ private:
     std::unique_ptr<JackMidiInput> jackPort_;
     std::string portName_; // as RtMidi or JACK names it
     QString openName_;
-    QString lastError_;
+    Problem lastError_;
     QTimer watch_;
 };
 

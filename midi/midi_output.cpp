@@ -1,5 +1,7 @@
 #include "midi/midi_output.h"
 
+#include "common/device_names.h"
+
 #include <utility>
 
 namespace kalidon::midi {
@@ -36,12 +38,12 @@ void MidiOutput::close()
 bool MidiOutput::switchTo(int device)
 {
     const bool fallback = std::exchange(fallingBack_, false);
-    const QString name = ports_->deviceName(device).value_or(QStringLiteral("התקן %1").arg(device));
+    const QString name = ports_->deviceName(device).value_or(unnamedDevice(device));
     const MidiHandle opened = ports_->open(device);
     if (opened == 0) {
-        QString why = ports_->lastOpenError();
-        if (why.isEmpty())
-            why = QStringLiteral("המערכת לא אפשרה לפתוח אותו");
+        Problem why = ports_->lastOpenProblem();
+        if (why.code == ProblemCode::None)
+            why = {ProblemCode::DeviceNotOpened, {}};
         vanished_.clear();
         report(name, why);
         return false;
@@ -55,12 +57,12 @@ bool MidiOutput::switchTo(int device)
     if (!vanished_.isEmpty()) {
         // Said once the new output is the one in use.
         missingTold_ = vanished_;
-        report(std::exchange(vanished_, QString()), QStringLiteral("ההתקן כבר אינו קיים במערכת"));
+        report(std::exchange(vanished_, QString()), {ProblemCode::DeviceVanished, {}});
     }
     return true;
 }
 
-void MidiOutput::report(const QString &device, const QString &why)
+void MidiOutput::report(const QString &device, const Problem &why)
 {
     const std::pair failure{device, why};
     if (reported_ == failure)
@@ -93,7 +95,7 @@ void MidiOutput::onPortLost()
         close();
     missingTold_ = chosenName_;
     if (onOutputLost)
-        onOutputLost(device, QStringLiteral("שרת JACK נסגר"));
+        onOutputLost(device, {ProblemCode::JackServerClosed, {}});
 }
 
 void MidiOutput::send(int status, int data1, int data2)

@@ -85,7 +85,7 @@ public:
     // to onSwitchFailed once; the same failure again is not repeated until a switch
     // succeeds or forgetReportedFailure() is called (a user's explicit new try).
     bool switchTo(int device);
-    void report(const QString &device, const QString &why);
+    void report(const QString &device, const Problem &why);
 
     void forgetReportedFailure() { reported_.reset(); }
 
@@ -109,10 +109,10 @@ public:
     QString currentName() const { return currentName_; }
 
     // The device that would not open, and why.
-    std::function<void(const QString &device, const QString &reason)> onSwitchFailed;
+    std::function<void(const QString &device, const Problem &reason)> onSwitchFailed;
     // The output in use went away with its system (its JACK server quit): the organ plays on
     // through the built-in synthesizer, and this is told once, after the switch.
-    std::function<void(const QString &device, const QString &reason)> onOutputLost;
+    std::function<void(const QString &device, const Problem &reason)> onOutputLost;
     void send(int status, int data1, int data2);
     // The same message on a handle other than moduleOut (a key's release goes where its
     // note-on went, even after moduleOut moved on).
@@ -129,7 +129,7 @@ private:
     // The chosen device that was told missing; not told again until it is back.
     std::optional<QString> missingTold_;
     bool fallingBack_ = false;
-    std::optional<std::pair<QString, QString>> reported_;
+    std::optional<std::pair<QString, Problem>> reported_;
 };
 
 } // namespace kalidon::midi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -52,7 +54,7 @@ public:
     virtual bool sendShort(MidiHandle handle, std::uint32_t message) = 0;
 
     // Why the last open() answered 0, in words a user can act on; empty when unknown.
-    virtual QString lastOpenError() const { return {}; }
+    virtual Problem lastOpenProblem() const { return {}; }
 
     // Whether the output behind handle went away with its system (its JACK server quit);
     // it plays nothing more, and closing it is still right.

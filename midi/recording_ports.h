@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "common/device_names.h"
 #include "midi/midi_ports.h"
 
 #include <QStringList>
@@ -25,11 +26,11 @@ public:
     explicit RecordingMidiPorts(const Clock *clock = nullptr) : clock_(clock) { }
 
     // What the device list shows; the built-in synthesizer answers unless told not to.
-    QString synthName = QStringLiteral("סינתיסייזר מובנה");
+    QString synthName = builtInSynthName();
     bool synthAnswers = true;
     QStringList systemPorts;
     bool failOpens = false;
-    QString openError = QStringLiteral("ההתקן אינו מגיב");
+    Problem openError{ProblemCode::DeviceNotResponding, {}};
 
     std::vector<Sent> sent;
     int opens = 0;
@@ -40,7 +41,8 @@ public:
     MidiHandle open(int device) override;
     bool close(MidiHandle handle) override;
     bool sendShort(MidiHandle handle, std::uint32_t message) override;
-    QString lastOpenError() const override { return failOpens ? openError : QString(); }
+
+    Problem lastOpenProblem() const override { return failOpens ? openError : Problem(); }
 
     bool isOpen(MidiHandle handle) const { return open_.contains(handle); }
 

@@ -1,5 +1,6 @@
 #include "midi/system_ports.h"
 
+#include "common/device_names.h"
 #include "midi/builtin_synth.h"
 #include "midi/jack_midi_ports.h"
 #include "midi/jack_watch.h"
@@ -37,13 +38,6 @@ bool isOwnPort(const std::string &name)
     return client.find_first_not_of("0123456789", own.size() + 1) == std::string::npos;
 }
 
-QString withDetail(const QString &reason, const std::string &detail)
-{
-    if (detail.empty())
-        return reason;
-    return QStringLiteral("%1 (%2)").arg(reason, QString::fromStdString(detail));
-}
-
 std::unique_ptr<RtMidiOut> makeAlsaPort(QString *why)
 {
     // Without the sequencer device RtMidi would only fail noisily.
@@ -63,8 +57,8 @@ std::unique_ptr<RtMidiOut> makeAlsaPort(QString *why)
     }
 }
 
-const QString portGone = QStringLiteral("היציאה כבר אינה קיימת במערכת");
-const QString jackNotRunning = QStringLiteral("שרת JACK אינו פועל");
+const Problem portGone{ProblemCode::PortGone, {}};
+const Problem jackNotRunning{ProblemCode::JackNotRunning, {}};
 
 } // namespace
 
@@ -150,7 +144,7 @@ int SystemMidiPorts::deviceCount()
 std::optional<QString> SystemMidiPorts::deviceName(int device)
 {
     if (device == builtInSynthDevice)
-        return synth_ ? std::optional(QStringLiteral("סינתיסייזר מובנה")) : std::nullopt;
+        return synth_ ? std::optional(builtInSynthName()) : std::nullopt;
     if (!listed_)
         takeSnapshot();
     if (device < 0 || device >= static_cast<int>(ports_.size()))
@@ -172,10 +166,10 @@ bool SystemMidiPorts::openAlsa(const Port &port, Output &out)
         out.alsa = open.alsa;
         return true;
     }
-    std::unique_ptr<RtMidiOut> rt = makeAlsaPort(&lastOpenError_);
+    QString why;
+    std::unique_ptr<RtMidiOut> rt = makeAlsaPort(&why);
     if (!rt) {
-        lastOpenError_ = withDetail(
-                QStringLiteral("הסקוונסר של ALSA אינו זמין"), lastOpenError_.toStdString());
+        lastOpenError_ = {ProblemCode::AlsaSequencerMissing, {why}};
         return false;
     }
     std::string detail;
@@ -189,7 +183,7 @@ bool SystemMidiPorts::openAlsa(const Port &port, Output &out)
     rt->openPort(static_cast<unsigned>(at), clientName);
     rt->setErrorCallback(&keepRtMidiError, nullptr);
     if (!rt->isPortOpen()) {
-        lastOpenError_ = withDetail(QStringLiteral("מערכת ALSA סירבה לפתוח את היציאה"), detail);
+        lastOpenError_ = {ProblemCode::AlsaRefusedPort, {QString::fromStdString(detail)}};
         return false;
     }
     out.alsa = std::move(rt);
@@ -216,9 +210,8 @@ bool SystemMidiPorts::openJack(const Port &port, Output &out)
     std::shared_ptr<JackMidiOutput> jack = JackMidiOutput::open(clientName, port.name, &failure);
     if (!jack) {
         lastOpenError_ = failure == JackOpenFailure::NoServer ? jackNotRunning
-                : failure == JackOpenFailure::PortGone
-                ? portGone
-                : QStringLiteral("שרת JACK סירב לפתוח את היציאה");
+                : failure == JackOpenFailure::PortGone        ? portGone
+                                                       : Problem{ProblemCode::JackRefusedPort, {}};
         return false;
     }
     QObject *notices = notices_.get();
@@ -244,11 +237,11 @@ bool SystemMidiPorts::openSystemPort(const Port &port, Output &out)
 
 MidiHandle SystemMidiPorts::open(int device)
 {
-    lastOpenError_.clear();
+    lastOpenError_ = {};
     Output out{device, Api::Alsa, {}, nullptr, nullptr, {}};
     if (device == builtInSynthDevice) {
         if (!synth_) {
-            lastOpenError_ = QStringLiteral("הסינתיסייזר המובנה לא הצליח להפעיל את הצליל");
+            lastOpenError_ = {ProblemCode::SynthCannotSound, {}};
             return 0;
         }
     } else {

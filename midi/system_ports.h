@@ -37,7 +37,7 @@ public:
     bool close(MidiHandle handle) override;
     bool sendShort(MidiHandle handle, std::uint32_t message) override;
 
-    QString lastOpenError() const override { return lastOpenError_; }
+    Problem lastOpenProblem() const override { return lastOpenError_; }
 
     bool lost(MidiHandle handle) const override;
 
@@ -78,7 +78,7 @@ private:
     std::unique_ptr<RtMidiOut> alsaLister_;
     std::unique_ptr<JackWatch> jack_;
     QString portsProblem_;
-    QString lastOpenError_;
+    Problem lastOpenError_;
     std::vector<Port> ports_;
     bool listed_ = false;
     std::map<MidiHandle, Output> open_;

@@ -1,6 +1,7 @@
 #include "midi/tune_player.h"
 
 #include "midi/builtin_synth.h"
+#include "midi/midi_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -168,18 +169,16 @@ struct ChannelState
 
 } // namespace
 
-MidiFileFacts inspectMidiFile(const QByteArray &bytes)
+Result<MidiFileFacts> inspectMidiFile(const QByteArray &bytes)
 {
     MidiFileFacts f;
     Cursor in(bytes);
-    const auto refuse = [&f](const QString &why) {
-        f = MidiFileFacts{};
-        f.problem = why;
-        return f;
+    const auto refuse = [](const QString &why) {
+        return Result<MidiFileFacts>(Problem{ProblemCode::MidiFileBroken, {why}});
     };
 
     if (in.size() < 14 || !in.startsWith(0, "MThd"))
-        return refuse(QStringLiteral("no MIDI file header"));
+        return Problem{ProblemCode::MidiFileNotMidi, {QStringLiteral("no MIDI file header")}};
     // FluidSynth reads exactly six header bytes and would take a longer header as tracks.
     if (in.be(4, 4) != 6)
         return refuse(QStringLiteral("a MIDI file header of unusual length"));
@@ -219,35 +218,36 @@ MidiFileFacts inspectMidiFile(const QByteArray &bytes)
             if (!delta || in.left() < 1)
                 return refuse(broken.arg(t).arg(in.pos));
             tick += *delta;
-            int status = in.peek();
-            if (status & 0x80)
+            int statusByte = in.peek();
+            if (status::isStatusByte(statusByte))
                 in.take();
             else if (running)
-                status = running;
+                statusByte = running;
             else
                 return refuse(broken.arg(t).arg(in.pos));
 
-            if (status < 0xF0) {
-                running = status;
-                const int dataBytes = (status & 0xE0) == 0xC0 ? 1 : 2;
+            if (statusByte < status::system) {
+                running = statusByte;
+                const int dataBytes = status::dataBytesOf(statusByte);
                 if (in.left() < dataBytes)
                     return refuse(broken.arg(t).arg(in.pos));
                 for (int i = 0; i < dataBytes; ++i) {
-                    if (in.take() & 0x80)
+                    if (status::isStatusByte(in.take()))
                         return refuse(broken.arg(t).arg(in.pos));
                 }
-                f.channels |= static_cast<std::uint16_t>(1u << (status & 0x0F));
+                f.channels |= static_cast<std::uint16_t>(1u << status::channelOf(statusByte));
                 continue;
             }
             running = 0;
-            if (status != 0xF0 && status != 0xF7 && status != 0xFF)
+            if (statusByte != status::system && statusByte != status::sysexEscape
+                    && statusByte != status::fileMeta)
                 return refuse(broken.arg(t).arg(in.pos));
-            const int type = status == 0xFF ? (in.left() > 0 ? in.take() : -1) : -1;
+            const int type = statusByte == status::fileMeta ? (in.left() > 0 ? in.take() : -1) : -1;
             const auto size = in.varLength();
-            if ((status == 0xFF && type < 0) || !size
+            if ((statusByte == status::fileMeta && type < 0) || !size
                     || *size > static_cast<std::uint64_t>(in.left()))
                 return refuse(broken.arg(t).arg(in.pos));
-            if (status != 0xFF) {
+            if (statusByte != status::fileMeta) {
                 f.hasSysEx = true;
             } else if (type == 0x51) {
                 const std::uint32_t tempo = *size == 3 ? in.be(in.pos, 3) : 0;
@@ -279,7 +279,6 @@ MidiFileFacts inspectMidiFile(const QByteArray &bytes)
     micros += static_cast<double>(lastTick - at) * tempo / division;
     // Huge claims are clamped here; the play's ceiling cuts them much shorter anyway.
     f.lengthMs = static_cast<std::int64_t>(std::min(std::ceil(micros / 1000.0), 1e15));
-    f.playable = true;
     return f;
 }
 
@@ -454,15 +453,15 @@ int TunePlayer::open(const QString &path)
         return fail(FileUnreadable, path);
     // read() sized the buffer for the largest tune; an open tune keeps only its own bytes.
     bytes.squeeze();
-    MidiFileFacts facts = inspectMidiFile(bytes);
-    if (!facts.playable) {
+    const kalidon::Result<MidiFileFacts> facts = inspectMidiFile(bytes);
+    if (!facts) {
         const bool header = bytes.startsWith("MThd");
         return fail(header ? CorruptMidiFile : NotMidiFile,
-                QStringLiteral("%1: %2").arg(path, facts.problem));
+                QStringLiteral("%1: %2").arg(path, facts.problem().detail(0)));
     }
     d->path = path;
     d->bytes = std::move(bytes);
-    d->facts = facts;
+    d->facts = facts.value();
     d->isOpen = true;
     return NoError;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "common/result.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -19,8 +20,6 @@ class BuiltInSynth;
 // handed over.
 struct MidiFileFacts
 {
-    bool playable = false;
-    QString problem; // why not, when not playable
     std::int64_t lengthMs = 0; // time of the last event (end of track included), by tempo map
     std::uint16_t channels = 0; // one bit per channel that carries channel messages
     bool hasSysEx = false;
@@ -29,7 +28,9 @@ struct MidiFileFacts
     int division = 0; // ticks per quarter note
 };
 
-MidiFileFacts inspectMidiFile(const QByteArray &bytes);
+// The facts of a file FluidSynth may be given, else why not (MidiFileNotMidi or
+// MidiFileBroken, with the reason in words for the terminal).
+Result<MidiFileFacts> inspectMidiFile(const QByteArray &bytes);
 
 // The organ's one MIDI-file player for the demonstration tunes. Opening refuses while a file
 // is open (AlreadyOpen, the open file is kept); play and stop need an open file (NotOpen);

@@ -4,6 +4,7 @@
 #include "mixer/strip_scales.h"
 #include "organ/organ_window.h"
 #include "settings/options_window.h"
+#include "shell/problem_text.h"
 #include "shell/screen_place.h"
 
 namespace kalidon {
@@ -40,13 +41,15 @@ MixerController::MixerController(OrganWindow &organ,
                 ? QStringLiteral("הקלידון מנגן כעת דרך \"%1\".").arg(now)
                 : QStringLiteral("אין כרגע התקן פתוח: בחרו התקן באפשרויות המתקדמות (+).");
     };
-    out_.onSwitchFailed = [this, playingNow](const QString &device, const QString &why) {
+    out_.onSwitchFailed = [this, playingNow](const QString &device, const Problem &problem) {
+        const QString why = problemText(problem);
         if (showMessage)
             showMessage(&organ_,
                     QStringLiteral("לא ניתן לפתוח את התקן המידי \"%1\":\n%2.\n\n%3")
                             .arg(device, why, playingNow()));
     };
-    out_.onOutputLost = [this, playingNow](const QString &device, const QString &why) {
+    out_.onOutputLost = [this, playingNow](const QString &device, const Problem &problem) {
+        const QString why = problemText(problem);
         if (showMessage)
             showMessage(&organ_,
                     QStringLiteral("התקן המידי \"%1\" נותק: %2.\n\n%3\n"
@@ -80,7 +83,7 @@ MixerWindow &MixerController::createMixer()
             animationFile_, &organ_);
     connect(mixer, &MixerWindow::closeClicked, this, &MixerController::onMixerCloseClicked);
     connect(mixer, &MixerWindow::instrumentChosen, this, [this](int program) {
-        organ_.organ().mixerProgram = program;
+        organ_.organ().setMixerProgram(program);
     });
     mixer_ = mixer;
     return *mixer;

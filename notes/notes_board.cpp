@@ -8,6 +8,7 @@
 #include "notes/notes_board_names.h"
 #include "notes/notes_file.h"
 #include "shell/file_dialogs.h"
+#include "shell/problem_text.h"
 #include "shell/region.h"
 
 #include <QDesktopServices>
@@ -241,7 +242,7 @@ void NotesBoard::loadDefaultNotes()
         setNotes(read.notes);
     else
         fileNameLabel_->setText(noNotes);
-    pendingNotice_ = NotesReadProblem(read, path);
+    pendingNotice_ = problemText(NotesReadProblem(read, path));
 }
 
 void NotesBoard::setBackgroundPicture(const QPixmap &picture)
@@ -293,7 +294,7 @@ void NotesBoard::onLoadClicked()
                 setNotes(read.notes);
             fileNameLabel_->setText(QFileInfo(path).fileName());
         }
-        problem = NotesReadProblem(read, path);
+        problem = problemText(NotesReadProblem(read, path));
     }
     focusFirstKey();
     lock();

@@ -1,7 +1,6 @@
 #include "notes/notes_file.h"
 
 #include "common/folders.h"
-#include "common/shown_path.h"
 #include "shell/regular_file.h"
 
 #include <QDir>
@@ -163,38 +162,27 @@ NotesRead ReadNotesFile(const QString &path)
     return result;
 }
 
-QString NotesReadProblem(const NotesRead &read, const QString &path)
+Problem NotesReadProblem(const NotesRead &read, const QString &path)
 {
-    const QString shown = shownPath(path);
     switch (read.status) {
     case NotesRead::Status::Missing:
         return {};
     case NotesRead::Status::NotAFile:
-        return QStringLiteral(
-                "קובץ התוים לא נקרא: זהו אינו קובץ רגיל (אלא תיקייה, צינור או התקן).\n%1")
-                .arg(shown);
+        return {ProblemCode::NotesNotAFile, {path}};
     case NotesRead::Status::TooLarge:
-        return QStringLiteral("קובץ התוים לא נקרא: הוא גדול מדי לקובץ תוים (יותר מ־%1 מגה־בייט "
-                              "או מ־%2 שורות).\n%3")
-                .arg(maxNotesFileBytes >> 20)
-                .arg(maxNotesFileLines)
-                .arg(shown);
+        return {ProblemCode::NotesTooLarge,
+                {path, QString::number(maxNotesFileBytes >> 20),
+                        QString::number(maxNotesFileLines)}};
     case NotesRead::Status::Unreadable:
-        return QStringLiteral("לא ניתן לקרוא את קובץ התוים:\n%1\n%2").arg(shown, read.reason);
+        return {ProblemCode::NotesUnreadable, {path, read.reason}};
     case NotesRead::Status::Read:
         break;
     }
     if (read.notes.invalidBytes == 0)
         return {};
-    const QString what = read.notes.utf8 ? QStringLiteral("רצפים שאינם תקינים ב־UTF-8")
-                                         : QStringLiteral("בתים שאינם תווים ב־Windows-1255");
-    return QStringLiteral("בקובץ התוים יש %1 %2 (הראשון בשורה %3). בלוח הם מוצגים כ־%4, ויש "
-                          "למחוק אותם לפני שמירה.\n%5")
-            .arg(read.notes.invalidBytes)
-            .arg(what)
-            .arg(read.notes.firstInvalidLine)
-            .arg(replacement)
-            .arg(shown);
+    return {read.notes.utf8 ? ProblemCode::NotesInvalidUtf8 : ProblemCode::NotesInvalidBytes,
+            {path, QString::number(read.notes.invalidBytes),
+                    QString::number(read.notes.firstInvalidLine), QString(replacement)}};
 }
 
 NotesEncoding EncodeNotes(const QString &text, bool finalLineEnd)
@@ -262,8 +250,8 @@ QString NotesSavePath(const QString &chosen)
 
 bool InstallDefaultNotesFile(const Folders &folders)
 {
-    return InstallShippedFile(folders.program, folders.data,
-            QString::fromLatin1(defaultNotesName), maxNotesFileBytes);
+    return InstallShippedFile(folders.program, folders.data, QString::fromLatin1(defaultNotesName),
+            maxNotesFileBytes);
 }
 
 } // namespace kalidon

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -55,8 +57,9 @@ struct NotesRead
 NotesRead ReadNotesFile(const QString &path);
 
 // What the user is told about a notes file that was not read whole and clean: why it was
-// refused, or which bytes are no characters. Empty for a good file and for a missing one.
-QString NotesReadProblem(const NotesRead &read, const QString &path);
+// refused, or which bytes are no characters. No problem (code None) for a good file and for
+// a missing one.
+Problem NotesReadProblem(const NotesRead &read, const QString &path);
 
 struct NotesEncoding
 {

@@ -55,11 +55,11 @@ void MidiKeys::noteOn(int note, int velocity)
         noteOff(note);
     Organ &organ = controller_.organ();
     controller_.stopTuneForKey();
-    const int index = organKeyOfNote(note, organ.bass);
+    const int index = organKeyOfNote(note, organ.bass());
     if (LightOfKey(index) != KeyLight::Rest)
         organ.setLight(index, LightOfKey(index));
-    organ.currentChannel = organ.savedChannel;
-    organ.pressKey(index, (velocity * organ.volume * 2 + 127) / 254);
+    organ.returnToSavedChannel();
+    organ.pressKey(index, (velocity * organ.volume() * 2 + 127) / 254);
     held_[static_cast<std::size_t>(note)] = index;
 }
 
@@ -80,12 +80,8 @@ void MidiKeys::noteOff(int note)
 
 void MidiKeys::sustain(int value)
 {
-    const Organ &organ = controller_.organ();
-    const int preset = organ.savedChannel;
-    const bool drums = preset >= 0 && preset < int(presetPrograms.size())
-            && presetPrograms[static_cast<std::size_t>(preset)] == 9;
-    const int channel = drums ? percussionChannel : 0;
-    controller_.organ().cmd().controlChange(channel, 64, value);
+    const int channel = controller_.organ().pedalChannel();
+    controller_.organ().cmd().controlChange(channel, midi::controller::sustain, value);
     pedalChannel_ = value >= 64 ? channel : -1;
 }
 
@@ -95,7 +91,7 @@ void MidiKeys::releaseAll()
         noteOff(note);
     // A pedal left down would hold every note played after it.
     if (pedalChannel_ >= 0)
-        controller_.organ().cmd().controlChange(pedalChannel_, 64, 0);
+        controller_.organ().cmd().controlChange(pedalChannel_, midi::controller::sustain, 0);
     pedalChannel_ = -1;
 }
 

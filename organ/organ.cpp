@@ -26,17 +26,17 @@ int Organ::NoteFromKey(int keyCode)
     const int index = OrganKeyOfKeyCode(keyCode);
     if (LightOfKey(index) != KeyLight::Rest)
         setLight(index, LightOfKey(index));
-    currentChannel = savedChannel;
+    returnToSavedChannel();
     return index;
 }
 
 Organ::Sound Organ::soundOf(int preset) const
 {
     int program = (preset >= 0 && preset <= 15) ? presetPrograms[static_cast<std::size_t>(preset)]
-                                                : savedChannel;
+                                                : savedChannel_;
     const bool drums = program == 9;
-    if (mixerProgram && !drums)
-        program = *mixerProgram;
+    if (mixerProgram_ && !drums)
+        program = *mixerProgram_;
     return {program, drums ? percussionChannel : 0};
 }
 
@@ -51,10 +51,10 @@ void Organ::pressKey(int index, int velocity)
         onFreshPress(index);
     showPressed(index, true);
 
-    const Sound sound = soundOf(currentChannel);
+    const Sound sound = soundOf(currentChannel_);
     cmd_.programChange(0, 0, sound.program);
     const int channel = sound.channel;
-    const int note = bass + index;
+    const int note = bass_ + index;
     cmd_.noteOn(channel, note, velocity);
     // The release must find this exact note again, whatever changes before it comes.
     sounding_[index] = {cmd_.out().moduleOut(), channel, note};
@@ -73,7 +73,7 @@ void Organ::releaseKey(int index)
     Sounding &s = sounding_[index];
     if (s.handle == 0)
         return;
-    lastReleaseMessage = midi::packShort(midi::status::noteOff + s.channel, s.note, 0);
+    lastReleaseMessage_ = midi::packShort(midi::status::noteOff + s.channel, s.note, 0);
     cmd_.out().sendOn(s.handle, midi::status::noteOff + s.channel, s.note, 0);
     s = {};
 }
@@ -92,8 +92,15 @@ void Organ::selectPreset(int preset)
         reopenOutput();
     else
         reopenFromPlainList();
-    currentChannel = preset;
-    savedChannel = preset;
+    currentChannel_ = preset;
+    savedChannel_ = preset;
+}
+
+void Organ::borrowPercussionChannel()
+{
+    if (currentChannel_ != percussionChannel)
+        savedChannel_ = currentChannel_;
+    currentChannel_ = percussionChannel;
 }
 
 void Organ::reopenFromPlainList()

@@ -33,14 +33,40 @@ class Organ : public QObject
 public:
     Organ(midi::MidiOutput &out, const Clock &clock, QObject *parent = nullptr);
 
-    int currentChannel = 0;
-    int savedChannel = 0;
-    int bass = 20;
-    int volume = 100;
-    std::uint32_t lastReleaseMessage = 0;
+    // The channel the keys play on: a preset's, or the percussion channel while the drum pads
+    // borrow it. The saved channel is the one that returns when a key of the organ is played.
+    int currentChannel() const { return currentChannel_; }
+
+    int savedChannel() const { return savedChannel_; }
+
+    // Set directly, as a recording's playback does before each press.
+    void setChannel(int channel) { currentChannel_ = channel; }
+
+    // A drum pad: the keys play on the percussion channel, and the channel they left is kept.
+    void borrowPercussionChannel();
+
+    // A key of the organ, from any source: the saved channel returns.
+    void returnToSavedChannel() { currentChannel_ = savedChannel_; }
+
+    // The channel a sustain pedal holds: the saved preset's sounding channel.
+    int pedalChannel() const { return soundOf(savedChannel_).channel; }
+
+    int bass() const { return bass_; }
+
+    void setBass(int bass) { bass_ = bass; }
+
+    int volume() const { return volume_; }
+
+    void setVolume(int volume) { volume_ = volume; }
+
     // An instrument chosen in the mixer: the keys play it (drums stay drums) until a preset
     // button is pressed.
-    std::optional<int> mixerProgram;
+    std::optional<int> mixerProgram() const { return mixerProgram_; }
+
+    void setMixerProgram(std::optional<int> program) { mixerProgram_ = program; }
+
+    // The note-off of the last key released, packed as it went out.
+    std::uint32_t lastReleaseMessage() const { return lastReleaseMessage_; }
 
     // What a key plays on a preset: the program pressKey changes to (on channel 0, drums
     // included) and the channel its note goes to.
@@ -54,7 +80,7 @@ public:
 
     int NoteFromKey(int keyCode);
 
-    void pressKey(int index) { pressKey(index, volume); }
+    void pressKey(int index) { pressKey(index, volume_); }
 
     // The same press at a velocity of its own (a MIDI keyboard's).
     void pressKey(int index, int velocity);
@@ -102,6 +128,12 @@ private:
 
     void showPressed(int index, bool pressed);
 
+    int currentChannel_ = 0;
+    int savedChannel_ = 0;
+    int bass_ = 20;
+    int volume_ = 100;
+    std::uint32_t lastReleaseMessage_ = 0;
+    std::optional<int> mixerProgram_;
     midi::ChannelMessages cmd_;
     Stopwatch noteTimer_;
     midi::DeviceList deviceList_;

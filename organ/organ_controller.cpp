@@ -2,11 +2,13 @@
 
 #include "organ/organ_window_names.h"
 #include "recording/timer_scheduler.h"
+#include "shell/problem_text.h"
 
 #include <QDir>
 #include <QRandomGenerator>
 
 #include <array>
+#include <cstdio>
 
 namespace kalidon {
 
@@ -43,8 +45,12 @@ OrganController::OrganController(midi::MidiOutput &out,
     PlaybackTarget &target = *this;
     player_ = std::make_unique<Player>(target, recorder_, *scheduler);
     connect(player_.get(), &Player::playingChanged, this, &OrganController::playingChanged);
+    // A failure with no window to show it (at the end) is the terminal's one line.
+    recorder_.setEndReporter([](const Problem &problem) {
+        std::fprintf(stderr, "kalidon: %s\n", problemText(problem).toLocal8Bit().constData());
+    });
     organ_.onFreshPress = [this](int index) {
-        recorder_.recordPress(organ_.noteTimer().elapsedMs(), organ_.currentChannel, index);
+        recorder_.recordPress(organ_.noteTimer().elapsedMs(), organ_.currentChannel(), index);
     };
 
     displayTimer_.setObjectName(nameOf(OrganControl::DisplayTimer));
@@ -64,16 +70,14 @@ OrganController::~OrganController()
 void OrganController::selectPreset(int preset)
 {
     preset_ = preset;
-    organ_.mixerProgram.reset();
+    organ_.setMixerProgram(std::nullopt);
     emit presetChanged(preset);
     organ_.selectPreset(preset);
 }
 
 void OrganController::strikeDrum(int button)
 {
-    if (organ_.currentChannel != percussionChannel)
-        organ_.savedChannel = organ_.currentChannel;
-    organ_.currentChannel = percussionChannel;
+    organ_.borrowPercussionChannel();
     organ_.pressKey(drumKeys[static_cast<std::size_t>(button)]);
 }
 
@@ -87,7 +91,7 @@ void OrganController::toggleMute()
     muted_ = !muted_;
     emit muteChanged(muted_);
     if (muted_) {
-        rememberedVolume_ = organ_.volume;
+        rememberedVolume_ = organ_.volume();
         setVolume(0);
     } else {
         setVolume(rememberedVolume_.value_or(0));
@@ -96,7 +100,7 @@ void OrganController::toggleMute()
 
 void OrganController::setVolume(int value)
 {
-    organ_.volume = value;
+    organ_.setVolume(value);
     emit volumeChanged(value);
 }
 
@@ -108,7 +112,7 @@ void OrganController::setTempo(int value)
 
 void OrganController::setBass(int value)
 {
-    organ_.bass = value;
+    organ_.setBass(value);
     emit bassChanged(value);
 }
 
@@ -256,7 +260,7 @@ void OrganController::displayTick()
 
 void OrganController::load()
 {
-    organ_.currentChannel = 0;
+    organ_.setChannel(0);
     setBass(20);
     setVolume(100);
     selectPreset(0);
@@ -277,7 +281,7 @@ void OrganController::shutdown()
 
 void OrganController::setChannel(int channel)
 {
-    organ_.currentChannel = channel;
+    organ_.setChannel(channel);
 }
 
 void OrganController::pressKey(int index)

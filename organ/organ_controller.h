@@ -61,11 +61,11 @@ public:
 
     bool isMuted() const { return muted_; }
 
-    int volume() const { return organ_.volume; }
+    int volume() const { return organ_.volume(); }
 
     int tempo() const override { return tempo_; }
 
-    int bass() const { return organ_.bass; }
+    int bass() const { return organ_.bass(); }
 
     bool isRecording() const { return recorder_.isRecording(); }
 

@@ -6,6 +6,7 @@
 #include "organ/repeat_count_dialog.h"
 #include "organ/sound_export.h"
 #include "shell/message_box.h"
+#include "shell/problem_text.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -20,8 +21,8 @@ void OrganWindow::buildRecorder()
     repeatCountDialog_ = new RepeatCountDialog(this);
     soundExport_ = new SoundExport(this);
     // A failed write is told over the organ, after the press or click that caused it is over.
-    recorder().setReporter([this](const QString &message) {
-        QTimer::singleShot(0, this, [this, message] {
+    recorder().setReporter([this](const Problem &problem) {
+        QTimer::singleShot(0, this, [this, message = problemText(problem)] {
             ShowMessageBox(this, message);
         });
     });

@@ -110,7 +110,7 @@ void PlayingRules::meterTo(int index)
 void PlayingRules::pointerDown(int index)
 {
     controller_.forgetTune();
-    organ_.currentChannel = organ_.savedChannel;
+    organ_.returnToSavedChannel();
     organ_.pressKey(index);
     pointerKeys_.insert(index);
     meterTo(index);
@@ -134,7 +134,7 @@ void PlayingRules::moveOver(int index)
         keyArmed_[static_cast<std::size_t>(index)] = true;
         return;
     }
-    organ_.currentChannel = organ_.savedChannel;
+    organ_.returnToSavedChannel();
     meterTo(index);
     organ_.pressKey(index);
     pointerKeys_.insert(index);

@@ -1,6 +1,5 @@
 #include "organ/recording_files.h"
 
-#include "common/shown_path.h"
 #include "organ/organ.h"
 #include "organ/sound_export.h"
 #include "recording/recorder.h"
@@ -34,7 +33,7 @@ DialogSettings openSettings()
 
 midifile::Settings midiFileSettings(const Organ &organ)
 {
-    return {organ.volume, organ.bass, organ.currentChannel, [&organ](int preset) {
+    return {organ.volume(), organ.bass(), organ.currentChannel(), [&organ](int preset) {
                 const Organ::Sound sound = organ.soundOf(preset);
                 return midifile::Sound{sound.program, sound.channel};
             }};
@@ -71,16 +70,12 @@ bool loadRecording(FileDialogs &dialogs, QWidget *owner, Recorder &recorder)
     const QString path = chosen.folder + chosen.names.front();
     // Told as a notes file that cannot be read is told; the file is read only when it plays.
     const RegularFileRead probe = ProbeRegularFile(path);
-    const QString shown = shownPath(path);
     switch (probe.status) {
     case RegularFileRead::Status::NotAFile:
-        recorder.report(QStringLiteral(
-                "קובץ הניגון לא נקרא: זהו אינו קובץ רגיל (אלא תיקייה, צינור או התקן).\n%1")
-                                .arg(shown));
+        recorder.report({ProblemCode::RecordingNotAFile, {path}});
         return false;
     case RegularFileRead::Status::Unreadable:
-        recorder.report(
-                QStringLiteral("לא ניתן לקרוא את קובץ הניגון:\n%1\n%2").arg(shown, probe.reason));
+        recorder.report({ProblemCode::RecordingUnreadable, {path, probe.reason}});
         return false;
     case RegularFileRead::Status::Missing:
     case RegularFileRead::Status::TooLarge:

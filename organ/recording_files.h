@@ -13,6 +13,10 @@ class Organ;
 class Recorder;
 class SoundExport;
 
+// The file types the recorder's dialogs offer.
+inline const QString recordingFilter = QStringLiteral("קובץ ניגון - קלידון (*.rec)");
+inline const QString midiFileFilter = QStringLiteral("קובץ MIDI (*.mid)");
+
 // A MIDI file made now sounds as playback would now: the organ's volume, bass, preset and
 // the program each preset plays.
 midifile::Settings midiFileSettings(const Organ &organ);

@@ -1,6 +1,5 @@
 #include "organ/sound_export.h"
 
-#include "common/shown_path.h"
 #include "midi/midi_ports.h"
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
@@ -12,29 +11,33 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 namespace kalidon {
 
 namespace {
 constexpr int progressSteps = 1000;
 
-QString failureText(const midi::RenderResult &result, const QString &target, const QString &font)
+Problem failureOf(const midi::RenderResult &result, const QString &target, const QString &font)
 {
     using Code = midi::RenderResult::Code;
-    const QString file = shownPath(target);
     switch (result.code) {
     case Code::SoundFontUnusable:
         if (font.isEmpty())
-            return QStringLiteral("קובץ השמע %1 לא נוצר: אין גופן צלילים לנגן בו.").arg(file);
-        return QStringLiteral("קובץ השמע %1 לא נוצר: גופן הצלילים %2 %3.")
-                .arg(file, shownPath(font),
-                        QFileInfo(font).isFile() ? QStringLiteral("אינו שמיש")
-                                                 : QStringLiteral("אינו נמצא"));
+            return {ProblemCode::SoundFileNoSoundFont, {target}};
+        return {QFileInfo(font).isFile() ? ProblemCode::SoundFileSoundFontUnusable
+                                         : ProblemCode::SoundFileSoundFontMissing,
+                {target, font}};
     case Code::CannotCreate:
     case Code::WriteFailed:
-        return QStringLiteral("השמירה נכשלה: לא ניתן לכתוב את הקובץ %1: %2.")
-                .arg(file, recfile::failureReason(result.systemError, QString()));
+        return {ProblemCode::RecordingNotSaved,
+                {target,
+                        result.systemError
+                                ? QString::fromLocal8Bit(std::strerror(result.systemError))
+                                : QString()},
+                recfile::writeFailureCause(result.systemError)};
     case Code::EncoderFailed:
-        return QStringLiteral("השמירה נכשלה: לא ניתן לקודד את קובץ השמע %1.").arg(file);
+        return {ProblemCode::SoundFileNotEncoded, {target}};
     case Code::Written:
     case Code::Cancelled:
         break;
@@ -150,13 +153,11 @@ bool SoundExport::start(Recorder &recorder,
         const QString &target)
 {
     if (render_.isRunning()) {
-        recorder.report(QStringLiteral("קובץ השמע %1 עדיין נשמר; אפשר לשמור קובץ נוסף כשיסתיים.")
-                                .arg(shownPath(target_)));
+        recorder.report({ProblemCode::SoundFileBusy, {target_}});
         return false;
     }
     if (!synth_) {
-        recorder.report(QStringLiteral("קובץ השמע %1 לא נוצר: הסינתיסייזר המובנה לא הופעל.")
-                                .arg(shownPath(target)));
+        recorder.report({ProblemCode::SoundFileNoSynth, {target}});
         return false;
     }
     const midifile::Schedule played = midifile::schedule(recording, settings);
@@ -189,7 +190,7 @@ void SoundExport::onFinished(const midi::RenderResult &result)
         window_->hide();
     using Code = midi::RenderResult::Code;
     if (result.code != Code::Written && result.code != Code::Cancelled && recorder_)
-        recorder_->report(failureText(result, target_, soundFont_));
+        recorder_->report(failureOf(result, target_, soundFont_));
     emit finished(result.code == Code::Written, target_);
 }
 

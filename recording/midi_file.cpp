@@ -1,5 +1,6 @@
 #include "recording/midi_file.h"
 
+#include "midi/midi_bytes.h"
 #include "recording/player.h"
 #include "recording/recording_file.h"
 
@@ -129,7 +130,7 @@ Schedule schedule(QByteArrayView recording, const Settings &settings)
     };
     auto release = [&] {
         if (held)
-            send(0x80 + held->channel, held->note, 0);
+            send(midi::status::noteOff + held->channel, held->note, 0);
         held.reset();
     };
 
@@ -150,9 +151,9 @@ Schedule schedule(QByteArrayView recording, const Settings &settings)
                 const Sound sound = settings.soundOf ? settings.soundOf(preset) : Sound{};
                 const int channel = sound.channel & 0x0F;
                 const int note = dataByte(settings.bass + static_cast<int>(*fields[1]));
-                send(0xB0, 0, 0);
-                send(0xC0, dataByte(sound.program));
-                send(0x90 + channel, note, dataByte(settings.volume));
+                send(midi::status::controlChange, midi::controller::bankSelect, 0);
+                send(midi::status::programChange, dataByte(sound.program));
+                send(midi::status::noteOn + channel, note, dataByte(settings.volume));
                 held = Held{channel, note};
             }
             if (have > 2 && fields[2]) {
@@ -177,16 +178,16 @@ QByteArray fromRecording(QByteArrayView recording, const Settings &settings)
 {
     Track track;
     track.event(0,
-            {0xFF, 0x51, 0x03, (microsecondsPerQuarter >> 16) & 0xFF,
+            {midi::status::fileMeta, 0x51, 0x03, (microsecondsPerQuarter >> 16) & 0xFF,
                     (microsecondsPerQuarter >> 8) & 0xFF, microsecondsPerQuarter & 0xFF});
     const Schedule played = schedule(recording, settings);
     for (const Message &m : played.messages) {
-        if ((m.status & 0xF0) == 0xC0)
+        if (midi::status::dataBytesOf(m.status) == 1)
             track.event(m.ms, {m.status, m.data1});
         else
             track.event(m.ms, {m.status, m.data1, m.data2});
     }
-    track.event(played.endMs, {0xFF, 0x2F, 0x00});
+    track.event(played.endMs, {midi::status::fileMeta, 0x2F, 0x00});
 
     QByteArray file("MThd", 4);
     appendBig(file, 6, 4);

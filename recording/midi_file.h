@@ -10,7 +10,6 @@
 
 namespace kalidon {
 
-inline const QString midiFileFilter = QStringLiteral("קובץ MIDI (*.mid)");
 inline const QString midiFileSuffix = QStringLiteral(".mid");
 
 // A recording as a standard MIDI file (format 0, one track, one tick = 1 ms), sounding as the

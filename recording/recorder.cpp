@@ -1,14 +1,11 @@
 #include "recording/recorder.h"
 
-#include "common/shown_path.h"
 #include "recording/recording_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace kalidon {
 
@@ -38,13 +35,11 @@ void Recorder::removeLeftovers(const QString &programFolder) const
     }
 }
 
-void Recorder::report(const QString &message) const
+void Recorder::report(const Problem &problem) const
 {
-    if (reportToTerminal_ || !report_) {
-        std::fprintf(stderr, "kalidon: %s\n", message.toLocal8Bit().constData());
-        return;
-    }
-    report_(message);
+    const Report &to = (reportToTerminal_ || !report_) ? endReport_ : report_;
+    if (to)
+        to(problem);
 }
 
 Recorder::Defer Recorder::afterThisEvent()
@@ -112,16 +107,17 @@ QString Recorder::fileToPlay() const
 bool Recorder::writeWorkingFile()
 {
     lastError_.clear();
-    QString reason;
-    if (recfile::writeWhole(workingFile_, {text_, recfile::lineEnd}, &lastError_, &reason)) {
+    const Result<void> written = recfile::writeWhole(workingFile_, {text_, recfile::lineEnd});
+    if (written) {
         mirrorFailing_ = false;
         return true;
     }
+    Problem problem = written.problem();
+    lastError_ = problem.detail(1).isEmpty() ? QStringLiteral("write failed") : problem.detail(1);
     if (!mirrorFailing_) {
         mirrorFailing_ = true;
-        report(QStringLiteral("לא ניתן לכתוב את ההקלטה לקובץ %1: %2.\n"
-                              "ההקלטה שמורה בזיכרון, ואפשר לשמור אותה בכפתור \"שמור\".")
-                        .arg(shownPath(workingFile_), reason));
+        problem.code = ProblemCode::RecordingNotMirrored;
+        report(problem);
     }
     return false;
 }

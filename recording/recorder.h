@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,8 +21,8 @@ public:
 
     // Hands a write to be done later (on the event loop, or by a test when it likes).
     using Defer = std::function<void(std::function<void()>)>;
-    // Tells the user, in words, that a file could not be written.
-    using Report = std::function<void(const QString &message)>;
+    // Tells the user that a file could not be written (or a recording read).
+    using Report = std::function<void(const Problem &problem)>;
 
     // Without `defer` every recorded press rewrites the file before the key sounds. With it
     // the rewrite waits until the press is over, so the disk's sync time never delays the
@@ -56,14 +58,18 @@ public:
     // Does a deferred write now; false when it (or the last write) failed.
     bool flush();
     // The same when the program ends: no window is left to show a failure, so it goes to
-    // the terminal.
+    // the end reporter (the terminal).
     bool flushAtEnd();
 
     // Failed writes of the working file are told once per run of failures: the next note
     // tries again, and only a failure after a success is told again.
     void setReporter(Report report) { report_ = std::move(report); }
 
-    void report(const QString &message) const;
+    // Where a failure goes when no window is there to show it: at the end, or before the
+    // window has set its reporter.
+    void setEndReporter(Report report) { endReport_ = std::move(report); }
+
+    void report(const Problem &problem) const;
 
     // True once a recording was started in this run: the text is then the recording, and
     // a save writes it rather than whatever the working file holds.
@@ -100,6 +106,7 @@ private:
     bool mirrorFailing_ = false;
     bool reportToTerminal_ = false;
     Report report_;
+    Report endReport_;
     Defer defer_;
     bool writePending_ = false;
     // Deferred writes check it, so one that comes after the recorder is gone does nothing.

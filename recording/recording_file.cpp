@@ -23,22 +23,17 @@ QByteArray fileBytes(const QByteArray &text)
     return QByteArray(text).append(lineEnd);
 }
 
-bool writeWhole(const QString &path,
-        std::initializer_list<QByteArrayView> parts,
-        QString *error,
-        QString *reason)
+Result<void> writeWhole(const QString &path, std::initializer_list<QByteArrayView> parts)
 {
     QSaveFile file(path);
     // errno straight after the call that failed, before anything else can change it.
     auto fail = [&](bool cancel) {
         const int systemError = errno;
-        if (error)
-            *error = file.errorString();
-        if (reason)
-            *reason = failureReason(systemError, file.errorString());
+        Problem problem{ProblemCode::WriteFailed, {path, file.errorString()},
+                writeFailureCause(systemError)};
         if (cancel)
             file.cancelWriting();
-        return false;
+        return Result<void>(std::move(problem));
     };
     errno = 0;
     // Unbuffered, so a short write (disk full) shows in write()'s count: Qt 6.4's buffered
@@ -51,27 +46,27 @@ bool writeWhole(const QString &path,
     }
     if (!file.commit())
         return fail(false);
-    return true;
+    return {};
 }
 
-QString failureReason(int systemError, const QString &fallback)
+ProblemCode writeFailureCause(int systemError)
 {
     switch (systemError) {
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("הדיסק מלא");
+        return ProblemCode::DiskFull;
     case EFBIG:
-        return QStringLiteral("הקובץ גדול מהמותר");
+        return ProblemCode::FileTooLarge;
     case EACCES:
     case EPERM:
-        return QStringLiteral("אין הרשאה לכתוב בתיקייה זו");
+        return ProblemCode::NoWritePermission;
     case EROFS:
-        return QStringLiteral("הדיסק מוגן מפני כתיבה");
+        return ProblemCode::ReadOnlyDisk;
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("התיקייה אינה קיימת");
+        return ProblemCode::NoSuchFolder;
     default:
-        return fallback.isEmpty() ? QStringLiteral("שגיאת כתיבה") : fallback;
+        return ProblemCode::WriteFailed;
     }
 }
 

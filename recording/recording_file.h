@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -30,15 +32,12 @@ void appendRecord(QByteArray &text, std::int64_t delay, int channel, int index);
 QByteArray fileBytes(const QByteArray &text);
 
 // Writes the whole file through QSaveFile (the parts one after the other): either the new
-// content or the old one survives, never a part of it. On failure `error` gets the system's
-// words and `reason` the user's (disk full, no permission, ...).
-bool writeWhole(const QString &path,
-        std::initializer_list<QByteArrayView> parts,
-        QString *error,
-        QString *reason = nullptr);
+// content or the old one survives, never a part of it. A failure is a WriteFailed problem
+// naming the path and the system's words, with its cause (disk full, no permission, ...).
+Result<void> writeWhole(const QString &path, std::initializer_list<QByteArrayView> parts);
 
-// A failed write's cause as the user is told it; `fallback` when the system gave none we know.
-QString failureReason(int systemError, const QString &fallback);
+// A failed write's cause, from the system's error number (WriteFailed when we know no better).
+ProblemCode writeFailureCause(int systemError);
 
 // A line's whole-number value (optional sign, digits, blanks around); nullopt for anything
 // else. Values past 64 bits saturate, so they still clamp the right way.

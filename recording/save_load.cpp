@@ -1,7 +1,6 @@
 #include "recording/save_load.h"
 
 #include "common/save_path.h"
-#include "common/shown_path.h"
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
 
@@ -30,18 +29,22 @@ QByteArray workingBytes(const QString &workingFile)
     return {};
 }
 
-void reportFailure(Recorder &recorder, const SaveResult &result, const QString &reason)
+// The write's problem told as a failed save; the result keeps the system's words.
+void settle(Recorder &recorder, SaveResult &result, const Result<void> &written)
 {
-    recorder.report(QStringLiteral("השמירה נכשלה: לא ניתן לכתוב את הקובץ %1: %2.")
-                            .arg(shownPath(result.target), reason));
+    result.written = written.ok();
+    if (written)
+        return;
+    Problem problem = written.problem();
+    result.error = problem.detail(1);
+    problem.code = ProblemCode::RecordingNotSaved;
+    recorder.report(problem);
 }
 } // namespace
 
-bool copyRecording(
-        const QString &workingFile, const QString &target, QString *error, QString *reason)
+Result<void> copyRecording(const QString &workingFile, const QString &target)
 {
-    return recfile::writeWhole(
-            target, {workingBytes(workingFile), recfile::lineEnd}, error, reason);
+    return recfile::writeWhole(target, {workingBytes(workingFile), recfile::lineEnd});
 }
 
 SaveResult saveRecordingTo(Recorder &recorder, const QString &target)
@@ -51,18 +54,14 @@ SaveResult saveRecordingTo(Recorder &recorder, const QString &target)
     if (result.target.isEmpty())
         return result;
     result.cancelled = false;
-    QString reason;
     if (recorder.hasRecording()) {
         recorder.flush();
         const QByteArray &text = recorder.text();
-        result.written = recfile::writeWhole(
-                result.target, {text, recfile::lineEnd, recfile::lineEnd}, &result.error, &reason);
+        settle(recorder, result,
+                recfile::writeWhole(result.target, {text, recfile::lineEnd, recfile::lineEnd}));
     } else {
-        result.written =
-                copyRecording(recorder.workingFile(), result.target, &result.error, &reason);
+        settle(recorder, result, copyRecording(recorder.workingFile(), result.target));
     }
-    if (!result.written)
-        reportFailure(recorder, result, reason);
     return result;
 }
 
@@ -84,10 +83,7 @@ SaveResult saveMidiFileTo(
     result.cancelled = false;
     // The same recording a ".rec" save writes; the line ends after it change nothing here.
     const QByteArray bytes = midifile::fromRecording(recordingToSave(recorder), settings);
-    QString reason;
-    result.written = recfile::writeWhole(result.target, {bytes}, &result.error, &reason);
-    if (!result.written)
-        reportFailure(recorder, result, reason);
+    settle(recorder, result, recfile::writeWhole(result.target, {bytes}));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "recording/midi_file.h"
 
 #include <QString>
@@ -8,7 +9,6 @@ namespace kalidon {
 
 class Recorder;
 
-inline const QString recordingFilter = QStringLiteral("קובץ ניגון - קלידון (*.rec)");
 inline const QString recordingSuffix = QStringLiteral(".rec");
 
 // Save: the working recording copied to a name the user chooses (Command30).
@@ -46,9 +46,6 @@ SaveResult saveMidiFileTo(
 bool loadRecordingFrom(Recorder &recorder, const QString &path);
 
 // The working file as it is, then one more CR LF; a single CR LF when it cannot be read.
-bool copyRecording(const QString &workingFile,
-        const QString &target,
-        QString *error,
-        QString *reason = nullptr);
+Result<void> copyRecording(const QString &workingFile, const QString &target);
 
 } // namespace kalidon

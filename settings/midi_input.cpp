@@ -53,8 +53,7 @@ bool MidiInput::choose(const QString &name)
         return true;
     if (showMessage)
         showMessage(owner_,
-                QStringLiteral("לא ניתן לנגן מכניסת המידי \"%1\":\n%2.")
-                        .arg(name, inputs_.lastError()));
+                QStringLiteral("לא ניתן לנגן מכניסת המידי \"%1\":\n%2.").arg(name, lastError()));
     return false;
 }
 

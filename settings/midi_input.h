@@ -3,6 +3,7 @@
 #include "midi/midi_inputs.h"
 #include "organ/midi_keys.h"
 #include "shell/message_box.h"
+#include "shell/problem_text.h"
 
 #include <QObject>
 #include <QString>
@@ -42,7 +43,7 @@ public:
     // reason in lastError().
     bool start(const QString &commandLine);
 
-    QString lastError() const { return inputs_.lastError(); }
+    QString lastError() const { return problemText(inputs_.lastProblem()); }
 
     midi::MidiInputs &inputs() { return inputs_; }
 

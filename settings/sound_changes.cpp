@@ -1,6 +1,7 @@
 #include "settings/sound_changes.h"
 
 #include "settings/sound_settings_panel.h"
+#include "shell/problem_text.h"
 
 #include <QSettings>
 
@@ -46,7 +47,7 @@ void SoundChanges::chooseAudio(const QString &driver, int periodSize)
 
 QString SoundChanges::chooseGain(double gain)
 {
-    const QString failure = synth_.changeGain(gain);
+    const QString failure = problemText(synth_.changeGain(gain));
     if (failure.isEmpty()) {
         SoundChoice choice = LoadSoundChoice(settings_);
         choice.gain = gain;
@@ -108,9 +109,9 @@ void SoundChanges::startNext()
     worker_ = std::thread([this, job, before = beforeEachChange] {
         if (before)
             before();
-        const QString failure = job.kind == Job::SoundFont
-                ? synth_.changeSoundFont(job.what)
-                : synth_.changeAudio(job.what, job.periodSize);
+        const QString failure = problemText(job.kind == Job::SoundFont
+                        ? synth_.changeSoundFont(job.what)
+                        : synth_.changeAudio(job.what, job.periodSize));
         // Queued to this object, whose destructor waits for this thread first.
         QMetaObject::invokeMethod(
                 this,

@@ -2,6 +2,7 @@
 // was listed, refused with a reason once gone. Needs /dev/snd/seq.
 
 #include "midi/system_ports.h"
+#include "shell/problem_text.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -58,7 +59,8 @@ private slots:
         sink.reset();
         QCOMPARE(ports.deviceName(id), std::optional(shown));
         QCOMPARE(ports.open(id), MidiHandle(0));
-        QCOMPARE(ports.lastOpenError(), QStringLiteral("היציאה כבר אינה קיימת במערכת"));
+        QCOMPARE(problemText(ports.lastOpenProblem()),
+                QStringLiteral("היציאה כבר אינה קיימת במערכת"));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "midi/midi_output.h"
 #include "midi/system_ports.h"
 #include "organ/organ.h"
+#include "shell/problem_text.h"
 #include "synth/sound_probe.h"
 
 #include <QCoreApplication>
@@ -181,7 +182,7 @@ void TestJackOutput::listsOtherClientsInputsOnly()
     QVERIFY2(id >= 0, qPrintable(jackEntries(ports).join(QStringLiteral(" | "))));
     // With an output of ours open, the list still holds only what others offer.
     const MidiHandle handle = ports.open(id);
-    QVERIFY2(handle != 0, qPrintable(ports.lastOpenError()));
+    QVERIFY2(handle != 0, qPrintable(problemText(ports.lastOpenProblem())));
     QCOMPARE(jackEntries(ports), QStringList{shown});
     QVERIFY(ports.close(handle));
 }
@@ -232,7 +233,7 @@ void TestJackOutput::organMessagesArriveAsTheirBytes()
     organ.releaseKey(24);
     organ.cmd().allOff();
 
-    const int note = organ.bass + 24;
+    const int note = organ.bass() + 24;
     std::vector<Bytes> expected{{0xB0, 0, 0}, {0xC0, 0}, {0x90, uchar(note), 100},
             {0x80, uchar(note), 0}, {0xB0, 0, 0}, {0xC0, 38}, {0x90, uchar(note), 100},
             {0x80, uchar(note), 0}};
@@ -272,7 +273,8 @@ void TestJackOutput::portGoneBetweenListAndOpen()
     for (SystemMidiPorts *ports : {&playing, &listing}) {
         QCOMPARE(ports->deviceName(goneId), std::optional(goneName));
         QCOMPARE(ports->open(goneId), MidiHandle(0));
-        QCOMPARE(ports->lastOpenError(), QStringLiteral("היציאה כבר אינה קיימת במערכת"));
+        QCOMPARE(problemText(ports->lastOpenProblem()),
+                QStringLiteral("היציאה כבר אינה קיימת במערכת"));
     }
     QVERIFY(playing.close(handle));
 
@@ -289,7 +291,7 @@ void TestJackOutput::portGoneBetweenListAndOpen()
 
     // A number past the list is refused the same way, not opened elsewhere.
     QCOMPARE(listing.open(listing.deviceCount() + 3), MidiHandle(0));
-    QVERIFY(!listing.lastOpenError().isEmpty());
+    QVERIFY(!problemText(listing.lastOpenProblem()).isEmpty());
 }
 
 void TestJackOutput::serverKilledWhilePlaying_data()
@@ -309,18 +311,18 @@ void TestJackOutput::serverKilledWhilePlaying()
     SystemMidiPorts ports(synth.get());
     MidiOutput out(ports);
     QStringList told;
-    out.onOutputLost = [&](const QString &device, const QString &why) {
-        told << device + QLatin1Char('|') + why;
+    out.onOutputLost = [&](const QString &device, const Problem &why) {
+        told << device + QLatin1Char('|') + problemText(why);
     };
-    out.onSwitchFailed = [&](const QString &device, const QString &why) {
-        told << device + QLatin1Char('|') + why;
+    out.onSwitchFailed = [&](const QString &device, const Problem &why) {
+        told << device + QLatin1Char('|') + problemText(why);
     };
     SteadyClock clock;
     Organ organ(out, clock);
     const QString port = QStringLiteral("JACK: ") + sink_.portName();
     // The server may have just been started again by the row before.
-    QTRY_VERIFY2_WITH_TIMEOUT(
-            out.switchTo(deviceNamed(ports, port)), qPrintable(ports.lastOpenError()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(out.switchTo(deviceNamed(ports, port)),
+            qPrintable(problemText(ports.lastOpenProblem())), 5000);
     // A second list that only looked, as the options window's does.
     SystemMidiPorts listing(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(deviceNamed(listing, port) >= 0, 5000);
@@ -362,7 +364,7 @@ void TestJackOutput::serverKilledWhilePlaying()
         return sink_.events().size() >= 4;
     }));
     const std::vector<Bytes> events = sink_.events();
-    const int note = organ.bass + 24;
+    const int note = organ.bass() + 24;
     QCOMPARE(hex(std::vector<Bytes>(events.end() - 2, events.end())),
             hex({{0x90, uchar(note), 100}, {0x80, uchar(note), 0}}));
     QCOMPARE(told.size(), 1);
@@ -377,7 +379,7 @@ void TestJackOutput::serverGoneWhileOpen()
     QTRY_VERIFY_WITH_TIMEOUT(
             (id = deviceNamed(ports, QStringLiteral("JACK: ") + sink_.portName())) >= 0, 5000);
     const MidiHandle handle = ports.open(id);
-    QVERIFY2(handle != 0, qPrintable(ports.lastOpenError()));
+    QVERIFY2(handle != 0, qPrintable(problemText(ports.lastOpenProblem())));
     QVERIFY(ports.sendShort(handle, packShort(0x90, 60, 100)));
 
     sink_.close();
@@ -392,7 +394,7 @@ void TestJackOutput::serverGoneWhileOpen()
         QVERIFY(!ports.sendShort(handle, packShort(0x90, 60, 100)));
     // Opening what was listed says why; a new list has no JACK ports left.
     QCOMPARE(ports.open(id), MidiHandle(0));
-    QCOMPARE(ports.lastOpenError(), QStringLiteral("שרת JACK אינו פועל"));
+    QCOMPARE(problemText(ports.lastOpenProblem()), QStringLiteral("שרת JACK אינו פועל"));
     QTRY_VERIFY_WITH_TIMEOUT(jackEntries(ports).isEmpty(), 5000);
     QVERIFY(ports.close(handle));
 }

@@ -1,5 +1,6 @@
 #include "midi/channel_messages.h"
 #include "midi/recording_ports.h"
+#include "shell/problem_text.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -154,15 +155,15 @@ void TestMidiOut::switchKeepsTheOldOutputWhenTheNewFails()
     ports.systemPorts = QStringList{"Port A", "Port B"};
     MidiOutput out(ports);
     QStringList said;
-    out.onSwitchFailed = [&](const QString &device, const QString &why) {
-        said << device + QLatin1Char('|') + why;
+    out.onSwitchFailed = [&](const QString &device, const kalidon::Problem &why) {
+        said << device + QLatin1Char('|') + problemText(why);
     };
     QVERIFY(out.switchTo(0));
     QCOMPARE(out.chosenName(), std::optional(QStringLiteral("Port A")));
     const MidiHandle portA = out.moduleOut();
 
     ports.failOpens = true;
-    ports.openError = QStringLiteral("נותק");
+    ports.openError = {kalidon::ProblemCode::SystemSaid, {QStringLiteral("נותק")}};
     QVERIFY(!out.switchTo(1));
     QVERIFY(!out.switchTo(1)); // the same failure is not said twice
     QCOMPARE(said, QStringList{"Port B|נותק"});

@@ -354,7 +354,7 @@ void TestMixerWindow::hiddenDeviceListChangesTheOutput()
     MixerRig r;
     r.ports.systemPorts = QStringList{"Port A", "Port B"};
     QStringList said;
-    r.out.onSwitchFailed = [&](const QString &device, const QString &) {
+    r.out.onSwitchFailed = [&](const QString &device, const Problem &) {
         said << device;
     };
     MixerWindow &mixer = r.open();

@@ -1,6 +1,7 @@
 #include "common/folders.h"
 #include "common/key_table.h"
 #include "notes/notes_file.h"
+#include "shell/problem_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,7 +111,7 @@ void TestNotesFile::roundTrip()
     QCOMPARE(read.notes.finalLineEnd, finalLineEnd);
     QCOMPARE(read.notes.invalidBytes, 0);
     QVERIFY(!read.notes.utf8);
-    QVERIFY(NotesReadProblem(read, path).isEmpty());
+    QVERIFY(problemText(NotesReadProblem(read, path)).isEmpty());
 
     QVERIFY(QFile::remove(path));
     const NotesWrite written = WriteNotesFile(path, read.notes.text, read.notes.finalLineEnd);
@@ -170,7 +171,7 @@ void TestNotesFile::readsLines()
     QCOMPARE(read.notes.utf8, utf8);
     QCOMPARE(read.notes.invalidBytes, qsizetype(invalid));
     QCOMPARE(read.notes.firstInvalidLine, firstInvalidLine);
-    const QString problem = NotesReadProblem(read, path);
+    const QString problem = problemText(NotesReadProblem(read, path));
     QCOMPARE(problem.isEmpty(), invalid == 0);
     if (invalid > 0) {
         QVERIFY(problem.contains(QString::number(invalid)));
@@ -235,7 +236,7 @@ void TestNotesFile::refusesWhatIsNoNotesFile()
 
     const NotesRead read = ReadNotesFile(path);
     QCOMPARE(int(read.status), status);
-    const QString problem = NotesReadProblem(read, path);
+    const QString problem = problemText(NotesReadProblem(read, path));
     QCOMPARE(problem.isEmpty(), said.isEmpty());
     QVERIFY2(problem.contains(said), qPrintable(problem));
     if (!said.isEmpty())

@@ -39,6 +39,7 @@ private slots:
     void everyRowOfTheKeyMap();
     void noteTimerTimesGapsBetweenFreshPresses();
     void presetReopensOnTheChosenDevice();
+    void drumsBorrowThePercussionChannel();
 };
 
 void TestOrgan::pressAndRelease_data()
@@ -74,9 +75,10 @@ void TestOrgan::pressAndRelease()
     QFETCH(QStringList, press);
     QFETCH(QString, release);
     Rig r;
-    r.organ.currentChannel = channel;
-    r.organ.savedChannel = saved;
-    r.organ.volume = volume;
+    r.organ.selectPreset(saved);
+    r.organ.setChannel(channel);
+    r.organ.setVolume(volume);
+    r.ports.clear();
     r.organ.pressKey(index);
     QCOMPARE(r.ports.bytes(), press);
     QVERIFY(r.organ.isPressed(index));
@@ -88,7 +90,7 @@ void TestOrgan::pressAndRelease()
     QCOMPARE(r.ports.bytes(), QStringList{release});
     QCOMPARE(r.ports.sent.front().handle, r.out.moduleOut());
     QVERIFY(!r.organ.isPressed(index));
-    QCOMPARE(midi::formatShort(r.organ.lastReleaseMessage), release);
+    QCOMPARE(midi::formatShort(r.organ.lastReleaseMessage()), release);
 }
 
 void TestOrgan::releaseStopsTheNoteItStarted()
@@ -97,9 +99,9 @@ void TestOrgan::releaseStopsTheNoteItStarted()
     // names the note that sounds.
     Rig r;
     r.organ.pressKey(24);
-    r.organ.bass = 40;
-    r.organ.currentChannel = 9;
-    r.organ.savedChannel = 7;
+    r.organ.setBass(40);
+    r.organ.setChannel(7);
+    r.organ.borrowPercussionChannel();
     r.ports.clear();
     r.organ.releaseKey(24);
     QCOMPARE(r.ports.bytes(), QStringList{"80 2C 00"});
@@ -248,8 +250,8 @@ void TestOrgan::everyRowOfTheKeyMap()
         const QByteArray name = row.typed ? "typed " + QString(QChar(row.typed)).toUtf8()
                                           : "key code " + QByteArray::number(row.keyCode);
         o.restoreLights();
-        o.currentChannel = 9;
-        o.savedChannel = 4;
+        o.setChannel(4);
+        o.borrowPercussionChannel();
         int index = -1;
         if (row.typed) {
             w.characterTyped(QChar(row.typed));
@@ -262,7 +264,8 @@ void TestOrgan::everyRowOfTheKeyMap()
             index = pressed.value(0, -1);
         } else {
             index = o.NoteFromKey(row.keyCode);
-            QVERIFY2(o.currentChannel == 4, name.constData()); // back to the preset, mapped or not
+            QVERIFY2(
+                    o.currentChannel() == 4, name.constData()); // back to the preset, mapped or not
         }
         QVERIFY2(index == row.index,
                 (name + " plays " + QByteArray::number(index) + ", not "
@@ -304,8 +307,8 @@ void TestOrgan::presetReopensOnTheChosenDevice()
     Rig r;
     r.ports.systemPorts = QStringList{"Port A"};
     r.organ.selectPreset(5);
-    QCOMPARE(r.organ.currentChannel, 5);
-    QCOMPARE(r.organ.savedChannel, 5);
+    QCOMPARE(r.organ.currentChannel(), 5);
+    QCOMPARE(r.organ.savedChannel(), 5);
     QCOMPARE(r.ports.isOpen(r.out.moduleOut()), true);
     QCOMPARE(r.organ.deviceList().items.size(), std::size_t(2));
     QCOMPARE(r.organ.deviceList().items.front().device, -1);
@@ -323,9 +326,36 @@ void TestOrgan::presetReopensOnTheChosenDevice()
     r.ports.failOpens = true;
     r.organ.selectPreset(2);
     QCOMPARE(r.out.moduleOut(), before);
-    QCOMPARE(r.organ.savedChannel, 2);
+    QCOMPARE(r.organ.savedChannel(), 2);
     r.organ.pressKey(24);
     QVERIFY(r.organ.isPressed(24));
+}
+
+// Drum pads borrow channel 9; the channel they left comes back with the next organ key, and
+// the sustain pedal keeps to it meanwhile.
+void TestOrgan::drumsBorrowThePercussionChannel()
+{
+    Rig r;
+    r.organ.selectPreset(4);
+    r.organ.borrowPercussionChannel();
+    r.organ.borrowPercussionChannel(); // a second pad must not save channel 9 as the preset
+    QCOMPARE(r.organ.currentChannel(), 9);
+    QCOMPARE(r.organ.savedChannel(), 4);
+    QCOMPARE(r.organ.pedalChannel(), 0);
+    r.ports.clear();
+    r.organ.pressKey(24);
+    QCOMPARE(r.ports.bytes(), (QStringList{"B0 00 00", "C0 09 00", "99 2C 64"}));
+    r.organ.releaseKey(24);
+    r.organ.returnToSavedChannel();
+    QCOMPARE(r.organ.currentChannel(), 4);
+
+    // A channel set by a playback is the one a pad keeps.
+    r.organ.setChannel(6);
+    r.organ.borrowPercussionChannel();
+    QCOMPARE(r.organ.savedChannel(), 6);
+
+    r.organ.selectPreset(9); // the drums preset: its pedal is on the percussion channel
+    QCOMPARE(r.organ.pedalChannel(), 9);
 }
 
 QTEST_MAIN(TestOrgan)

@@ -27,6 +27,7 @@ struct Rig
     Organ organ{out, clock};
 
     Rig() { organ.selectPreset(0); }
+
     double level(double seconds)
     {
         const std::vector<float> x = renderMono(*synth, seconds);
@@ -39,7 +40,7 @@ void TestOrganSound::keyIsHeardAtItsPitchAndStopsOnRelease()
 {
     Rig r;
     QVERIFY(r.synth->canSound());
-    QCOMPARE(r.organ.bass, 20);
+    QCOMPARE(r.organ.bass(), 20);
     r.organ.pressKey(24);
     const std::vector<float> heard = renderMono(*r.synth, 0.5);
     const double sounding = rms(heard, 0, heard.size());

@@ -59,10 +59,10 @@ void TestOrganWindow::loadState()
     OrganWindow w(out, clock);
 
     const Organ &o = w.organ();
-    QCOMPARE(o.currentChannel, 0);
-    QCOMPARE(o.savedChannel, 0);
-    QCOMPARE(o.bass, 20);
-    QCOMPARE(o.volume, 100);
+    QCOMPARE(o.currentChannel(), 0);
+    QCOMPARE(o.savedChannel(), 0);
+    QCOMPARE(o.bass(), 20);
+    QCOMPARE(o.volume(), 100);
     QCOMPARE(w.controller().tempo(), 1);
     QVERIFY(!w.controller().isMuted());
     QCOMPARE(w.windowTitle(), QStringLiteral("קלידון"));
@@ -258,7 +258,7 @@ void TestOrganWindow::mousePlaysAKey()
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
     OrganWindow w(out, clock);
-    w.organ().currentChannel = 9; // left by a percussion click: the pointer returns to the preset
+    w.organ().setChannel(9); // left by a percussion click: the pointer returns to the preset
     QTest::mousePress(w.key(24), Qt::LeftButton);
     QCOMPARE(ports.bytes(), (QStringList{"B0 00 00", "C0 00 00", "90 2C 64"}));
     QVERIFY(w.key(24)->isDown());
@@ -278,8 +278,8 @@ void TestOrganWindow::presetButton()
     QTest::mouseClick(
             test::control<QPushButton>(w, nameOf(OrganControl::Preset, 5)), Qt::LeftButton);
     QCOMPARE(labelText(w, nameOf(OrganControl::StatusLine)), QStringLiteral("Channel 6"));
-    QCOMPARE(w.organ().currentChannel, 5);
-    QCOMPARE(w.organ().savedChannel, 5);
+    QCOMPARE(w.organ().currentChannel(), 5);
+    QCOMPARE(w.organ().savedChannel(), 5);
     QVERIFY(out.moduleOut() != before && ports.isOpen(out.moduleOut()));
     for (int i = 0; i < 16; ++i) {
         const auto *b = test::control<QPushButton>(w, nameOf(OrganControl::Preset, i));

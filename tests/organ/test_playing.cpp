@@ -239,7 +239,7 @@ void TestPlaying::drumKeyReturnsToThePreset()
     r.take();
     r.down(Qt::Key_F3);
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 09 00", "99 2E 64", "89 2E 00"}));
-    QCOMPARE(r.w.organ().currentChannel, 4);
+    QCOMPARE(r.w.organ().currentChannel(), 4);
     r.up(Qt::Key_F3);
     r.down(Qt::Key_Z, "z");
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 03 00", "90 2C 64"}));
@@ -486,7 +486,7 @@ void TestPlaying::percussionPad()
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 09 00", "99 24 64"}));
     QTest::mouseRelease(pad, Qt::LeftButton);
     QCOMPARE(r.take(), QStringList{"89 24 00"});
-    QCOMPARE(r.w.organ().savedChannel, 6);
+    QCOMPARE(r.w.organ().savedChannel(), 6);
     r.press(24); // the pointer on a key returns to the preset
     QCOMPARE(r.take(), (QStringList{"B0 00 00", "C0 37 00", "90 2C 64"}));
 }
@@ -509,7 +509,7 @@ void TestPlaying::muteRemembersTheVolume()
     vol->setValue(50);
     c.toggleMute();
     QCOMPARE(c.volume(), 90);
-    QCOMPARE(r.w.organ().volume, 90);
+    QCOMPARE(r.w.organ().volume(), 90);
 
     // The view follows: slider, captions and the strike line over the icon.
     QCOMPARE(vol->value(), 90);

@@ -5,6 +5,7 @@
 #include "organ/sound_export.h"
 #include "recording/recorder.h"
 #include "sound_file_reader.h"
+#include "shell/problem_text.h"
 #include "test_sound_font.h"
 
 #include <QApplication>
@@ -44,8 +45,8 @@ struct Rig
 
     Rig()
     {
-        recorder.setReporter([this](const QString &message) {
-            told << message;
+        recorder.setReporter([this](const Problem &problem) {
+            told << problemText(problem);
         });
         sound.setSynth(synth.get());
     }

@@ -26,7 +26,7 @@ public:
     int loops = 0; // the repeat count
     std::vector<int> releases;
 
-    void setChannel(int channel) override { organ_->currentChannel = channel; }
+    void setChannel(int channel) override { organ_->setChannel(channel); }
 
     void pressKey(int index) override { organ_->pressKey(index); }
 
@@ -67,7 +67,7 @@ struct Rig
         organ.selectPreset(0);
         ports.clear();
         organ.onFreshPress = [this](int index) {
-            recorder.recordPress(organ.noteTimer().elapsedMs(), organ.currentChannel, index);
+            recorder.recordPress(organ.noteTimer().elapsedMs(), organ.currentChannel(), index);
         };
     }
 
@@ -106,7 +106,7 @@ struct Rig
             const int note = static_cast<int>((s.message >> 8) & 0xFF);
             if ((status & 0xF0) != 0x90 || ((s.message >> 16) & 0xFF) == 0)
                 continue;
-            QString e = QStringLiteral("%1:%2").arg(s.timeMs - from).arg(note - organ.bass);
+            QString e = QStringLiteral("%1:%2").arg(s.timeMs - from).arg(note - organ.bass());
             if ((status & 0x0F) != 0)
                 e += QStringLiteral("/%1").arg(status & 0x0F);
             out << e;

@@ -99,7 +99,7 @@ void TestRecordingBadInput::channelsOutsideThePresetsKeepTheLastPreset()
     QCOMPARE(r.noteOns(1000), (QStringList{"0:24", "100:26", "200:28", "300:30"}));
     const QStringList programs = r.ports.bytes().filter(QRegularExpression("^C0"));
     QCOMPARE(programs, QStringList(4, "C0 19 00"));
-    QCOMPARE(r.organ.currentChannel, 5);
+    QCOMPARE(r.organ.currentChannel(), 5);
 }
 
 void TestRecordingBadInput::hugeFileIsStreamedAndKeepsTheWindowFree()
@@ -188,7 +188,7 @@ void TestRecordingBadInput::fileChangesWhilePlaying()
         QVERIFY(QFile::remove(path));
     } else {
         QVERIFY(Rig::write(r.recorder.workingFile(), "0\r\n0\r\n40\r\n"));
-        QVERIFY(copyRecording(r.recorder.workingFile(), path, nullptr));
+        QVERIFY(copyRecording(r.recorder.workingFile(), path));
     }
     r.scheduler.runAll();
     QCOMPARE(r.noteOns(1000), heard);

@@ -5,6 +5,7 @@
 #include "organ/sound_export.h"
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
+#include "shell/problem_text.h"
 #include "test_sound_font.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -158,8 +160,8 @@ void TestRecordingFullDisk::recordingOnAFullDiskIsKeptAndSavedElsewhere()
     QVERIFY(fill(program.path()));
     QStringList told;
     Recorder recorder(program.path());
-    recorder.setReporter([&](const QString &message) {
-        told << message;
+    recorder.setReporter([&](const Problem &problem) {
+        told << problemText(problem);
     });
 
     QVERIFY(!recorder.startRecording());
@@ -233,8 +235,8 @@ void TestRecordingFullDisk::saveOnAFullOrReadOnlyDiskIsTold()
     }
     QStringList told;
     Recorder recorder(program.path());
-    recorder.setReporter([&](const QString &message) {
-        told << message;
+    recorder.setReporter([&](const Problem &problem) {
+        told << problemText(problem);
     });
     recorder.startRecording();
     recorder.recordPress(0, 0, 24);
@@ -265,46 +267,35 @@ void TestRecordingFullDisk::saveOnAFullOrReadOnlyDiskIsTold()
 void TestRecordingFullDisk::audioFileOnAFullDiskIsToldOnce()
 {
     SmallDisk disk;
-    QTemporaryDir logs;
     QVERIFY(disk.mounted);
     const QString wav = QDir(disk.path()).filePath(QStringLiteral("played.wav"));
-    const QString log = QDir(logs.path()).filePath(QStringLiteral("stderr"));
 
-    // The terminal, caught in a file for as long as the synthesizer lives.
-    const int savedStderr = ::dup(2);
-    const int logFd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_CREAT, 0600);
-    QVERIFY(savedStderr >= 0 && logFd >= 0);
-    ::dup2(logFd, 2);
-    ::close(logFd);
+    // Told on the rendering thread, for the program to pass on to the terminal.
+    std::mutex toldMutex;
+    QStringList told;
     QString problem;
     {
         midi::BuiltInSynth::Options o;
         o.output = midi::BuiltInSynth::Output::WavFile;
         o.wavFile = wav;
         o.soundFont = testSoundFont();
+        o.renderStopped = [&](const QString &why) {
+            std::lock_guard lock(toldMutex);
+            told << why;
+        };
         auto synth = midi::BuiltInSynth::create(o);
         // 64 KB hold about a third of a second of sound.
-        // Not QTRY: a failure must not return with the terminal still caught.
-        // Checked below, once the terminal is back.
-        static_cast<void>(QTest::qWaitFor(
-                [&] {
-                    return synth->problem().contains(QStringLiteral("WAV"));
-                },
-                30000));
+        QTRY_VERIFY_WITH_TIMEOUT(synth->problem().contains(QStringLiteral("WAV")), 30000);
         problem = synth->problem();
         QTest::qWait(300); // no second complaint may come: time enough for one to
     }
-    ::fflush(stderr);
-    ::dup2(savedStderr, 2);
-    ::close(savedStderr);
 
     QVERIFY2(problem.contains(QStringLiteral("WAV")), qPrintable(problem));
-    const QList<QByteArray> lines = read(log).split('\n');
-    const auto aboutWav = std::count_if(lines.begin(), lines.end(), [](const QByteArray &line) {
-        return line.contains("played.wav");
-    });
-    QVERIFY2(aboutWav == 1, read(log).constData());
-    QVERIFY2(read(log).contains("No space left on device"), read(log).constData());
+    std::lock_guard lock(toldMutex);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.front().contains(QStringLiteral("played.wav")), qPrintable(told.front()));
+    QVERIFY2(told.front().contains(QStringLiteral("No space left on device")),
+            qPrintable(told.front()));
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,7 @@
 // must send what the player sends, at the same times, when it plays the same recording.
 #include "organ/recording_files.h"
 #include "rig.h"
+#include "shell/problem_text.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -93,11 +94,11 @@ void TestRecordingMidiFile::soundsAsPlaybackDoes()
     QFETCH(int, mixerProgram);
     QFETCH(QString, lastEvent);
     Rig r;
-    r.organ.volume = 77;
-    r.organ.bass = 31;
+    r.organ.setVolume(77);
+    r.organ.setBass(31);
     r.organ.selectPreset(6);
     if (mixerProgram >= 0)
-        r.organ.mixerProgram = mixerProgram;
+        r.organ.setMixerProgram(mixerProgram);
     QVERIFY(Rig::write(r.recorder.workingFile(), recording));
 
     const QString target = r.path("take.mid");
@@ -127,7 +128,7 @@ void TestRecordingMidiFile::recordedThisRun()
 
     const QString target = r.path("take.mid");
     QVERIFY(saveMidiFileTo(r.recorder, target, midiFileSettings(r.organ)).written);
-    const QString v = QString::number(r.organ.volume, 16).toUpper();
+    const QString v = QString::number(r.organ.volume(), 16).toUpper();
     QCOMPARE(readBack(target),
             (QStringList{"header 0 1 500", "tempo 500000",
                     // preset 0: piano on channel 0
@@ -144,8 +145,8 @@ void TestRecordingMidiFile::failedWriteIsTold()
 {
     Rig r;
     QStringList told;
-    r.recorder.setReporter([&](const QString &message) {
-        told << message;
+    r.recorder.setReporter([&](const Problem &problem) {
+        told << problemText(problem);
     });
     const QString target = r.path("no such folder/take.mid");
     const SaveResult saved = saveMidiFileTo(r.recorder, target, midiFileSettings(r.organ));

@@ -75,10 +75,10 @@ void TestRecordingPlayer::eachRecordReleasesThenPresses()
 {
     Rig r;
     QVERIFY(Rig::write(r.recorder.workingFile(), "0\r\n5\r\n24\r\n100\r\n0\r\n26\r\n\r\n"));
-    r.organ.currentChannel = 3;
+    r.organ.setChannel(3);
     r.player.play();
     QVERIFY(r.organ.isPressed(24));
-    QCOMPARE(r.organ.currentChannel, 5);
+    QCOMPARE(r.organ.currentChannel(), 5);
     r.scheduler.runAll();
     QStringList expected{"B0 00 00", "C0 19 00", "90 2C 64", // preset 5 is program 25
             "80 2C 00", "B0 00 00", "C0 00 00", "90 2E 64", // released before the next press
@@ -187,13 +187,13 @@ void TestRecordingPlayer::savedFilePlaysLikeTheWorkingFile()
     Rig r;
     r.recorder.startRecording();
     r.strike(24, 100, 150);
-    r.organ.currentChannel = 9;
+    r.organ.setChannel(9);
     r.strike(20, 30, 70);
-    r.organ.currentChannel = 0;
+    r.organ.setChannel(0);
     r.strike(30);
     r.recorder.stopRecording();
     const QString saved = r.path("song.rec");
-    QVERIFY(copyRecording(r.recorder.workingFile(), saved, nullptr));
+    QVERIFY(copyRecording(r.recorder.workingFile(), saved));
     QVERIFY(Rig::read(saved).endsWith("\r\n\r\n\r\n"));
 
     r.ports.clear();

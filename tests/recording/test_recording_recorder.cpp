@@ -99,11 +99,11 @@ void TestRecordingRecorder::percussionIsRecordedAndPlayedOnItsChannel()
 {
     Rig r;
     r.recorder.startRecording();
-    r.organ.currentChannel = 9; // a percussion button plays on preset 9
+    r.organ.setChannel(9); // a percussion button plays on preset 9
     r.organ.pressKey(16);
     r.organ.releaseKey(16);
     r.clock.advance(120);
-    r.organ.currentChannel = 0;
+    r.organ.setChannel(0);
     r.organ.pressKey(24);
     r.organ.releaseKey(24);
     r.recorder.stopRecording();
@@ -170,7 +170,7 @@ void TestRecordingRecorder::deferredRewriteComesAfterTheNote()
     });
     r.organ.onFreshPress = [&](int index) {
         // The file is not touched inside the press: the note sounds without waiting on the disk.
-        recorder->recordPress(r.organ.noteTimer().elapsedMs(), r.organ.currentChannel, index);
+        recorder->recordPress(r.organ.noteTimer().elapsedMs(), r.organ.currentChannel(), index);
         QCOMPARE(r.working(), QByteArray("\r\n"));
     };
     recorder->startRecording();

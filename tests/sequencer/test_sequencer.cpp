@@ -420,8 +420,9 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, ms);
-        const MidiFileFacts f = inspectMidiFile(bytes);
-        QVERIFY2(f.playable, qPrintable(f.problem));
+        const auto checked = inspectMidiFile(bytes);
+        QVERIFY2(checked, qPrintable(checked ? QString() : checked.problem().detail(0)));
+        const MidiFileFacts &f = checked.value();
         QCOMPARE(f.lengthMs, ms);
 
         // The cap of a play is that length plus the margin, within the ceiling.
@@ -475,10 +476,11 @@ private slots:
     void refused()
     {
         QFETCH(QByteArray, bytes);
-        const MidiFileFacts f = inspectMidiFile(bytes);
-        QVERIFY(!f.playable);
-        QVERIFY(!f.problem.isEmpty());
-        QCOMPARE(f.lengthMs, 0);
+        const auto f = inspectMidiFile(bytes);
+        QVERIFY(!f);
+        QVERIFY(f.problem().code == ProblemCode::MidiFileBroken
+                || f.problem().code == ProblemCode::MidiFileNotMidi);
+        QVERIFY(!f.problem().detail(0).isEmpty());
     }
 
     // The three demonstration tunes: readable, several instruments with drums, off the organ's
@@ -501,8 +503,9 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        const MidiFileFacts facts = inspectMidiFile(bytes);
-        QVERIFY2(facts.playable, qPrintable(facts.problem));
+        const auto checked = inspectMidiFile(bytes);
+        QVERIFY2(checked, qPrintable(checked ? QString() : checked.problem().detail(0)));
+        const MidiFileFacts &facts = checked.value();
         QCOMPARE(facts.format, 1);
         QVERIFY(facts.tracks >= 5);
         QVERIFY(facts.channels & (1u << 9));

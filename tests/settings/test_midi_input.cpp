@@ -176,7 +176,7 @@ void TestMidiInput::aBurstIsRecordedExactly()
     r.c.startRecording();
     std::vector<JackSource::Bytes> burst;
     QByteArray expected;
-    const int bass = r.c.organ().bass;
+    const int bass = r.c.organ().bass();
     std::uint32_t seed = 12345;
     for (int i = 0; i < 20000; ++i) {
         seed = seed * 1103515245u + 12345u;

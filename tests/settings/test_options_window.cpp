@@ -2,6 +2,7 @@
 #include "organ/organ_window_names.h"
 #include "settings/midi_input.h"
 #include "settings/options_names.h"
+#include "shell/problem_text.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -119,8 +120,8 @@ void TestOptionsWindow::deviceListAndChange()
     MixerRig r;
     r.ports.systemPorts = QStringList{"Port A", "Port B"};
     QStringList said;
-    r.out.onSwitchFailed = [&](const QString &device, const QString &why) {
-        said << device + QLatin1Char(':') + why;
+    r.out.onSwitchFailed = [&](const QString &device, const Problem &why) {
+        said << device + QLatin1Char(':') + problemText(why);
     };
     OptionsWindow &options = r.mixer.ensureOptions();
     QComboBox *devices = options.devices();
@@ -144,7 +145,7 @@ void TestOptionsWindow::deviceListAndChange()
     devices->setCurrentIndex(2);
     change->click();
     change->click(); // asked again on purpose: said again
-    QCOMPARE(said, (QStringList(2, QStringLiteral("Port B:") + r.ports.openError)));
+    QCOMPARE(said, (QStringList(2, QStringLiteral("Port B:") + problemText(r.ports.openError))));
     QCOMPARE(r.out.moduleOut(), before);
 
     // Fewer than two entries: nothing is picked, and change does nothing.

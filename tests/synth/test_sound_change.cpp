@@ -2,6 +2,7 @@
 // size, the gain. A change that fails says why in Hebrew and leaves what was there.
 #include "midi/builtin_synth.h"
 #include "midi/midi_ports.h"
+#include "shell/problem_text.h"
 #include "sound_probe.h"
 
 #include <QDir>
@@ -99,7 +100,7 @@ void TestSoundChange::soundFontChangeIsHeard()
     QVERIFY(!synth->canSound());
     QVERIFY(isSilent(noteLevel(*synth)));
 
-    QCOMPARE(synth->changeSoundFont(testSoundFont()), QString());
+    QCOMPARE(problemText(synth->changeSoundFont(testSoundFont())), QString());
     QCOMPARE(synth->soundFontPath(), testSoundFont());
     QVERIFY(synth->canSound());
     synth->send(packShort(0xC0, 0, 0));
@@ -114,7 +115,7 @@ void TestSoundChange::soundFontChangeIsHeard()
     // Once more to a copy: the first one goes, and the sound stays.
     const QString copy = dir.filePath(QStringLiteral("copy.sf2"));
     QVERIFY(QFile::copy(testSoundFont(), copy));
-    QCOMPARE(synth->changeSoundFont(copy), QString());
+    QCOMPARE(problemText(synth->changeSoundFont(copy)), QString());
     QCOMPARE(synth->soundFontPath(), copy);
     QVERIFY(!isSilent(noteLevel(*synth)));
 }
@@ -130,7 +131,7 @@ void TestSoundChange::heldNoteStopsOnSoundFontChange()
     const double sounding = rms(before, 0, before.size());
     QVERIFY(!isSilent(sounding));
 
-    QCOMPARE(synth->changeSoundFont(testSoundFont()), QString());
+    QCOMPARE(problemText(synth->changeSoundFont(testSoundFont())), QString());
     renderMono(*synth, reverbTail);
     const std::vector<float> after = renderMono(*synth, 0.5);
     QVERIFY(isSilent(rms(after, 0, after.size()), sounding));
@@ -158,7 +159,7 @@ void TestSoundChange::badSoundFontKeepsThePrevious()
         f.write(content);
     }
     auto synth = offline();
-    const QString reason = synth->changeSoundFont(bad);
+    const QString reason = problemText(synth->changeSoundFont(bad));
     QVERIFY2(isHebrew(reason) && reason.contains(bad), qPrintable(reason));
     QVERIFY(!reason.contains(u'\n'));
     QCOMPARE(synth->soundFontPath(), testSoundFont());
@@ -203,7 +204,7 @@ void TestSoundChange::unusableSoundFontFallsBackToTheStandardOne()
     QVERIFY2(said.isEmpty(), said.constData());
     QVERIFY(synth->canSound());
     QCOMPARE(synth->soundFontPath(), testSoundFont());
-    const QString notice = synth->soundFontNotice();
+    const QString notice = problemText(synth->soundFontNotice());
     QVERIFY2(isHebrew(notice) && notice.contains(bad) && notice.contains(testSoundFont()),
             qPrintable(notice));
     QVERIFY(synth->problem().contains(bad));
@@ -214,8 +215,8 @@ void TestSoundChange::unusableSoundFontFallsBackToTheStandardOne()
     o.loadInBackground = false;
     auto alone = BuiltInSynth::create(o);
     QVERIFY(!alone->canSound());
-    QVERIFY(isHebrew(alone->soundFontNotice()));
-    QVERIFY(alone->soundFontNotice().contains(bad));
+    QVERIFY(isHebrew(problemText(alone->soundFontNotice())));
+    QVERIFY(problemText(alone->soundFontNotice()).contains(bad));
 }
 
 void TestSoundChange::audioChangeReopensTheCard()
@@ -224,7 +225,7 @@ void TestSoundChange::audioChangeReopensTheCard()
     auto synth = fileCard(dir);
     QCOMPARE(synth->audioDriver(), QStringLiteral("file"));
     QCOMPARE(synth->periodSize(), 256);
-    QCOMPARE(synth->changeAudio(QStringLiteral("file"), 1024), QString());
+    QCOMPARE(problemText(synth->changeAudio(QStringLiteral("file"), 1024)), QString());
     QCOMPARE(synth->audioDriver(), QStringLiteral("file"));
     QCOMPARE(synth->periodSize(), 1024);
     QVERIFY(synth->canSound());
@@ -233,7 +234,7 @@ void TestSoundChange::audioChangeReopensTheCard()
     // Out of FluidSynth's range, or not an audio system it has: refused before anything closes.
     for (const auto &[driver, size] : {std::pair{QStringLiteral("file"), 1},
                  std::pair{QStringLiteral("no-such-system"), 256}}) {
-        const QString reason = synth->changeAudio(driver, size);
+        const QString reason = problemText(synth->changeAudio(driver, size));
         QVERIFY2(isHebrew(reason), qPrintable(reason));
         QCOMPARE(synth->periodSize(), 1024);
         QVERIFY(synth->canSound());
@@ -243,7 +244,7 @@ void TestSoundChange::audioChangeReopensTheCard()
     BuiltInSynth::Options o = testSynthOptions(BuiltInSynth::Output::WavFile);
     o.wavFile = dir.filePath(QStringLiteral("out.wav"));
     auto wav = BuiltInSynth::create(o);
-    QVERIFY(isHebrew(wav->changeAudio(QStringLiteral("file"), 256)));
+    QVERIFY(isHebrew(problemText(wav->changeAudio(QStringLiteral("file"), 256))));
 }
 
 // JACK with no server to reach fails to open; the card in use before is opened again.
@@ -255,7 +256,7 @@ void TestSoundChange::failingAudioSystemKeepsThePrevious()
     qputenv("JACK_DEFAULT_SERVER", "kalidon-test-no-such-server");
     QTemporaryDir dir;
     auto synth = fileCard(dir);
-    const QString reason = synth->changeAudio(QStringLiteral("jack"), 512);
+    const QString reason = problemText(synth->changeAudio(QStringLiteral("jack"), 512));
     QVERIFY2(isHebrew(reason) && reason.contains(u"jack"), qPrintable(reason));
     QCOMPARE(synth->audioDriver(), QStringLiteral("file"));
     QCOMPARE(synth->periodSize(), 256);
@@ -266,12 +267,12 @@ void TestSoundChange::failingAudioSystemKeepsThePrevious()
 void TestSoundChange::gainChangeIsHeard()
 {
     auto synth = offline();
-    QCOMPARE(synth->changeGain(0.2), QString());
+    QCOMPARE(problemText(synth->changeGain(0.2)), QString());
     const double quiet = noteLevel(*synth);
-    QCOMPARE(synth->changeGain(0.8), QString());
+    QCOMPARE(problemText(synth->changeGain(0.8)), QString());
     const double loud = noteLevel(*synth);
     QVERIFY2(loud > 3.0 * quiet, qPrintable(QStringLiteral("%1 %2").arg(quiet).arg(loud)));
-    QVERIFY(isHebrew(synth->changeGain(-1.0)));
+    QVERIFY(isHebrew(problemText(synth->changeGain(-1.0))));
     QVERIFY(std::abs(synth->gain() - 0.8) < 1e-6);
 }
 

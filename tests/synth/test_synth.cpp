@@ -237,7 +237,7 @@ void TestSynth::offlineCopySoundsAsThisOne()
             {"synth.reverb.active=0", "audio.period-size=256", "synth.polyphony=64",
                     "synth.sample-rate=48000"});
     QVERIFY(live->canSound());
-    QCOMPARE(live->changeGain(0.4), QString());
+    QVERIFY(live->changeGain(0.4).ok());
     const BuiltInSynth::Options copy = live->offlineCopy(44100.0);
     QCOMPARE(copy.soundFont, live->soundFontPath());
     auto synth = BuiltInSynth::create(copy);
