@@ -83,9 +83,7 @@ Program::Program(const Options &options,
                 qPrintable(midiInput_->lastError()));
     organ.controller().setTunePlayer(tunePlayer_.get());
     connect(&organ.controller(), &OrganController::tuneRefused, this, &Program::onTuneRefused);
-    organ.powerOff = [this] {
-        powerOff();
-    };
+    connect(&organ, &OrganWindow::powerOffRequested, this, &Program::powerOff);
 
     const QString readMe = QStringLiteral("!קרא-אותי.txt");
     InstallShippedFile(folders_.program, folders_.data, readMe, maxReadMeBytes);
@@ -114,13 +112,12 @@ Program::Program(const Options &options,
 Program::~Program()
 {
     shutDown();
-    // The hooks they set on the organ go before the organ does.
+    // What listens to the organ goes before the organ does.
     tray_.reset();
     helpDesk_.reset();
     mixer_->setMidiInput(nullptr);
     midiInput_.reset();
     organWindow_->controller().setTunePlayer(nullptr);
-    organWindow_->powerOff = nullptr;
 }
 
 void Program::reportSynthProblem()

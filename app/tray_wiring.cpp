@@ -49,9 +49,9 @@ OrganMenuActions TrayShell::organMenuActions()
     actions.showHelp = [this] {
         call(windows_.showHelp);
     };
-    // What the minimise button does, whoever wired it.
+    // What the minimise button does.
     actions.minimise = [this] {
-        call(organ_.minimise);
+        minimise();
     };
     actions.showCredits = [this] {
         call(windows_.showCredits);
@@ -82,15 +82,13 @@ TrayShell::TrayShell(OrganWindow &organ, MixerController &mixer, TrayWindows win
       organMenu_(organMenuActions()),
       optionsPopup_(organ, optionsPopupActions())
 {
-    organ_.minimise = [this] {
-        minimise();
-    };
-    organ_.showPopupMenu = [this](QPoint globalPos) {
+    connect(&organ_, &OrganWindow::minimiseRequested, this, &TrayShell::minimise);
+    connect(&organ_, &OrganWindow::popupMenuRequested, this, [this](QPoint globalPos) {
         organMenu_.popup(globalPos);
-    };
-    organ_.showOptionsPopup = [this] {
+    });
+    connect(&organ_, &OrganWindow::optionsPopupRequested, this, [this] {
         optionsPopup_.open();
-    };
+    });
     organ_.installEventFilter(this);
     tray_.showIfAvailable();
 }
@@ -98,9 +96,6 @@ TrayShell::TrayShell(OrganWindow &organ, MixerController &mixer, TrayWindows win
 TrayShell::~TrayShell()
 {
     organ_.removeEventFilter(this);
-    organ_.minimise = nullptr;
-    organ_.showPopupMenu = nullptr;
-    organ_.showOptionsPopup = nullptr;
 }
 
 void TrayShell::focusOrgan()

@@ -68,18 +68,16 @@ std::unique_ptr<HelpDesk> WireHelp(OrganWindow &organ, HelpSetup setup)
 {
     auto desk = std::make_unique<HelpDesk>(organ, std::move(setup));
     HelpDesk *d = desk.get();
-    organ.showHelp = [d] {
-        d->showHelp();
-    };
-    organ.showCredits = [d] {
+    QObject::connect(&organ, &OrganWindow::helpRequested, d, &HelpDesk::showHelp);
+    QObject::connect(&organ, &OrganWindow::creditsRequested, d, [d] {
         d->showCredits();
-    };
-    organ.openMakerSite = [d, &organ] {
+    });
+    QObject::connect(&organ, &OrganWindow::makerSiteRequested, d, [d, &organ] {
         d->links().openMakerSite(&organ);
-    };
-    organ.openProductPage = [d, &organ] {
+    });
+    QObject::connect(&organ, &OrganWindow::productPageRequested, d, [d, &organ] {
         d->links().openProductPage(&organ);
-    };
+    });
     return desk;
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/links.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -30,8 +31,10 @@ struct HelpSetup
 };
 
 // The help, questions-and-answers and about windows over the organ, and its web links.
-class HelpDesk
+class HelpDesk : public QObject
 {
+    Q_OBJECT
+
 public:
     HelpDesk(OrganWindow &organ, HelpSetup setup);
 

@@ -102,9 +102,7 @@ OrganWindow::OrganWindow(midi::MidiOutput &out,
     buildRecorder();
     buildNotes();
     buildLinks();
-    playing_.onSpace = [this] {
-        notesButton_->click();
-    };
+    connect(&controller_, &OrganController::spacePressed, notesButton_, &QPushButton::click);
 
     // Takes the keyboard focus after commands, so computer-keyboard playing goes on.
     focusButton_ = new QPushButton(this);
@@ -269,8 +267,7 @@ void OrganWindow::buildControls()
     notesButton_ = panelButton(objectNameOf(OrganControl::NotesButton), QStringLiteral("תוים "),
             QStringLiteral("לוח - תוים "), layout::notesButton);
     connect(notesButton_, &QPushButton::clicked, this, [this] {
-        if (onNotesButton)
-            onNotesButton();
+        emit notesRequested();
         focusBack();
     });
     chartButton_ = panelButton(objectNameOf(OrganControl::ChartButton), QStringLiteral("?"),

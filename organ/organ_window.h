@@ -101,24 +101,6 @@ public:
     // where the X server still sends a held key as release+press pairs.
     void setPairKeyReleases(bool on) { playing_.setPairReleases(on); }
 
-    // Seams for the windows that come later; each is called from one place only.
-    std::function<void(QPoint globalPos)> showPopupMenu;
-    std::function<void()> onNotesButton;
-    // The mixer icon's two pictures (open, close) and the "+" label; wired by the mixer.
-    std::function<void()> openMixer;
-    std::function<void()> closeMixer;
-    std::function<void()> showAdvancedOptions;
-    // The power button, the minimise button and the options button; wired by the shell.
-    std::function<void()> powerOff;
-    std::function<void()> minimise;
-    std::function<void()> showOptionsPopup;
-    // "?" and "!" (help and about), and the web links: the maker's site (the two address
-    // labels) and the organ's own page (the logo and the web button); wired by the help.
-    std::function<void()> showHelp;
-    std::function<void()> showCredits;
-    std::function<void()> openMakerSite;
-    std::function<void()> openProductPage;
-
     // The mixer icon shows the closing picture while the mixer is open.
     void showMixerOpen(bool open);
     // The effects metronome icon: a click turns it to its second picture and back.
@@ -135,6 +117,25 @@ public:
 
 signals:
     void moved();
+    // What the user asked for; the program connects each to the window or action it opens.
+    // A right click on the organ's background: its menu, at the pointer.
+    void popupMenuRequested(QPoint globalPos);
+    // The notes button, or space.
+    void notesRequested();
+    // The mixer icon: open shows the mixer, closed hides it.
+    void mixerToggled(bool open);
+    // "+" on the rail.
+    void advancedOptionsRequested();
+    // The power, minimise and options buttons.
+    void powerOffRequested();
+    void minimiseRequested();
+    void optionsPopupRequested();
+    // "?" and "!", and the web links: the maker's site (the two address labels) and the
+    // organ's own page (the logo and the web button).
+    void helpRequested();
+    void creditsRequested();
+    void makerSiteRequested();
+    void productPageRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -207,8 +207,8 @@ void OrganWindow::backgroundPointerMove(QPoint pos)
 
 void OrganWindow::backgroundPointerUp(Qt::MouseButton button, QPoint globalPos)
 {
-    if (button == Qt::RightButton && showPopupMenu)
-        showPopupMenu(globalPos);
+    if (button == Qt::RightButton)
+        emit popupMenuRequested(globalPos);
     windowDragging_ = false;
     unsetCursor();
     playing_.backgroundUp();

@@ -152,12 +152,10 @@ void OrganWindow::buildLinks()
     auto *close = mixerIcon(OrganControl::MixerCloseIcon, ":/kalidon/mixer/mixer_close.png");
     close->hide();
     connect(open, &HoverLabel::clicked, this, [this] {
-        if (openMixer)
-            openMixer();
+        emit mixerToggled(true);
     });
     connect(close, &HoverLabel::clicked, this, [this] {
-        if (closeMixer)
-            closeMixer();
+        emit mixerToggled(false);
     });
     mixerOpenIcon_ = open;
     mixerCloseIcon_ = close;
@@ -181,7 +179,7 @@ void OrganWindow::buildLinks()
     // The symbol labels: light blue at rest, each its own colour under the pointer.
     const auto symbol = [this](OrganControl name, const QString &text, const QString &tip,
                                 const QRect &where, const QColor &hover,
-                                std::function<void()> OrganWindow::*action) {
+                                void (OrganWindow::*request)()) {
         auto *label = new HoverLabel(this);
         label->setObjectName(nameOf(name));
         label->setGeometry(where);
@@ -203,38 +201,33 @@ void OrganWindow::buildLinks()
         connect(label, &HoverLabel::hovered, this, [label, hover] {
             setTextColour(label, hover);
         });
-        connect(label, &HoverLabel::clicked, this, [this, action] {
-            if (this->*action)
-                (this->*action)();
+        connect(label, &HoverLabel::clicked, this, [this, request] {
+            emit(this->*request)();
             focusBack();
         });
         return label;
     };
     helpLabel_ = symbol(OrganControl::HelpLabel, QStringLiteral("?"), QStringLiteral("עזרה"),
-            layout::helpLabel, QColor(0, 255, 255), &OrganWindow::showHelp);
+            layout::helpLabel, QColor(0, 255, 255), &OrganWindow::helpRequested);
     aboutLabel_ = symbol(OrganControl::AboutLabel, QStringLiteral("!"), QStringLiteral("אודות"),
-            layout::aboutLabel, QColor(0, 255, 0), &OrganWindow::showCredits);
+            layout::aboutLabel, QColor(0, 255, 0), &OrganWindow::creditsRequested);
     optionsLabel_ = symbol(OrganControl::OptionsLabel, QStringLiteral("+"),
             QStringLiteral("אפשרויות מתקדמות"), layout::optionsLabel, QColor(255, 255, 0),
-            &OrganWindow::showAdvancedOptions);
+            &OrganWindow::advancedOptionsRequested);
 
     buildWebLinks();
     buildShellButtons();
-    controller_.flashLink = [this](bool lit) {
-        flashLink(lit);
-    };
+    connect(&controller_, &OrganController::linkFlashed, this, &OrganWindow::flashLink);
 }
 
 void OrganWindow::buildWebLinks()
 {
     const auto openSite = [this] {
-        if (openMakerSite)
-            openMakerSite();
+        emit makerSiteRequested();
         focusBack();
     };
     const auto openPage = [this] {
-        if (openProductPage)
-            openProductPage();
+        emit productPageRequested();
         focusBack();
     };
 
@@ -296,12 +289,6 @@ void OrganWindow::buildWebLinks()
 
 void OrganWindow::buildShellButtons()
 {
-    const auto call = [this](std::function<void()> OrganWindow::*action) {
-        return [this, action] {
-            if (this->*action)
-                (this->*action)();
-        };
-    };
     auto *power = new QPushButton(this);
     power->setObjectName(nameOf(OrganControl::PowerButton));
     power->setGeometry(layout::powerButton);
@@ -315,15 +302,15 @@ void OrganWindow::buildShellButtons()
                            "#5a1c1c, stop:1 #1c0606); }"
                            "QPushButton:pressed { background: #7a2a2a; }")
                     .arg(layout::powerButton.width() / 2));
-    connect(power, &QPushButton::clicked, this, call(&OrganWindow::powerOff));
+    connect(power, &QPushButton::clicked, this, &OrganWindow::powerOffRequested);
 
     QPushButton *minimiseButton = panelButton(objectNameOf(OrganControl::MinimiseButton),
             QStringLiteral("מזער"), QStringLiteral("מיזעור התוכנה"), layout::minimiseButton);
-    connect(minimiseButton, &QPushButton::clicked, this, call(&OrganWindow::minimise));
+    connect(minimiseButton, &QPushButton::clicked, this, &OrganWindow::minimiseRequested);
     QPushButton *options =
             panelButton(objectNameOf(OrganControl::OptionsButton), QStringLiteral("אפשרויות"),
                     QStringLiteral("אפשרויות, עזרה ואודות"), layout::optionsButton);
-    connect(options, &QPushButton::clicked, this, call(&OrganWindow::showOptionsPopup));
+    connect(options, &QPushButton::clicked, this, &OrganWindow::optionsPopupRequested);
 }
 
 void OrganWindow::showMixerOpen(bool open)

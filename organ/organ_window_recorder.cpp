@@ -51,9 +51,7 @@ void OrganWindow::buildNotes()
         focusBack();
     };
     notes_ = new NotesController(std::move(host), this);
-    onNotesButton = [this] {
-        notes_->onNotesButtonClicked();
-    };
+    connect(this, &OrganWindow::notesRequested, notes_, &NotesController::onNotesButtonClicked);
     connect(chartButton_, &QPushButton::clicked, this, [this] {
         notes_->onChartButtonClicked();
     });

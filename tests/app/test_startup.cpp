@@ -329,7 +329,7 @@ void TestStartup::powerOffEndsInOrder()
     program.quit = [&] {
         steps.append(QStringLiteral("quit"));
     };
-    organ.powerOff();
+    emit organ.powerOffRequested(); // the power button
     QCOMPARE(steps, (QStringList{"icon", "quit"}));
 
     // Nothing writes to the WAV file any more, whatever still arrives.

@@ -73,7 +73,7 @@ void TestTrayWiring::minimiseThenRestore()
     auto *mixerIcon = rig.organ.findChild<QWidget *>(nameOf(OrganControl::MixerOpenIcon));
     auto *mixerCloseIcon = rig.organ.findChild<QWidget *>(nameOf(OrganControl::MixerCloseIcon));
 
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     QVERIFY(!rig.organ.isVisible());
     QVERIFY(rig.shell->tray().isShown());
     QVERIFY(!visible(rig.board()));
@@ -152,7 +152,7 @@ void TestTrayWiring::noNotificationArea()
     rig.organ.notes().onNotesButtonClicked();
     QVERIFY(!rig.shell->tray().isShown());
 
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     // Slid, then to the task bar: still there to come back from, no icon anywhere.
     QVERIFY(rig.organ.isMinimized());
     QVERIFY(!rig.shell->tray().isShown());
@@ -196,7 +196,7 @@ void TestTrayWiring::optionsButtonUnrollsThePopup()
     rig.organ.move(px(450), px(2200));
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
-    rig.organ.showOptionsPopup();
+    emit rig.organ.optionsPopupRequested();
     OptionsPopup *popup = rig.shell->optionsPopup().popup();
     QVERIFY(popup && popup->isVisible());
     QCOMPARE(popup->pos(), rig.organ.pos() + QPoint(px(490), px(1870)));
@@ -211,7 +211,7 @@ void TestTrayWiring::optionsButtonUnrollsThePopup()
     QTRY_COMPARE(popup->height(), px(1860));
 
     // Minimised, the organ takes its popup along, and brings it back.
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     QVERIFY(!popup->isVisible());
     rig.shell->restore();
     QVERIFY(popup->isVisible());
@@ -231,7 +231,7 @@ void TestTrayWiring::trayEntries()
     });
     rig.organ.move(px(3000), px(900));
     rig.organ.show();
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     QMenu &menu = rig.shell->tray().menu();
     // Run again: the organ back home, the board left as it was.
     menu.findChild<QAction *>(QStringLiteral("mopenprog"))->trigger();

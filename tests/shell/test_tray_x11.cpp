@@ -115,7 +115,7 @@ void TestTrayX11::noNotificationAreaGoesToTheTaskBar()
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
     QVERIFY(!rig.shell->tray().isShown());
 
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     QVERIFY(rig.organ.isMinimized());
     QVERIFY(!rig.shell->tray().isShown());
     QVERIFY(!iconWidget() || !iconWidget()->isVisible());
@@ -133,7 +133,7 @@ void TestTrayX11::iconClickBringsTheOrganBack()
     QVERIFY(rig.shell->tray().isShown());
     QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
 
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     QVERIFY(!rig.organ.isVisible());
     QVERIFY(!rig.board()->isVisible());
     QVERIFY(!rig.organ.isMinimized());
@@ -154,7 +154,7 @@ void TestTrayX11::iconMenu()
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
     QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
 
     QMenu &menu = rig.shell->tray().menu();
     clickIcon(Button3);
