@@ -68,7 +68,8 @@ Program::Program(const Options &options,
     ports_ = std::make_unique<midi::SystemMidiPorts>(synth_.get());
     out_ = std::make_unique<midi::MidiOutput>(*ports_);
     tunePlayer_ = std::make_unique<midi::TunePlayer>(*synth_, clock_);
-    organWindow_ = std::make_unique<OrganWindow>(*out_, clock_, folders_);
+    organController_ = std::make_unique<OrganController>(*out_, clock_, folders_);
+    organWindow_ = std::make_unique<OrganWindow>(*organController_);
     OrganWindow &organ = *organWindow_;
     midi::MidiOutput &out = *out_;
     soundChanges_ = std::make_unique<SoundChanges>(*synth_, *settings_);

@@ -41,6 +41,8 @@ public:
             const QString &settingsFile = {});
     ~Program() override;
 
+    OrganController &organController() { return *organController_; }
+
     OrganWindow &organWindow() { return *organWindow_; }
 
     midi::BuiltInSynth &synth() { return *synth_; }
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<midi::MidiOutput> out_;
     SteadyClock clock_;
     std::unique_ptr<midi::TunePlayer> tunePlayer_;
+    std::unique_ptr<OrganController> organController_;
     std::unique_ptr<OrganWindow> organWindow_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<SoundChanges> soundChanges_;

@@ -71,13 +71,9 @@ const char *sliderStyle =
         "stop:1 #a8843a); }";
 } // namespace
 
-OrganWindow::OrganWindow(midi::MidiOutput &out,
-        const Clock &clock,
-        const Folders &folders,
-        Scheduler *scheduler,
-        QWidget *parent)
+OrganWindow::OrganWindow(OrganController &controller, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
-      controller_(out, clock, folders, scheduler, this),
+      controller_(controller),
       organ_(controller_.organ()),
       playing_(controller_.playing())
 {

@@ -14,7 +14,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -47,14 +46,9 @@ class OrganWindow : public QWidget
     Q_OBJECT
 
 public:
-    // The program folder holds the user's own skin pictures; the tunes are looked up in the
-    // program folder, then in the shipped data.
-    // The scheduler times playback; without one the controller keeps its own on real timers.
-    OrganWindow(midi::MidiOutput &out,
-            const Clock &clock,
-            const Folders &folders = {},
-            Scheduler *scheduler = nullptr,
-            QWidget *parent = nullptr);
+    // The controller outlives the window; its program folder holds the user's own skin
+    // pictures.
+    explicit OrganWindow(OrganController &controller, QWidget *parent = nullptr);
     ~OrganWindow() override;
 
     OrganController &controller() { return controller_; }
@@ -188,7 +182,7 @@ private:
     void onBassMoved(int value);
     void focusBack();
 
-    OrganController controller_;
+    OrganController &controller_;
     Organ &organ_;
     QPixmap background_;
     std::array<OrganKey *, keyCount> keys_{};

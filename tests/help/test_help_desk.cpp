@@ -139,7 +139,8 @@ void TestHelpDesk::mixerPictureAfterTheMixerClosed()
     ManualClock clock;
     RecordingMidiPorts ports{&clock};
     midi::MidiOutput out{ports};
-    OrganWindow organ{out, clock};
+    OrganController controller{out, clock};
+    OrganWindow organ{controller};
     QTemporaryDir dir;
     QSettings settings{dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat};
     MixerController mixer{organ, out, Folders{}, settings};

@@ -56,7 +56,8 @@ void TestOrganWindow::loadState()
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
 
     const Organ &o = w.organ();
     QCOMPARE(o.currentChannel, 0);
@@ -168,7 +169,8 @@ void TestOrganWindow::controlsKeepTheirOriginalNames()
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
 
     // Written out by hand: the names the controls always had, which scripts use. The one place
     // the tests spell them; every other test finds its controls through the names table.
@@ -218,9 +220,11 @@ void TestOrganWindow::controlsKeepTheirOriginalNames()
                     "Command16", "Command14", "Command10", "Command11", "Command12", "Command13"})
         names << QString::fromLatin1(pad);
     // The repeat-count dialog's controls have names of their own window; they don't count.
-    const auto onTheOrgan = [&w](const QString &name) {
+    // The timers are the controller's.
+    const auto onTheOrgan = [&w, &controller](const QString &name) {
         int found = 0;
-        for (const QObject *o : w.findChildren<QObject *>(name)) {
+        for (const QObject *o :
+                w.findChildren<QObject *>(name) + controller.findChildren<QObject *>(name)) {
             const auto *widget = qobject_cast<const QWidget *>(o);
             found += !widget || widget->window() == &w;
         }
@@ -238,7 +242,8 @@ void TestOrganWindow::keysSitWhereTheLayoutSays()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     QCOMPARE(std::size(keyPlaces), std::size_t(keyCount));
     QCOMPARE(w.key(0)->geometry(), QRect(104, 144, 17, 105)); // twips to pixels, once by hand
     for (int i = 0; i < keyCount; ++i) {
@@ -257,7 +262,8 @@ void TestOrganWindow::mousePlaysAKey()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     w.organ().currentChannel = 9; // left by a percussion click: the pointer returns to the preset
     QTest::mousePress(w.key(24), Qt::LeftButton);
     QCOMPARE(ports.bytes(), (QStringList{"B0 00 00", "C0 00 00", "90 2C 64"}));
@@ -273,7 +279,8 @@ void TestOrganWindow::presetButton()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     const auto before = out.moduleOut();
     QTest::mouseClick(
             test::control<QPushButton>(w, nameOf(OrganControl::Preset, 5)), Qt::LeftButton);
@@ -332,7 +339,8 @@ void TestOrganWindow::skinsChangeThePictureNotTheOutline()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     QCOMPARE(w.controller().skin(), 0);
     const QRegion outline = w.mask();
 
@@ -406,7 +414,8 @@ void TestOrganWindow::userSkinFromTheProgramFolder()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock, Folders{folder.path(), {}});
+    OrganController controller(out, clock, Folders{folder.path(), {}});
+    OrganWindow w(controller);
     QVERIFY(w.notes().board()); // made, hidden, when skin 0 was chosen at load
     w.selectSkin(2);
     w.selectSkin(4);
@@ -421,7 +430,8 @@ void TestOrganWindow::selectorHoverColours()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     auto colour = [&](const QString &name) {
         const QString style = test::control<QLabel>(w, name)->styleSheet();
         return QColor(style.mid(style.indexOf(QLatin1Char('#')), 7));
@@ -465,7 +475,8 @@ void TestOrganWindow::presetNumbersOverEverySkin()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock, Folders{folder.path(), {}});
+    OrganController controller(out, clock, Folders{folder.path(), {}});
+    OrganWindow w(controller);
 
     const QRgb ink = qRgb(246, 231, 176);
     auto inked = [&](const QImage &shot, const QRect &r) {
@@ -508,7 +519,8 @@ void TestOrganWindow::skinsCaptionKeepsClearOfTheSelector()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     const QRect strip = test::control<QLabel>(w, nameOf(OrganControl::SkinStrip))->geometry();
     for (const int skin : {0, 1, 2, 3}) {
         w.selectSkin(skin);
@@ -540,7 +552,8 @@ void TestOrganWindow::closingReleasesHeldKeys()
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
     {
-        OrganWindow w(out, clock);
+        OrganController controller(out, clock);
+        OrganWindow w(controller);
         w.organ().pressKey(30);
         w.organ().pressKey(40);
         ports.clear();
@@ -556,7 +569,8 @@ void TestOrganWindow::unloadWithNothingOpen()
     RecordingMidiPorts ports;
     ports.synthAnswers = false; // no device at all
     midi::MidiOutput out(ports);
-    auto w = std::make_unique<OrganWindow>(out, clock);
+    OrganController controller(out, clock);
+    auto w = std::make_unique<OrganWindow>(controller);
     QCOMPARE(out.moduleOut(), midi::MidiHandle(0));
     QTest::mousePress(w->key(24), Qt::LeftButton); // shows pressed, sounds nowhere
     QVERIFY(w->key(24)->isDown());

@@ -587,7 +587,8 @@ void TestPlaying::lightsAlternate()
     QCOMPARE(seen,
             (QList<QColor>{
                     QColor(255, 0, 0), QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 0)}));
-    QVERIFY(test::control<QTimer>(r.w, nameOf(OrganControl::DisplayTimer))->isActive());
+    QVERIFY(test::control<QTimer>(r.w.controller(), nameOf(OrganControl::DisplayTimer))
+                    ->isActive());
 }
 
 void TestPlaying::silencers()
