@@ -1,9 +1,9 @@
 #include "organ/organ_window.h"
 
 #include "organ/key_codes.h"
-#include "organ/key_repeat.h"
 #include "organ/layout.h"
 #include "organ/organ_key.h"
+#include "organ/organ_keyboard.h"
 #include "organ/organ_window_names.h"
 #include "organ/panel_widgets.h"
 #include "shell/region.h"
@@ -85,9 +85,6 @@ OrganWindow::OrganWindow(OrganController &controller, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     // Pointer moves over the background put the links' looks back at rest.
     setMouseTracking(true);
-    useScanCodes_ = platformHasXkbScanCodes();
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        playing_.setPairReleases(!requestDetectableAutoRepeat());
 
     buildKeys();
     buildPresets();
@@ -119,17 +116,16 @@ OrganWindow::OrganWindow(OrganController &controller, QWidget *parent)
     meterFall_.setInterval(200);
     connect(&meterFall_, &QTimer::timeout, this, &OrganWindow::onMeterTick);
 
-    // Key preview: every key event for this window or its controls comes here first.
-    qApp->installEventFilter(this);
-    // Keys held in another of the program's windows are let go when it loses the keyboard,
-    // as the organ's own are.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &OrganWindow::releaseKeyboardKeys);
+    keyboard_ = std::make_unique<OrganKeyboard>(*this, playing_);
+    // Ticking the repeat box first asks how many times to play.
+    repeatBox_->installEventFilter(this);
     load();
 }
 
 OrganWindow::~OrganWindow()
 {
-    qApp->removeEventFilter(this);
+    // No key reaches the organ while it goes.
+    keyboard_.reset();
     unload();
 }
 

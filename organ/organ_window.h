@@ -9,11 +9,11 @@
 
 #include <QPixmap>
 #include <QPoint>
-#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -23,6 +23,7 @@ class QSlider;
 namespace kalidon {
 
 class NotesController;
+class OrganKeyboard;
 class OrganKey;
 class RepeatCountDialog;
 class MeterBar;
@@ -163,12 +164,6 @@ private:
     void load();
     void unload();
 
-    // Computer keyboard.
-    bool handleKeyEvent(QKeyEvent *event);
-    // Whether a key event for another of the program's windows plays the organ.
-    bool playsFromWindow(const QWidget *target, const QKeyEvent &event) const;
-    void releaseKeyboardKeys();
-
     // Mouse on the keys and on the background.
     int keyAt(QPoint globalPos) const;
     void keyMouseMoved(QPoint globalPos, Qt::MouseButtons buttons);
@@ -229,9 +224,8 @@ private:
     RepeatCountDialog *repeatCountDialog_ = nullptr;
     NotesController *notes_ = nullptr;
     QTimer meterFall_{this};
-    bool useScanCodes_ = false;
-    // Keys pressed in another of the program's windows that play the organ, until released.
-    QSet<int> heldElsewhere_;
+    // The computer keyboard, the whole program's.
+    std::unique_ptr<OrganKeyboard> keyboard_;
     PlayingRules &playing_;
     bool windowDragging_ = false;
     QPoint dragStart_;
