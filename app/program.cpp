@@ -71,6 +71,7 @@ Program::Program(const Options &options,
     organController_ = std::make_unique<OrganController>(*out_, clock_, folders_);
     organWindow_ = std::make_unique<OrganWindow>(*organController_);
     OrganWindow &organ = *organWindow_;
+    notes_ = ConnectNotes(organ);
     midi::MidiOutput &out = *out_;
     soundChanges_ = std::make_unique<SoundChanges>(*synth_, *settings_);
     mixer_ = std::make_unique<MixerController>(organ, out, folders_, *settings_);
@@ -92,6 +93,7 @@ Program::Program(const Options &options,
     help.soundFontPath = synth_->soundFontPath();
     help.readMePath = QDir(folders_.program).filePath(readMe);
     help.mixer = mixer_.get();
+    help.notes = notes_.get();
     helpDesk_ = WireHelp(organ, help);
     TrayWindows windows;
     windows.showHelp = [this] {
@@ -103,7 +105,7 @@ Program::Program(const Options &options,
     windows.quitInOrder = [this] {
         powerOff();
     };
-    tray_ = WireTray(organ, *mixer_, windows);
+    tray_ = WireTray(organ, *notes_, *mixer_, windows);
     quit = [] {
         // exit(), not quit(): a window that declines to close must not keep the program alive.
         QCoreApplication::exit(0);
@@ -118,6 +120,7 @@ Program::~Program()
     helpDesk_.reset();
     mixer_->setMidiInput(nullptr);
     midiInput_.reset();
+    notes_.reset();
     organWindow_->controller().setTunePlayer(nullptr);
 }
 

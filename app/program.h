@@ -10,6 +10,7 @@
 #include "midi/tune_player.h"
 #include "mixer/mixer_controller.h"
 #include "options.h"
+#include "organ/organ_notes.h"
 #include "organ/organ_window.h"
 #include "settings/midi_input.h"
 #include "settings/sound_changes.h"
@@ -44,6 +45,8 @@ public:
     OrganController &organController() { return *organController_; }
 
     OrganWindow &organWindow() { return *organWindow_; }
+
+    NotesController &notes() { return *notes_; }
 
     midi::BuiltInSynth &synth() { return *synth_; }
 
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<midi::TunePlayer> tunePlayer_;
     std::unique_ptr<OrganController> organController_;
     std::unique_ptr<OrganWindow> organWindow_;
+    std::unique_ptr<NotesController> notes_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<SoundChanges> soundChanges_;
     std::unique_ptr<MixerController> mixer_;

@@ -74,8 +74,10 @@ OptionsPopupActions TrayShell::optionsPopupActions()
     return actions;
 }
 
-TrayShell::TrayShell(OrganWindow &organ, MixerController &mixer, TrayWindows windows)
+TrayShell::TrayShell(
+        OrganWindow &organ, NotesController &notes, MixerController &mixer, TrayWindows windows)
     : organ_(organ),
+      notes_(notes),
       mixer_(mixer),
       windows_(std::move(windows)),
       tray_(trayActions(), windows_.trayAvailable),
@@ -110,7 +112,7 @@ void TrayShell::minimise()
     // The mixer keeps its state; the organ's mixer icon opens it again.
     if (MixerWindow *mixer = mixer_.mixer())
         mixer->hide();
-    NotesController &notes = organ_.notes();
+    NotesController &notes = notes_;
     if (notes.isBoardOpen() && notes.board())
         notes.board()->hide();
     optionsPopup_.hideWithOrgan();
@@ -136,7 +138,7 @@ void TrayShell::restore()
         running->hide();
     if (auto *resting = organ_.findChild<QWidget *>(QStringLiteral("Img3")))
         resting->show();
-    NotesController &notes = organ_.notes();
+    NotesController &notes = notes_;
     notes.placeBoard();
     organ_.setWindowState(organ_.windowState() & ~Qt::WindowMinimized);
     organ_.show();
@@ -165,9 +167,10 @@ bool TrayShell::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-std::unique_ptr<TrayShell> WireTray(OrganWindow &organ, MixerController &mixer, TrayWindows windows)
+std::unique_ptr<TrayShell> WireTray(
+        OrganWindow &organ, NotesController &notes, MixerController &mixer, TrayWindows windows)
 {
-    return std::make_unique<TrayShell>(organ, mixer, std::move(windows));
+    return std::make_unique<TrayShell>(organ, notes, mixer, std::move(windows));
 }
 
 } // namespace kalidon

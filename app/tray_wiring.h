@@ -12,6 +12,7 @@
 namespace kalidon {
 
 class MixerController;
+class NotesController;
 class OrganWindow;
 
 // What the tray and the organ's menus open or end, built elsewhere.
@@ -37,7 +38,10 @@ public:
     static constexpr int homeTop = 2200;
     static constexpr int homeLeft = 450;
 
-    TrayShell(OrganWindow &organ, MixerController &mixer, TrayWindows windows);
+    TrayShell(OrganWindow &organ,
+            NotesController &notes,
+            MixerController &mixer,
+            TrayWindows windows);
     ~TrayShell() override;
 
     // The organ's minimise button: the mixer and the notes board go, the organ slides away
@@ -67,6 +71,7 @@ private:
     void focusOrgan();
 
     OrganWindow &organ_;
+    NotesController &notes_;
     MixerController &mixer_;
     TrayWindows windows_;
     TrayIcon tray_;
@@ -78,6 +83,6 @@ private:
 // Hooks the organ's minimise and options buttons and its right-click menu to the tray, and
 // puts the icon into the notification area. Keep the result for the program's run.
 std::unique_ptr<TrayShell> WireTray(
-        OrganWindow &organ, MixerController &mixer, TrayWindows windows);
+        OrganWindow &organ, NotesController &notes, MixerController &mixer, TrayWindows windows);
 
 } // namespace kalidon

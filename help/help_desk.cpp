@@ -5,6 +5,7 @@
 #include "help/help_window.h"
 #include "help/window_pictures.h"
 #include "mixer/mixer_controller.h"
+#include "notes/notes_controller.h"
 #include "organ/organ_window.h"
 
 namespace kalidon {
@@ -38,7 +39,8 @@ void HelpDesk::showHelp()
     services.openMakerSite = [this, &shown] {
         links_.openMakerSite(shown);
     };
-    HelpWindow help(WindowPictures(organ_, mixer), std::move(services), &organ_);
+    NotesBoard *board = setup_.notes ? setup_.notes->board() : nullptr;
+    HelpWindow help(WindowPictures(organ_, board, mixer), std::move(services), &organ_);
     shown = &help;
     runModal(help);
 }

@@ -14,6 +14,7 @@ class QWidget;
 namespace kalidon {
 
 class MixerController;
+class NotesController;
 class OrganWindow;
 
 // What the help windows need from the program around them.
@@ -25,6 +26,8 @@ struct HelpSetup
     QString readMePath;
     // Where the mixer lives, for its picture; none: its background alone.
     const MixerController *mixer = nullptr;
+    // The notes board, for its picture; none: the help shows no board.
+    const NotesController *notes = nullptr;
     // Unset: the desktop's opener, and a box when nothing answers.
     UrlOpener opener;
     ShowUnopened unopened;

@@ -93,7 +93,6 @@ OrganWindow::OrganWindow(OrganController &controller, QWidget *parent)
     buildPercussion();
     buildSkinSelector();
     buildRecorder();
-    buildNotes();
     buildLinks();
     connect(&controller_, &OrganController::spacePressed, notesButton_, &QPushButton::click);
 
@@ -265,6 +264,7 @@ void OrganWindow::buildControls()
     chartButton_ = panelButton(objectNameOf(OrganControl::ChartButton), QStringLiteral("?"),
             QStringLiteral("תרשים תוים"), layout::chartButton);
     chartButton_->hide();
+    connect(chartButton_, &QPushButton::clicked, this, &OrganWindow::chartRequested);
 
     // The recorder: record and stop share a place; play; repeat box; save and load.
     recordButton_ = panelButton(objectNameOf(OrganControl::Record), QStringLiteral("הקלט"),

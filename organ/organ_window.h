@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/folders.h"
 #include "midi/midi_output.h"
+#include "notes/notes_controller.h"
 #include "organ/organ.h"
 #include "organ/organ_controller.h"
 #include "shell/file_dialogs.h"
@@ -22,7 +23,6 @@ class QSlider;
 
 namespace kalidon {
 
-class NotesController;
 class OrganKeyboard;
 class OrganKey;
 class RepeatCountDialog;
@@ -63,7 +63,10 @@ public:
     // The centred file dialogs, shared by the recorder and the notes board.
     FileDialogs &dialogs() { return dialogs_; }
 
-    NotesController &notes() { return *notes_; }
+    // What the window lends the notes board and the key chart: itself to follow, its notes
+    // and chart buttons, the current skin's board picture, its keyboard focus, its file
+    // dialogs and the program folder.
+    NotesHost notesHost();
 
     OrganKey *key(int index) const { return keys_.at(static_cast<std::size_t>(index)); }
 
@@ -115,8 +118,11 @@ signals:
     // What the user asked for; the program connects each to the window or action it opens.
     // A right click on the organ's background: its menu, at the pointer.
     void popupMenuRequested(QPoint globalPos);
-    // The notes button, or space.
+    // The notes button, or space; "?" beside it, the key chart.
     void notesRequested();
+    void chartRequested();
+    // A skin change: the notes board's picture for it.
+    void boardPictureChanged(const QPixmap &picture);
     // The mixer icon: open shows the mixer, closed hides it.
     void mixerToggled(bool open);
     // "+" on the rail.
@@ -150,7 +156,6 @@ private:
     void buildPercussion();
     void buildSkinSelector();
     void buildRecorder();
-    void buildNotes();
     void buildLinks();
     void buildWebLinks();
     void buildShellButtons();
@@ -222,7 +227,6 @@ private:
     QLabel *effectsOnIcon_ = nullptr;
     FileDialogs dialogs_;
     RepeatCountDialog *repeatCountDialog_ = nullptr;
-    NotesController *notes_ = nullptr;
     QTimer meterFall_{this};
     // The computer keyboard, the whole program's.
     std::unique_ptr<OrganKeyboard> keyboard_;

@@ -1,6 +1,5 @@
 // The organ window's recorder buttons and the notes board: clicks go to the controller, the
 // buttons follow its recording and playing.
-#include "notes/notes_controller.h"
 #include "organ/organ_window.h"
 #include "organ/recording_files.h"
 #include "organ/repeat_count_dialog.h"
@@ -33,7 +32,7 @@ void OrganWindow::buildRecorder()
     connect(loadButton_, &QPushButton::clicked, this, &OrganWindow::onLoadClicked);
 }
 
-void OrganWindow::buildNotes()
+NotesHost OrganWindow::notesHost()
 {
     NotesHost host;
     host.organ = this;
@@ -50,11 +49,7 @@ void OrganWindow::buildNotes()
     host.board.focusFirstKey = [this] {
         focusBack();
     };
-    notes_ = new NotesController(std::move(host), this);
-    connect(this, &OrganWindow::notesRequested, notes_, &NotesController::onNotesButtonClicked);
-    connect(chartButton_, &QPushButton::clicked, this, [this] {
-        notes_->onChartButtonClicked();
-    });
+    return host;
 }
 
 void OrganWindow::onRecordClicked()

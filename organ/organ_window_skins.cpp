@@ -1,5 +1,4 @@
 // The organ window's skins and their selector.
-#include "notes/notes_controller.h"
 #include "organ/layout.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
@@ -88,8 +87,8 @@ void OrganWindow::selectSkin(int n)
     if (!organPicture.isNull())
         setBackgroundPicture(QPixmap::fromImage(organPicture));
     const QImage board = currentBoardPicture();
-    if (!board.isNull() && notes_)
-        notes_->setBoardPicture(QPixmap::fromImage(board));
+    if (!board.isNull())
+        emit boardPictureChanged(QPixmap::fromImage(board));
 }
 
 QImage OrganWindow::currentBoardPicture() const

@@ -2,8 +2,8 @@
 #include "find_control.h"
 #include "midi/recording_ports.h"
 #include "notes/notes_board.h"
-#include "notes/notes_controller.h"
 #include "organ/organ_key.h"
+#include "organ/organ_notes.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
 
@@ -306,9 +306,9 @@ QImage skinPicture(const char *name)
             .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage boardPicture(OrganWindow &w)
+QImage boardPicture(const std::unique_ptr<NotesController> &notes)
 {
-    return w.notes().board()->backgroundPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    return notes->board()->backgroundPicture().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Where the organ window shows something other than this picture behind its controls; empty
@@ -341,6 +341,7 @@ void TestOrganWindow::skinsChangeThePictureNotTheOutline()
     midi::MidiOutput out(ports);
     OrganController controller(out, clock);
     OrganWindow w(controller);
+    const std::unique_ptr<NotesController> notes = ConnectNotes(w);
     QCOMPARE(w.controller().skin(), 0);
     const QRegion outline = w.mask();
 
@@ -369,7 +370,7 @@ void TestOrganWindow::skinsChangeThePictureNotTheOutline()
                 qPrintable(QStringLiteral("skin %1 is not %2 at %3")
                                    .arg(c.skin)
                                    .arg(c.organ, differs)));
-        QCOMPARE(boardPicture(w), skinPicture(c.board));
+        QCOMPARE(boardPicture(notes), skinPicture(c.board));
     }
 }
 
@@ -416,13 +417,14 @@ void TestOrganWindow::userSkinFromTheProgramFolder()
     midi::MidiOutput out(ports);
     OrganController controller(out, clock, Folders{folder.path(), {}});
     OrganWindow w(controller);
-    QVERIFY(w.notes().board()); // made, hidden, when skin 0 was chosen at load
+    const std::unique_ptr<NotesController> notes = ConnectNotes(w);
+    QVERIFY(notes->board()); // made, hidden, when skin 0 was chosen at load
     w.selectSkin(2);
     w.selectSkin(4);
     QCOMPARE(w.controller().skin(), 4);
     const QString differs = differsFrom(w, organIsUsers ? organ : skinPicture("organ2"));
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
-    QCOMPARE(boardPicture(w), boardIsUsers ? board : skinPicture("board2"));
+    QCOMPARE(boardPicture(notes), boardIsUsers ? board : skinPicture("board2"));
 }
 
 void TestOrganWindow::selectorHoverColours()

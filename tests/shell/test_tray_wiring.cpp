@@ -64,7 +64,7 @@ void TestTrayWiring::minimiseThenRestore()
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
     if (boardOpen)
-        rig.organ.notes().onNotesButtonClicked();
+        rig.notes->onNotesButtonClicked();
     if (mixerOpen)
         rig.mixer.openMixer();
     rig.organ.onRecordClicked();
@@ -81,7 +81,7 @@ void TestTrayWiring::minimiseThenRestore()
     // Slid to its last place (from top 2200: top 6200, left 4000), then hidden.
     QCOMPARE(rig.organ.pos(), QPoint(px(4000), px(6200)));
     // The board still counts as open, so it comes back.
-    QCOMPARE(rig.organ.notes().isBoardOpen(), boardOpen);
+    QCOMPARE(rig.notes->isBoardOpen(), boardOpen);
     // Nothing that sounds or records stops.
     QVERIFY(rig.organ.controller().isRecording());
 
@@ -104,7 +104,7 @@ void TestTrayWiring::restoreWhileShownGoesHome()
     });
     rig.organ.move(px(3000), px(3000));
     rig.organ.show();
-    rig.organ.notes().onNotesButtonClicked();
+    rig.notes->onNotesButtonClicked();
     emit rig.shell->tray().icon().activated(QSystemTrayIcon::Trigger);
     QCOMPARE(rig.organ.pos(), TrayRig::homePx());
     QCOMPARE(rig.board()->pos(), TrayRig::homePx() + QPoint(px(3200), px(-2000)));
@@ -126,7 +126,7 @@ void TestTrayWiring::menuMinimiseIsTheButtons()
     });
     rig.organ.move(px(450), px(2200));
     rig.organ.show();
-    rig.organ.notes().onNotesButtonClicked();
+    rig.notes->onNotesButtonClicked();
     if (fromMenu) {
         rig.shell->organMenu().findChild<QAction *>(QStringLiteral("minz"))->trigger();
     } else {
@@ -138,7 +138,7 @@ void TestTrayWiring::menuMinimiseIsTheButtons()
     QVERIFY(!rig.organ.isVisible());
     QVERIFY(!rig.board()->isVisible());
     QCOMPARE(rig.organ.pos(), QPoint(px(4000), px(6200)));
-    QVERIFY(rig.organ.notes().isBoardOpen());
+    QVERIFY(rig.notes->isBoardOpen());
 }
 
 void TestTrayWiring::noNotificationArea()
@@ -149,7 +149,7 @@ void TestTrayWiring::noNotificationArea()
     rig.organ.move(px(450), px(2200));
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
-    rig.organ.notes().onNotesButtonClicked();
+    rig.notes->onNotesButtonClicked();
     QVERIFY(!rig.shell->tray().isShown());
 
     emit rig.organ.minimiseRequested();

@@ -129,7 +129,7 @@ void TestTrayX11::iconClickBringsTheOrganBack()
     rig.organ.move(px(2000), px(1500));
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
-    rig.organ.notes().onNotesButtonClicked();
+    rig.notes->onNotesButtonClicked();
     QVERIFY(rig.shell->tray().isShown());
     QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
 
@@ -185,7 +185,7 @@ void TestTrayX11::exitLeavesNoIcon()
     windows.quitInOrder = [&] {
         iconAtQuit = iconOnScreen();
     };
-    rig.shell = WireTray(rig.organ, rig.mixer, windows);
+    rig.shell = WireTray(rig.organ, *rig.notes, rig.mixer, windows);
     QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
     rig.shell->tray().menu().findChild<QAction *>(QStringLiteral("mPopExit"))->trigger();
     QVERIFY(!iconAtQuit);

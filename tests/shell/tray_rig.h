@@ -3,7 +3,7 @@
 #include "app/tray_wiring.h"
 #include "common/twips.h"
 #include "mixer/mixer_rig.h"
-#include "notes/notes_controller.h"
+#include "organ/organ_notes.h"
 
 #include <memory>
 
@@ -12,6 +12,7 @@
 struct TrayRig : MixerRig
 {
     QStringList opened;
+    std::unique_ptr<kalidon::NotesController> notes = kalidon::ConnectNotes(organ);
     std::unique_ptr<kalidon::TrayShell> shell;
 
     explicit TrayRig(std::function<bool()> trayAvailable = {})
@@ -21,7 +22,7 @@ struct TrayRig : MixerRig
                 .quitInOrder = noteOpened("quit")};
         if (trayAvailable)
             windows.trayAvailable = std::move(trayAvailable);
-        shell = kalidon::WireTray(organ, mixer, std::move(windows));
+        shell = kalidon::WireTray(organ, *notes, mixer, std::move(windows));
     }
 
     ~TrayRig() { shell.reset(); }
@@ -33,7 +34,7 @@ struct TrayRig : MixerRig
         };
     }
 
-    kalidon::NotesBoard *board() { return organ.notes().board(); }
+    kalidon::NotesBoard *board() { return notes->board(); }
 
     // The organ's top-left corner in twips.
     QPoint organTwips() const { return organ.pos() * kalidon::twipsPerPixel; }
