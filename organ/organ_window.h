@@ -24,6 +24,7 @@ class QSlider;
 namespace kalidon {
 
 class OrganKeyboard;
+struct OrganControlSpec;
 class OrganKey;
 class RepeatCountDialog;
 class MeterBar;
@@ -163,6 +164,8 @@ private:
     void playingChanged(bool playing);
     void recordingChanged(bool recording);
     bool onRepeatBoxPressed();
+    // A panel button from its row in organ_controls.h; the other for a row of them.
+    QPushButton *panelButton(const OrganControlSpec &spec);
     QPushButton *panelButton(
             const char *name, const QString &caption, const QString &tip, const QRect &where);
     void onSkinLabelHovered(int label);

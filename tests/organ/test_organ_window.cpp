@@ -2,6 +2,7 @@
 #include "find_control.h"
 #include "midi/recording_ports.h"
 #include "notes/notes_board.h"
+#include "organ/organ_controls.h"
 #include "organ/organ_key.h"
 #include "organ/organ_notes.h"
 #include "organ/organ_window.h"
@@ -23,6 +24,7 @@ class TestOrganWindow : public QObject
 private slots:
     void loadState();
     void controlsKeepTheirOriginalNames();
+    void controlsStandWhereTheirTableSays();
     void keysSitWhereTheLayoutSays();
     void mousePlaysAKey();
     void presetButton();
@@ -235,6 +237,36 @@ void TestOrganWindow::controlsKeepTheirOriginalNames()
             QFAIL(qPrintable(QStringLiteral("not exactly one control named %1").arg(name)));
     }
     QCOMPARE(nameOf(OrganControl::Preset, 3), QStringLiteral("Command1(3)"));
+}
+
+// Each row of the controls table is one control on the organ, at its place, with its caption
+// and tooltip: an edit to the table shows on the organ, and nothing builds beside it.
+void TestOrganWindow::controlsStandWhereTheirTableSays()
+{
+    ManualClock clock;
+    RecordingMidiPorts ports;
+    midi::MidiOutput out(ports);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
+    for (const OrganControlSpec &spec : organControls) {
+        const QString name = nameOf(spec.control);
+        const QWidget *c = test::control(w, name);
+        if (spec.kind == ControlKind::Shape && spec.control == OrganControl::MeterBar)
+            QCOMPARE(c->pos(), spec.where.topLeft()); // the meter keeps its own size
+        else
+            QVERIFY2(c->geometry() == spec.where, qPrintable(name));
+        if (*spec.tooltip != '\0')
+            QCOMPARE(c->toolTip(), QString::fromUtf8(spec.tooltip));
+        if (spec.kind == ControlKind::PanelButton)
+            QCOMPARE(qobject_cast<const QPushButton *>(c)->text(), QString::fromUtf8(spec.caption));
+        if (spec.kind == ControlKind::Symbol)
+            QCOMPARE(qobject_cast<const QLabel *>(c)->text(), QString::fromUtf8(spec.caption));
+    }
+    // The Hebrew survives the table.
+    QCOMPARE(test::control(w, nameOf(OrganControl::VolumeSlider))->toolTip(),
+            QStringLiteral("עוצמה"));
+    QCOMPARE(test::control<QPushButton>(w, nameOf(OrganControl::Record))->text(),
+            QStringLiteral("הקלט"));
 }
 
 void TestOrganWindow::keysSitWhereTheLayoutSays()
