@@ -95,17 +95,12 @@ Program::Program(const Options &options,
     help.mixer = mixer_.get();
     help.notes = notes_.get();
     helpDesk_ = WireHelp(organ, help);
-    TrayWindows windows;
-    windows.showHelp = [this] {
-        helpDesk_->showHelp();
-    };
-    windows.showCredits = [this] {
+    tray_ = WireTray(organ, *notes_, *mixer_);
+    connect(tray_.get(), &TrayShell::helpRequested, helpDesk_.get(), &HelpDesk::showHelp);
+    connect(tray_.get(), &TrayShell::creditsRequested, helpDesk_.get(), [this] {
         helpDesk_->showCredits();
-    };
-    windows.quitInOrder = [this] {
-        powerOff();
-    };
-    tray_ = WireTray(organ, *notes_, *mixer_, windows);
+    });
+    connect(tray_.get(), &TrayShell::quitRequested, this, &Program::powerOff);
     quit = [] {
         // exit(), not quit(): a window that declines to close must not keep the program alive.
         QCoreApplication::exit(0);

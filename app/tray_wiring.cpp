@@ -9,18 +9,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaMethod>
 
 namespace kalidon {
-
-namespace {
-
-void call(const std::function<void()> &f)
-{
-    if (f)
-        f();
-}
-
-} // namespace
 
 TrayActions TrayShell::trayActions()
 {
@@ -29,14 +20,14 @@ TrayActions TrayShell::trayActions()
         restore();
     };
     actions.showCredits = [this] {
-        call(windows_.showCredits);
+        emit creditsRequested();
     };
     actions.runAgain = [this] {
         runAgain();
     };
     actions.exit = [this] {
-        if (windows_.quitInOrder)
-            windows_.quitInOrder();
+        if (isSignalConnected(QMetaMethod::fromSignal(&TrayShell::quitRequested)))
+            emit quitRequested();
         else
             QCoreApplication::exit(0);
     };
@@ -47,14 +38,14 @@ OrganMenuActions TrayShell::organMenuActions()
 {
     OrganMenuActions actions;
     actions.showHelp = [this] {
-        call(windows_.showHelp);
+        emit helpRequested();
     };
     // What the minimise button does.
     actions.minimise = [this] {
         minimise();
     };
     actions.showCredits = [this] {
-        call(windows_.showCredits);
+        emit creditsRequested();
     };
     return actions;
 }
@@ -66,21 +57,22 @@ OptionsPopupActions TrayShell::optionsPopupActions()
         focusOrgan();
     };
     actions.showHelp = [this] {
-        call(windows_.showHelp);
+        emit helpRequested();
     };
     actions.showCredits = [this] {
-        call(windows_.showCredits);
+        emit creditsRequested();
     };
     return actions;
 }
 
-TrayShell::TrayShell(
-        OrganWindow &organ, NotesController &notes, MixerController &mixer, TrayWindows windows)
+TrayShell::TrayShell(OrganWindow &organ,
+        NotesController &notes,
+        MixerController &mixer,
+        TrayAvailable trayAvailable)
     : organ_(organ),
       notes_(notes),
       mixer_(mixer),
-      windows_(std::move(windows)),
-      tray_(trayActions(), windows_.trayAvailable),
+      tray_(trayActions(), std::move(trayAvailable)),
       organMenu_(organMenuActions()),
       optionsPopup_(organ, optionsPopupActions())
 {
@@ -167,10 +159,12 @@ bool TrayShell::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-std::unique_ptr<TrayShell> WireTray(
-        OrganWindow &organ, NotesController &notes, MixerController &mixer, TrayWindows windows)
+std::unique_ptr<TrayShell> WireTray(OrganWindow &organ,
+        NotesController &notes,
+        MixerController &mixer,
+        TrayAvailable trayAvailable)
 {
-    return std::make_unique<TrayShell>(organ, notes, mixer, std::move(windows));
+    return std::make_unique<TrayShell>(organ, notes, mixer, std::move(trayAvailable));
 }
 
 } // namespace kalidon

@@ -15,16 +15,8 @@ class MixerController;
 class NotesController;
 class OrganWindow;
 
-// What the tray and the organ's menus open or end, built elsewhere.
-struct TrayWindows
-{
-    std::function<void()> showHelp;
-    std::function<void()> showCredits;
-    // Ends the program in order: the tune stopped, notes off, files flushed.
-    std::function<void()> quitInOrder;
-    // Whether the desktop has a notification area now.
-    std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
-};
+// Whether the desktop has a notification area now.
+using TrayAvailable = std::function<bool()>;
 
 // The organ's way out and back: minimise into the notification icon (or, with no
 // notification area, to the task bar), restore from the icon, the icon's menu, the organ's
@@ -41,7 +33,7 @@ public:
     TrayShell(OrganWindow &organ,
             NotesController &notes,
             MixerController &mixer,
-            TrayWindows windows);
+            TrayAvailable trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable);
     ~TrayShell() override;
 
     // The organ's minimise button: the mixer and the notes board go, the organ slides away
@@ -58,6 +50,14 @@ public:
 
     OptionsPopupOpener &optionsPopup() { return optionsPopup_; }
 
+signals:
+    // What the icon's menu, the organ's menu and the options popup ask for, opened elsewhere.
+    void helpRequested();
+    void creditsRequested();
+    // Ends the program in order: the tune stopped, notes off, files flushed. With nothing
+    // connected, "exit" ends the event loop at once.
+    void quitRequested();
+
 protected:
     // Without a notification area the organ comes back from the task bar: it is restored as
     // from the icon.
@@ -73,7 +73,6 @@ private:
     OrganWindow &organ_;
     NotesController &notes_;
     MixerController &mixer_;
-    TrayWindows windows_;
     TrayIcon tray_;
     OrganPopupMenu organMenu_;
     OptionsPopupOpener optionsPopup_;
@@ -82,7 +81,9 @@ private:
 
 // Hooks the organ's minimise and options buttons and its right-click menu to the tray, and
 // puts the icon into the notification area. Keep the result for the program's run.
-std::unique_ptr<TrayShell> WireTray(
-        OrganWindow &organ, NotesController &notes, MixerController &mixer, TrayWindows windows);
+std::unique_ptr<TrayShell> WireTray(OrganWindow &organ,
+        NotesController &notes,
+        MixerController &mixer,
+        TrayAvailable trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable);
 
 } // namespace kalidon

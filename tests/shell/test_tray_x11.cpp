@@ -181,11 +181,10 @@ void TestTrayX11::exitLeavesNoIcon()
     // Whether the icon is still there when the program starts ending.
     bool iconAtQuit = true;
     rig.shell.reset();
-    TrayWindows windows;
-    windows.quitInOrder = [&] {
+    rig.shell = WireTray(rig.organ, *rig.notes, rig.mixer);
+    QObject::connect(rig.shell.get(), &TrayShell::quitRequested, [&] {
         iconAtQuit = iconOnScreen();
-    };
-    rig.shell = WireTray(rig.organ, *rig.notes, rig.mixer, windows);
+    });
     QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
     rig.shell->tray().menu().findChild<QAction *>(QStringLiteral("mPopExit"))->trigger();
     QVERIFY(!iconAtQuit);

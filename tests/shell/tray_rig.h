@@ -17,12 +17,12 @@ struct TrayRig : MixerRig
 
     explicit TrayRig(std::function<bool()> trayAvailable = {})
     {
-        kalidon::TrayWindows windows{.showHelp = noteOpened("help"),
-                .showCredits = noteOpened("credits"),
-                .quitInOrder = noteOpened("quit")};
-        if (trayAvailable)
-            windows.trayAvailable = std::move(trayAvailable);
-        shell = kalidon::WireTray(organ, *notes, mixer, std::move(windows));
+        shell = trayAvailable ? kalidon::WireTray(organ, *notes, mixer, std::move(trayAvailable))
+                              : kalidon::WireTray(organ, *notes, mixer);
+        using kalidon::TrayShell;
+        QObject::connect(shell.get(), &TrayShell::helpRequested, noteOpened("help"));
+        QObject::connect(shell.get(), &TrayShell::creditsRequested, noteOpened("credits"));
+        QObject::connect(shell.get(), &TrayShell::quitRequested, noteOpened("quit"));
     }
 
     ~TrayRig() { shell.reset(); }
