@@ -13,43 +13,6 @@
 
 namespace kalidon {
 
-TrayActions TrayShell::trayActions()
-{
-    TrayActions actions;
-    actions.restore = [this] {
-        restore();
-    };
-    actions.showCredits = [this] {
-        emit creditsRequested();
-    };
-    actions.runAgain = [this] {
-        runAgain();
-    };
-    actions.exit = [this] {
-        if (isSignalConnected(QMetaMethod::fromSignal(&TrayShell::quitRequested)))
-            emit quitRequested();
-        else
-            QCoreApplication::exit(0);
-    };
-    return actions;
-}
-
-OrganMenuActions TrayShell::organMenuActions()
-{
-    OrganMenuActions actions;
-    actions.showHelp = [this] {
-        emit helpRequested();
-    };
-    // What the minimise button does.
-    actions.minimise = [this] {
-        minimise();
-    };
-    actions.showCredits = [this] {
-        emit creditsRequested();
-    };
-    return actions;
-}
-
 OptionsPopupActions TrayShell::optionsPopupActions()
 {
     OptionsPopupActions actions;
@@ -72,10 +35,22 @@ TrayShell::TrayShell(OrganWindow &organ,
     : organ_(organ),
       notes_(notes),
       mixer_(mixer),
-      tray_(trayActions(), std::move(trayAvailable)),
-      organMenu_(organMenuActions()),
+      tray_(std::move(trayAvailable)),
       optionsPopup_(organ, optionsPopupActions())
 {
+    connect(&tray_, &TrayIcon::restoreRequested, this, &TrayShell::restore);
+    connect(&tray_, &TrayIcon::creditsRequested, this, &TrayShell::creditsRequested);
+    connect(&tray_, &TrayIcon::runAgainRequested, this, &TrayShell::runAgain);
+    connect(&tray_, &TrayIcon::exitRequested, this, [this] {
+        if (isSignalConnected(QMetaMethod::fromSignal(&TrayShell::quitRequested)))
+            emit quitRequested();
+        else
+            QCoreApplication::exit(0);
+    });
+    connect(&organMenu_, &OrganPopupMenu::helpRequested, this, &TrayShell::helpRequested);
+    // What the minimise button does.
+    connect(&organMenu_, &OrganPopupMenu::minimiseRequested, this, &TrayShell::minimise);
+    connect(&organMenu_, &OrganPopupMenu::creditsRequested, this, &TrayShell::creditsRequested);
     connect(&organ_, &OrganWindow::minimiseRequested, this, &TrayShell::minimise);
     connect(&organ_, &OrganWindow::popupMenuRequested, this, [this](QPoint globalPos) {
         organMenu_.popup(globalPos);

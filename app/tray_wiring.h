@@ -64,9 +64,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // What the icon, the menus and the popup call back; built before the members they go to.
-    TrayActions trayActions();
-    OrganMenuActions organMenuActions();
+    // What the options popup calls back; built before the opener it goes to.
     OptionsPopupActions optionsPopupActions();
     void focusOrgan();
 
