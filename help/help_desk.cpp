@@ -28,20 +28,17 @@ void HelpDesk::showHelp()
         drawn = setup_.mixer->mixerForPicture();
         mixer = drawn.get();
     }
-    HelpServices services;
-    HelpWindow *shown = nullptr;
-    services.showFaq = [this, &shown] {
-        showFaq(shown);
-    };
-    services.showCredits = [this, &shown] {
-        showCredits(shown);
-    };
-    services.openMakerSite = [this, &shown] {
-        links_.openMakerSite(shown);
-    };
     NotesBoard *board = setup_.notes ? setup_.notes->board() : nullptr;
-    HelpWindow help(WindowPictures(organ_, board, mixer), std::move(services), &organ_);
-    shown = &help;
+    HelpWindow help(WindowPictures(organ_, board, mixer), &organ_);
+    connect(&help, &HelpWindow::faqRequested, this, [this, &help] {
+        showFaq(&help);
+    });
+    connect(&help, &HelpWindow::creditsRequested, this, [this, &help] {
+        showCredits(&help);
+    });
+    connect(&help, &HelpWindow::makerSiteRequested, this, [this, &help] {
+        links_.openMakerSite(&help);
+    });
     runModal(help);
 }
 

@@ -155,7 +155,7 @@ void TestHelpWindows::textsKeepTheirExactSpacing()
 
 void TestHelpWindows::hotSpotsAndBackground()
 {
-    HelpWindow help(testPictures(), {});
+    HelpWindow help(testPictures());
     QCOMPARE(help.size(), QSize(px(9060), px(7770)));
     QCOMPARE(help.explanation(), HelpWindow::prompt() + QStringLiteral("\n"));
 
@@ -175,7 +175,7 @@ void TestHelpWindows::hotSpotsAndBackground()
 
 void TestHelpWindows::sectionTitlesLightOnEntering()
 {
-    HelpWindow help(testPictures(), {});
+    HelpWindow help(testPictures());
     const auto area = [&](const char *name) {
         return help.findChild<QLabel *>(QString::fromLatin1(name));
     };
@@ -225,17 +225,16 @@ void TestHelpWindows::sectionTitlesLightOnEntering()
 void TestHelpWindows::linkLabels()
 {
     QStringList done;
-    HelpServices services;
-    services.showFaq = [&] {
+    HelpWindow help(testPictures());
+    QObject::connect(&help, &HelpWindow::faqRequested, [&] {
         done << "faq";
-    };
-    services.openMakerSite = [&] {
+    });
+    QObject::connect(&help, &HelpWindow::makerSiteRequested, [&] {
         done << "site";
-    };
-    services.showCredits = [&] {
+    });
+    QObject::connect(&help, &HelpWindow::creditsRequested, [&] {
         done << "credits";
-    };
-    HelpWindow help(testPictures(), services);
+    });
     const QList<QLabel *> links{help.findChild<QLabel *>(QStringLiteral("Label32")),
             help.findChild<QLabel *>(QStringLiteral("Label33")),
             help.findChild<QLabel *>(QStringLiteral("Label46"))};
