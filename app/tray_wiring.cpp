@@ -13,21 +13,6 @@
 
 namespace kalidon {
 
-OptionsPopupActions TrayShell::optionsPopupActions()
-{
-    OptionsPopupActions actions;
-    actions.focusOrgan = [this] {
-        focusOrgan();
-    };
-    actions.showHelp = [this] {
-        emit helpRequested();
-    };
-    actions.showCredits = [this] {
-        emit creditsRequested();
-    };
-    return actions;
-}
-
 TrayShell::TrayShell(OrganWindow &organ,
         NotesController &notes,
         MixerController &mixer,
@@ -36,7 +21,7 @@ TrayShell::TrayShell(OrganWindow &organ,
       notes_(notes),
       mixer_(mixer),
       tray_(std::move(trayAvailable)),
-      optionsPopup_(organ, optionsPopupActions())
+      optionsPopup_(organ)
 {
     connect(&tray_, &TrayIcon::restoreRequested, this, &TrayShell::restore);
     connect(&tray_, &TrayIcon::creditsRequested, this, &TrayShell::creditsRequested);
@@ -51,6 +36,10 @@ TrayShell::TrayShell(OrganWindow &organ,
     // What the minimise button does.
     connect(&organMenu_, &OrganPopupMenu::minimiseRequested, this, &TrayShell::minimise);
     connect(&organMenu_, &OrganPopupMenu::creditsRequested, this, &TrayShell::creditsRequested);
+    connect(&optionsPopup_, &OptionsPopupOpener::closing, this, &TrayShell::focusOrgan);
+    connect(&optionsPopup_, &OptionsPopupOpener::helpRequested, this, &TrayShell::helpRequested);
+    connect(&optionsPopup_, &OptionsPopupOpener::creditsRequested, this,
+            &TrayShell::creditsRequested);
     connect(&organ_, &OrganWindow::minimiseRequested, this, &TrayShell::minimise);
     connect(&organ_, &OrganWindow::popupMenuRequested, this, [this](QPoint globalPos) {
         organMenu_.popup(globalPos);

@@ -64,8 +64,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // What the options popup calls back; built before the opener it goes to.
-    OptionsPopupActions optionsPopupActions();
     void focusOrgan();
 
     OrganWindow &organ_;

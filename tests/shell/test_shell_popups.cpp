@@ -147,7 +147,7 @@ void TestShellPopups::popupUnrollsUnderTheOrgan()
     organ.move(px(900), px(1500));
     organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&organ));
-    OptionsPopupOpener opener(organ, {});
+    OptionsPopupOpener opener(organ);
     auto paintedHeights = [](const PaintLog &log) {
         QList<int> heights;
         for (const QRect &r : log.painted)
@@ -215,10 +215,10 @@ void TestShellPopups::popupEntries()
             popupGoneWhenOpened = !popup || !popup->isVisible();
         };
     };
-    OptionsPopupOpener opener(organ,
-            {.focusOrgan = note(done, "focus"),
-                    .showHelp = opened("help"),
-                    .showCredits = opened("credits")});
+    OptionsPopupOpener opener(organ);
+    QObject::connect(&opener, &OptionsPopupOpener::closing, note(done, "focus"));
+    QObject::connect(&opener, &OptionsPopupOpener::helpRequested, opened("help"));
+    QObject::connect(&opener, &OptionsPopupOpener::creditsRequested, opened("credits"));
     opener.open();
     popup = opener.popup();
     QCOMPARE(popup->closeEntry()->text(), QStringLiteral("סגור"));
@@ -252,7 +252,7 @@ void TestShellPopups::popupHover()
 {
     QFETCH(QString, hovered);
     QFETCH(QList<QColor>, backgrounds);
-    OptionsPopup popup({});
+    OptionsPopup popup;
     popup.show();
     QCOMPARE(backgroundOf(popup.closeEntry()), QColor(Qt::transparent));
     QCOMPARE(backgroundOf(popup.helpEntry()), QColor(128, 128, 255));
@@ -283,7 +283,7 @@ void TestShellPopups::popupStaysWhenTheFocusGoes()
 {
     QWidget organ;
     organ.show();
-    OptionsPopupOpener opener(organ, {});
+    OptionsPopupOpener opener(organ);
     opener.open();
     QWidget other;
     other.show();
