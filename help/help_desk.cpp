@@ -45,15 +45,13 @@ void HelpDesk::showHelp()
 void HelpDesk::showCredits(QWidget *over)
 {
     OrganController &controller = organ_.controller();
-    CreditsWindow credits(
-            links_, setup_.soundFontPath,
-            [&controller] {
-                // The tune stops with the window; its button no longer shows it playing.
-                if (controller.isTunePlaying())
-                    controller.forgetTune();
-                controller.stopTuneSound();
-            },
-            over ? over : &organ_);
+    CreditsWindow credits(links_, setup_.soundFontPath, over ? over : &organ_);
+    connect(&credits, &CreditsWindow::tuneStopWanted, this, [&controller] {
+        // The tune stops with the window; its button no longer shows it playing.
+        if (controller.isTunePlaying())
+            controller.forgetTune();
+        controller.stopTuneSound();
+    });
     runModal(credits);
 }
 

@@ -380,7 +380,7 @@ void TestHelpWindows::creditsWrapInsideTheirBox()
 {
     FakeOpener opener;
     const Links links = opener.links();
-    CreditsWindow credits(links, QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"), {});
+    CreditsWindow credits(links, QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"));
     QLabel &text = credits.text();
     QCOMPARE(credits.box().size(), QSize(264, 189));
     QVERIFY(text.wordWrap());
@@ -399,7 +399,7 @@ void TestHelpWindows::creditsClimbAndStartAgain()
 {
     FakeOpener opener;
     const Links links = opener.links();
-    CreditsWindow credits(links, QString(), {});
+    CreditsWindow credits(links, QString());
     const int top = credits.box().height() * twipsPerPixel;
     QCOMPARE(credits.maximum(), top);
     QCOMPARE(credits.minimum(), -credits.text().height() * twipsPerPixel);
@@ -432,7 +432,8 @@ void TestHelpWindows::creditsStopTheTuneOnClose()
         ++stops;
     };
     {
-        CreditsWindow credits(links, QString(), stopTune);
+        CreditsWindow credits(links, QString());
+        QObject::connect(&credits, &CreditsWindow::tuneStopWanted, stopTune);
         credits.show();
         QCOMPARE(stops, 0);
         QTest::mouseClick(
@@ -446,7 +447,8 @@ void TestHelpWindows::creditsStopTheTuneOnClose()
         QCOMPARE(stops, 2);
         QVERIFY(!credits.isVisible());
     }
-    CreditsWindow credits(links, QString(), stopTune);
+    CreditsWindow credits(links, QString());
+    QObject::connect(&credits, &CreditsWindow::tuneStopWanted, stopTune);
     credits.show();
     QTest::keyClick(&credits, Qt::Key_Escape);
     QCOMPARE(stops, 3);
