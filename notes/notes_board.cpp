@@ -295,7 +295,7 @@ void NotesBoard::onLoadClicked()
         }
         problem = NotesReadProblem(read, path);
     }
-    focusFirstKey();
+    emit organFocusWanted();
     lock();
     if (!problem.isEmpty())
         services_.showMessage(this, problem);
@@ -336,7 +336,7 @@ void NotesBoard::onWebClicked()
 
 void NotesBoard::onLockClicked()
 {
-    focusFirstKey();
+    emit organFocusWanted();
     lock();
 }
 
@@ -362,12 +362,6 @@ void NotesBoard::lock()
     text_->setReadOnly(true);
     lockIcon_->hide();
     unlockIcon_->show();
-}
-
-void NotesBoard::focusFirstKey()
-{
-    if (services_.focusFirstKey)
-        services_.focusFirstKey();
 }
 
 void NotesBoard::paintEvent(QPaintEvent *)

@@ -33,6 +33,7 @@ NotesBoard &NotesController::ensureBoard()
     if (!board_) {
         board_ = new NotesBoard(host_.board, organ_);
         board_->installEventFilter(this);
+        connect(board_, &NotesBoard::organFocusWanted, this, &NotesController::organFocusWanted);
     }
     return *board_;
 }
@@ -62,8 +63,7 @@ void NotesController::onNotesButtonClicked()
         if (host_.chartButton)
             host_.chartButton->hide();
     }
-    if (host_.focusOrgan)
-        host_.focusOrgan();
+    emit organFocusWanted();
 }
 
 void NotesController::onChartButtonClicked()

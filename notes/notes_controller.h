@@ -26,8 +26,6 @@ struct NotesHost
     QPushButton *chartButton = nullptr;
     // The board picture of the current skin; a null picture keeps the board's own.
     std::function<QPixmap()> boardPicture;
-    // Hands the keyboard focus back to the organ, so typing plays again.
-    std::function<void()> focusOrgan;
     BoardServices board;
     ChartServices chart;
 };
@@ -58,6 +56,11 @@ public:
     // Board top = organ top - 2000 twips, board left = organ left + 3200 twips, kept inside
     // the available area of the organ's screen.
     void placeBoard();
+
+signals:
+    // The board opened or closed, or asked for it itself: the organ takes the keyboard back,
+    // so typing plays again.
+    void organFocusWanted();
 
 protected:
     // Follows the organ window: moves with it, hides with it and comes back with it.

@@ -14,6 +14,7 @@ std::unique_ptr<NotesController> ConnectNotes(OrganWindow &organ)
             &organ, &OrganWindow::chartRequested, n, &NotesController::onChartButtonClicked);
     QObject::connect(
             &organ, &OrganWindow::boardPictureChanged, n, &NotesController::setBoardPicture);
+    QObject::connect(n, &NotesController::organFocusWanted, &organ, &OrganWindow::focusBack);
     const QImage board = organ.currentBoardPicture();
     if (!board.isNull())
         n->setBoardPicture(QPixmap::fromImage(board));

@@ -65,8 +65,8 @@ public:
     FileDialogs &dialogs() { return dialogs_; }
 
     // What the window lends the notes board and the key chart: itself to follow, its notes
-    // and chart buttons, the current skin's board picture, its keyboard focus, its file
-    // dialogs and the program folder.
+    // and chart buttons, the current skin's board picture, its file dialogs and the program
+    // folder.
     NotesHost notesHost();
 
     OrganKey *key(int index) const { return keys_.at(static_cast<std::size_t>(index)); }
@@ -91,6 +91,8 @@ public:
     void onLoadClicked();
     // The button of demonstration tune 0..2.
     void onTuneClicked(int tune);
+    // Takes the keyboard focus back after a command, so typing plays again.
+    void focusBack();
     // The board picture of the current skin; null when the user's own one can't be read.
     QImage currentBoardPicture() const;
 
@@ -183,7 +185,6 @@ private:
     void onVolumeMoved(int value);
     void onTempoMoved(int value);
     void onBassMoved(int value);
-    void focusBack();
 
     OrganController &controller_;
     Organ &organ_;

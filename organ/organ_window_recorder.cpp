@@ -41,14 +41,8 @@ NotesHost OrganWindow::notesHost()
     host.boardPicture = [this] {
         return QPixmap::fromImage(currentBoardPicture());
     };
-    host.focusOrgan = [this] {
-        focusBack();
-    };
     host.board.dialogs = &dialogs_;
     host.board.programFolder = controller_.folders().program;
-    host.board.focusFirstKey = [this] {
-        focusBack();
-    };
     return host;
 }
 

@@ -74,14 +74,19 @@ struct Rig
         return QDir(cwd.path()).filePath(QString::fromUtf8(name));
     }
 
+    // Counts the board's calls for the organ's keyboard focus.
+    void watchFocus(NotesBoard &board)
+    {
+        QObject::connect(&board, &NotesBoard::organFocusWanted, [this] {
+            ++firstKeyFocus;
+        });
+    }
+
     BoardServices services()
     {
         BoardServices s;
         s.dialogs = &dialogs;
         s.programFolder = cwd.path();
-        s.focusFirstKey = [this] {
-            ++firstKeyFocus;
-        };
         s.openUrl = [this](const QUrl &url) {
             opened.append(url);
             return true;
@@ -220,6 +225,7 @@ void TestNotesBoard::lockUnlockAndClear()
     const QByteArray bytes("Z X C\r\n");
     Rig rig(&bytes);
     NotesBoard board(rig.services());
+    rig.watchFocus(board);
     board.show();
 
     // Right after loading the icons look locked, the text takes typing, and clear does nothing.
@@ -276,6 +282,7 @@ void TestNotesBoard::loadCommand()
     for (const QString &name : chosen)
         rig.answer.append(rig.path(name.toUtf8().constData()));
     NotesBoard board(rig.services());
+    rig.watchFocus(board);
 
     board.onLoadClicked();
     QCOMPARE(board.notesText(), text);
@@ -581,11 +588,11 @@ struct OrganRig : Rig
         host.boardPicture = [this] {
             return skinPicture;
         };
-        host.focusOrgan = [this] {
-            ++organFocus;
-        };
         host.board = services();
         notes = std::make_unique<NotesController>(std::move(host));
+        QObject::connect(notes.get(), &NotesController::organFocusWanted, [this] {
+            ++organFocus;
+        });
     }
 };
 
