@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class QPushButton;
 class QWidget;
 
 namespace kalidon {
@@ -20,10 +19,6 @@ struct NotesHost
     // The organ window: the board is placed from its position and follows it, and both
     // windows stay above it.
     QWidget *organ = nullptr;
-    // Opens and closes the board; its caption says which it will do.
-    QPushButton *notesButton = nullptr;
-    // Opens the key chart; shown only while the board is open.
-    QPushButton *chartButton = nullptr;
     // The board picture of the current skin; a null picture keeps the board's own.
     std::function<QPixmap()> boardPicture;
     BoardServices board;
@@ -58,6 +53,9 @@ public:
     void placeBoard();
 
 signals:
+    // The board opened or closed: the notes button's caption says which it will do next,
+    // and the chart button shows only while the board is open.
+    void boardOpenChanged(bool open);
     // The board opened or closed, or asked for it itself: the organ takes the keyboard back,
     // so typing plays again.
     void organFocusWanted();

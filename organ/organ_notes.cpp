@@ -15,6 +15,7 @@ std::unique_ptr<NotesController> ConnectNotes(OrganWindow &organ)
     QObject::connect(
             &organ, &OrganWindow::boardPictureChanged, n, &NotesController::setBoardPicture);
     QObject::connect(n, &NotesController::organFocusWanted, &organ, &OrganWindow::focusBack);
+    QObject::connect(n, &NotesController::boardOpenChanged, &organ, &OrganWindow::showNotesOpen);
     const QImage board = organ.currentBoardPicture();
     if (!board.isNull())
         n->setBoardPicture(QPixmap::fromImage(board));

@@ -64,10 +64,12 @@ public:
     // The centred file dialogs, shared by the recorder and the notes board.
     FileDialogs &dialogs() { return dialogs_; }
 
-    // What the window lends the notes board and the key chart: itself to follow, its notes
-    // and chart buttons, the current skin's board picture, its file dialogs and the program
-    // folder.
+    // What the window lends the notes board and the key chart: itself to follow, the current
+    // skin's board picture, its file dialogs and the program folder.
     NotesHost notesHost();
+    // The notes button's caption says whether it opens or closes the board; the chart button
+    // shows while the board is open.
+    void showNotesOpen(bool open);
 
     OrganKey *key(int index) const { return keys_.at(static_cast<std::size_t>(index)); }
 

@@ -32,12 +32,16 @@ void OrganWindow::buildRecorder()
     connect(loadButton_, &QPushButton::clicked, this, &OrganWindow::onLoadClicked);
 }
 
+void OrganWindow::showNotesOpen(bool open)
+{
+    notesButton_->setText(open ? QStringLiteral("סגירת תוים") : QStringLiteral("תוים"));
+    chartButton_->setVisible(open);
+}
+
 NotesHost OrganWindow::notesHost()
 {
     NotesHost host;
     host.organ = this;
-    host.notesButton = notesButton_;
-    host.chartButton = chartButton_;
     host.boardPicture = [this] {
         return QPixmap::fromImage(currentBoardPicture());
     };

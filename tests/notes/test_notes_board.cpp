@@ -567,12 +567,11 @@ void TestNotesBoard::webButtonOpensNotesPage()
 
 namespace {
 
-// A plain window stands in for the organ, with its notes and chart buttons.
+// A plain window stands in for the organ; what the board tells it is noted.
 struct OrganRig : Rig
 {
     QWidget organ;
-    QPushButton *notesButton = new QPushButton(QStringLiteral("תוים "), &organ);
-    QPushButton *chartButton = new QPushButton(QStringLiteral("?"), &organ);
+    QList<bool> shownOpen; // each boardOpenChanged
     QPixmap skinPicture;
     int organFocus = 0;
     std::unique_ptr<NotesController> notes;
@@ -583,8 +582,6 @@ struct OrganRig : Rig
         organ.move(300, 400);
         NotesHost host;
         host.organ = &organ;
-        host.notesButton = notesButton;
-        host.chartButton = chartButton;
         host.boardPicture = [this] {
             return skinPicture;
         };
@@ -592,6 +589,9 @@ struct OrganRig : Rig
         notes = std::make_unique<NotesController>(std::move(host));
         QObject::connect(notes.get(), &NotesController::organFocusWanted, [this] {
             ++organFocus;
+        });
+        QObject::connect(notes.get(), &NotesController::boardOpenChanged, [this](bool open) {
+            shownOpen << open;
         });
     }
 };
@@ -603,14 +603,13 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     const QByteArray bytes("T Y U\r\n");
     OrganRig rig(&bytes);
     rig.organ.show();
-    QVERIFY(rig.chartButton->isHidden());
+    QVERIFY(rig.shownOpen.isEmpty());
 
     rig.notes->onNotesButtonClicked();
     QPointer<NotesBoard> board = rig.notes->board();
     QVERIFY(board);
     QVERIFY(rig.notes->isBoardOpen());
-    QCOMPARE(rig.notesButton->text(), QStringLiteral("סגירת תוים"));
-    QVERIFY(!rig.chartButton->isHidden());
+    QCOMPARE(rig.shownOpen, QList<bool>{true});
     QVERIFY(board->isVisible());
     QCOMPARE(rig.organFocus, 1);
 
@@ -619,8 +618,7 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     rig.notes->onNotesButtonClicked();
     QVERIFY(!board);
     QVERIFY(!rig.notes->isBoardOpen());
-    QCOMPARE(rig.notesButton->text(), QStringLiteral("תוים"));
-    QVERIFY(rig.chartButton->isHidden());
+    QCOMPARE(rig.shownOpen, (QList<bool>{true, false}));
     QCOMPARE(rig.organFocus, 2);
 
     rig.notes->onNotesButtonClicked();
@@ -630,8 +628,7 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     QVERIFY(!rig.notes->board()->close());
     QTRY_VERIFY(!rig.notes->isBoardOpen());
     QVERIFY(!rig.notes->board());
-    QCOMPARE(rig.notesButton->text(), QStringLiteral("תוים"));
-    QVERIFY(rig.chartButton->isHidden());
+    QCOMPARE(rig.shownOpen, (QList<bool>{true, false, true, false}));
     rig.notes->onNotesButtonClicked();
 
     // A default notes file in the working folder is not the program's.

@@ -25,6 +25,7 @@ private slots:
     void loadState();
     void controlsKeepTheirOriginalNames();
     void controlsStandWhereTheirTableSays();
+    void notesButtonFollowsTheBoard();
     void keysSitWhereTheLayoutSays();
     void mousePlaysAKey();
     void presetButton();
@@ -267,6 +268,37 @@ void TestOrganWindow::controlsStandWhereTheirTableSays()
             QStringLiteral("עוצמה"));
     QCOMPARE(test::control<QPushButton>(w, nameOf(OrganControl::Record))->text(),
             QStringLiteral("הקלט"));
+}
+
+// The notes button says whether it opens or closes the board, and "?" beside it shows only
+// while the board is open, however the board opened or closed.
+void TestOrganWindow::notesButtonFollowsTheBoard()
+{
+    QTemporaryDir folder;
+    ManualClock clock;
+    RecordingMidiPorts ports;
+    midi::MidiOutput out(ports);
+    OrganController controller(out, clock, Folders{folder.path(), {}});
+    OrganWindow w(controller);
+    const std::unique_ptr<NotesController> notes = ConnectNotes(w);
+    w.show();
+    auto *button = test::control<QPushButton>(w, nameOf(OrganControl::NotesButton));
+    auto *chart = test::control<QPushButton>(w, nameOf(OrganControl::ChartButton));
+    QVERIFY(chart->isHidden());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(notes->isBoardOpen());
+    QCOMPARE(button->text(), QStringLiteral("סגירת תוים"));
+    QVERIFY(!chart->isHidden());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!notes->isBoardOpen());
+    QCOMPARE(button->text(), QStringLiteral("תוים"));
+    QVERIFY(chart->isHidden());
+    // Closed from the window manager: the same.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!notes->board()->close());
+    QTRY_VERIFY(!notes->isBoardOpen());
+    QCOMPARE(button->text(), QStringLiteral("תוים"));
+    QVERIFY(chart->isHidden());
 }
 
 void TestOrganWindow::keysSitWhereTheLayoutSays()
