@@ -223,8 +223,7 @@ void Program::shutDown()
     soundChanges_->stop();
     synth_->finishOutput();
     tray_->tray().remove();
-    if (beforeQuit)
-        beforeQuit();
+    emit shutDownDone();
 }
 
 void Program::powerOff()

@@ -77,12 +77,14 @@ public:
     // powerOff() without the quit, for when the event loop has already ended.
     void shutDown();
 
-    // The last step before quitting; the notification icon is removed here.
-    std::function<void()> beforeQuit;
     // Ends the event loop; tests put their own.
     std::function<void()> quit;
     // Tells the user of a problem over the organ; tests put their own.
     ShowMessage showNotice = ShowNoticeBox;
+
+signals:
+    // Everything has ended in order, the notification icon last; quitting comes next.
+    void shutDownDone();
 
 private:
     void reportSynthProblem();

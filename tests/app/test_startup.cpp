@@ -315,7 +315,7 @@ void TestStartup::powerOffEndsInOrder()
     }
 
     QStringList steps;
-    program.beforeQuit = [&] {
+    QObject::connect(&program, &Program::shutDownDone, [&] {
         steps.append(QStringLiteral("icon"));
         // By now the tune is stopped, no key sounds, and every file is whole on disk.
         QVERIFY(!program.tunePlayer().isPlaying());
@@ -325,7 +325,7 @@ void TestStartup::powerOffEndsInOrder()
         if (recording)
             QCOMPARE(recordedKeys(contentsOf(dir.filePath(QStringLiteral("midi.rec")))),
                     (QList<int>{12, 14, 16}));
-    };
+    });
     program.quit = [&] {
         steps.append(QStringLiteral("quit"));
     };
