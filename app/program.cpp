@@ -74,9 +74,11 @@ Program::Program(const Options &options,
     ports_ = std::make_unique<midi::SystemMidiPorts>(synth_.get());
     out_ = std::make_unique<midi::MidiOutput>(*ports_);
     tunePlayer_ = std::make_unique<midi::TunePlayer>(*synth_, clock_);
-    organWindow_ = std::make_unique<OrganWindow>(*out_, clock_, folders_);
+    organController_ = std::make_unique<OrganController>(*out_, clock_, folders_);
+    organWindow_ = std::make_unique<OrganWindow>(*organController_);
     OrganWindow &organ = *organWindow_;
     organ.soundExport().setSynth(synth_.get());
+    notes_ = ConnectNotes(organ);
     midi::MidiOutput &out = *out_;
     soundChanges_ = std::make_unique<SoundChanges>(*synth_, *settings_);
     mixer_ = std::make_unique<MixerController>(organ, out, folders_, *settings_);
@@ -90,9 +92,7 @@ Program::Program(const Options &options,
                 qPrintable(midiInput_->lastError()));
     organ.controller().setTunePlayer(tunePlayer_.get());
     connect(&organ.controller(), &OrganController::tuneRefused, this, &Program::onTuneRefused);
-    organ.powerOff = [this] {
-        powerOff();
-    };
+    connect(&organ, &OrganWindow::powerOffRequested, this, &Program::powerOff);
 
     const QString readMe = QStringLiteral("!קרא-אותי.txt");
     InstallShippedFile(folders_.program, folders_.data, readMe, maxReadMeBytes);
@@ -100,18 +100,14 @@ Program::Program(const Options &options,
     help.soundFontPath = synth_->soundFontPath();
     help.readMePath = QDir(folders_.program).filePath(readMe);
     help.mixer = mixer_.get();
+    help.notes = notes_.get();
     helpDesk_ = WireHelp(organ, help);
-    TrayWindows windows;
-    windows.showHelp = [this] {
-        helpDesk_->showHelp();
-    };
-    windows.showCredits = [this] {
+    tray_ = WireTray(organ, *notes_, *mixer_);
+    connect(tray_.get(), &TrayShell::helpRequested, helpDesk_.get(), &HelpDesk::showHelp);
+    connect(tray_.get(), &TrayShell::creditsRequested, helpDesk_.get(), [this] {
         helpDesk_->showCredits();
-    };
-    windows.quitInOrder = [this] {
-        powerOff();
-    };
-    tray_ = WireTray(organ, *mixer_, windows);
+    });
+    connect(tray_.get(), &TrayShell::quitRequested, this, &Program::powerOff);
     quit = [] {
         // exit(), not quit(): a window that declines to close must not keep the program alive.
         QCoreApplication::exit(0);
@@ -121,13 +117,13 @@ Program::Program(const Options &options,
 Program::~Program()
 {
     shutDown();
-    // The hooks they set on the organ go before the organ does.
+    // What listens to the organ goes before the organ does.
     tray_.reset();
     helpDesk_.reset();
     mixer_->setMidiInput(nullptr);
     midiInput_.reset();
+    notes_.reset();
     organWindow_->controller().setTunePlayer(nullptr);
-    organWindow_->powerOff = nullptr;
 }
 
 void Program::reportSynthProblem()
@@ -234,8 +230,7 @@ void Program::shutDown()
     soundChanges_->stop();
     synth_->finishOutput();
     tray_->tray().remove();
-    if (beforeQuit)
-        beforeQuit();
+    emit shutDownDone();
 }
 
 void Program::powerOff()

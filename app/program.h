@@ -10,6 +10,7 @@
 #include "midi/tune_player.h"
 #include "mixer/mixer_controller.h"
 #include "options.h"
+#include "organ/organ_notes.h"
 #include "organ/organ_window.h"
 #include "settings/midi_input.h"
 #include "settings/sound_changes.h"
@@ -41,7 +42,11 @@ public:
             const QString &settingsFile = {});
     ~Program() override;
 
+    OrganController &organController() { return *organController_; }
+
     OrganWindow &organWindow() { return *organWindow_; }
+
+    NotesController &notes() { return *notes_; }
 
     midi::BuiltInSynth &synth() { return *synth_; }
 
@@ -72,12 +77,14 @@ public:
     // powerOff() without the quit, for when the event loop has already ended.
     void shutDown();
 
-    // The last step before quitting; the notification icon is removed here.
-    std::function<void()> beforeQuit;
     // Ends the event loop; tests put their own.
     std::function<void()> quit;
     // Tells the user of a problem over the organ; tests put their own.
     ShowMessage showNotice = ShowNoticeBox;
+
+signals:
+    // Everything has ended in order, the notification icon last; quitting comes next.
+    void shutDownDone();
 
 private:
     void reportSynthProblem();
@@ -94,7 +101,9 @@ private:
     std::unique_ptr<midi::MidiOutput> out_;
     SteadyClock clock_;
     std::unique_ptr<midi::TunePlayer> tunePlayer_;
+    std::unique_ptr<OrganController> organController_;
     std::unique_ptr<OrganWindow> organWindow_;
+    std::unique_ptr<NotesController> notes_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<SoundChanges> soundChanges_;
     std::unique_ptr<MixerController> mixer_;

@@ -9,88 +9,44 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaMethod>
 
 namespace kalidon {
 
-namespace {
-
-void call(const std::function<void()> &f)
+TrayShell::TrayShell(OrganWindow &organ,
+        NotesController &notes,
+        MixerController &mixer,
+        TrayAvailable trayAvailable)
+    : organ_(organ),
+      notes_(notes),
+      mixer_(mixer),
+      tray_(std::move(trayAvailable)),
+      optionsPopup_(organ)
 {
-    if (f)
-        f();
-}
-
-} // namespace
-
-TrayActions TrayShell::trayActions()
-{
-    TrayActions actions;
-    actions.restore = [this] {
-        restore();
-    };
-    actions.showCredits = [this] {
-        call(windows_.showCredits);
-    };
-    actions.runAgain = [this] {
-        runAgain();
-    };
-    actions.exit = [this] {
-        if (windows_.quitInOrder)
-            windows_.quitInOrder();
+    connect(&tray_, &TrayIcon::restoreRequested, this, &TrayShell::restore);
+    connect(&tray_, &TrayIcon::creditsRequested, this, &TrayShell::creditsRequested);
+    connect(&tray_, &TrayIcon::runAgainRequested, this, &TrayShell::runAgain);
+    connect(&tray_, &TrayIcon::exitRequested, this, [this] {
+        if (isSignalConnected(QMetaMethod::fromSignal(&TrayShell::quitRequested)))
+            emit quitRequested();
         else
             QCoreApplication::exit(0);
-    };
-    return actions;
-}
-
-OrganMenuActions TrayShell::organMenuActions()
-{
-    OrganMenuActions actions;
-    actions.showHelp = [this] {
-        call(windows_.showHelp);
-    };
-    // What the minimise button does, whoever wired it.
-    actions.minimise = [this] {
-        call(organ_.minimise);
-    };
-    actions.showCredits = [this] {
-        call(windows_.showCredits);
-    };
-    return actions;
-}
-
-OptionsPopupActions TrayShell::optionsPopupActions()
-{
-    OptionsPopupActions actions;
-    actions.focusOrgan = [this] {
-        focusOrgan();
-    };
-    actions.showHelp = [this] {
-        call(windows_.showHelp);
-    };
-    actions.showCredits = [this] {
-        call(windows_.showCredits);
-    };
-    return actions;
-}
-
-TrayShell::TrayShell(OrganWindow &organ, MixerController &mixer, TrayWindows windows)
-    : organ_(organ),
-      mixer_(mixer),
-      windows_(std::move(windows)),
-      tray_(trayActions(), windows_.trayAvailable),
-      organMenu_(organMenuActions()),
-      optionsPopup_(organ, optionsPopupActions())
-{
-    organ_.minimise = [this] {
-        minimise();
-    };
-    organ_.showPopupMenu = [this](QPoint globalPos) {
+    });
+    connect(&organMenu_, &OrganPopupMenu::helpRequested, this, &TrayShell::helpRequested);
+    // What the minimise button does.
+    connect(&organMenu_, &OrganPopupMenu::minimiseRequested, this, &TrayShell::minimise);
+    connect(&organMenu_, &OrganPopupMenu::creditsRequested, this, &TrayShell::creditsRequested);
+    connect(&optionsPopup_, &OptionsPopupOpener::closing, this, &TrayShell::focusOrgan);
+    connect(&optionsPopup_, &OptionsPopupOpener::helpRequested, this, &TrayShell::helpRequested);
+    connect(&optionsPopup_, &OptionsPopupOpener::creditsRequested, this,
+            &TrayShell::creditsRequested);
+    connect(&organ_, &OrganWindow::minimiseRequested, this, &TrayShell::minimise);
+    connect(&organ_, &OrganWindow::popupMenuRequested, this, [this](QPoint globalPos) {
         organMenu_.popup(globalPos);
-    };
-    organ_.showOptionsPopup = [this] {
+    });
+    connect(&organ_, &OrganWindow::optionsPopupRequested, this, [this] {
         optionsPopup_.open();
-    };
+    });
     organ_.installEventFilter(this);
     tray_.showIfAvailable();
 }
@@ -98,9 +54,6 @@ TrayShell::TrayShell(OrganWindow &organ, MixerController &mixer, TrayWindows win
 TrayShell::~TrayShell()
 {
     organ_.removeEventFilter(this);
-    organ_.minimise = nullptr;
-    organ_.showPopupMenu = nullptr;
-    organ_.showOptionsPopup = nullptr;
 }
 
 void TrayShell::focusOrgan()
@@ -115,7 +68,7 @@ void TrayShell::minimise()
     // The mixer keeps its state; the organ's mixer icon opens it again.
     if (MixerWindow *mixer = mixer_.mixer())
         mixer->hide();
-    NotesController &notes = organ_.notes();
+    NotesController &notes = notes_;
     if (notes.isBoardOpen() && notes.board())
         notes.board()->hide();
     optionsPopup_.hideWithOrgan();
@@ -141,7 +94,7 @@ void TrayShell::restore()
         running->hide();
     if (auto *resting = organ_.findChild<QWidget *>(QStringLiteral("Img3")))
         resting->show();
-    NotesController &notes = organ_.notes();
+    NotesController &notes = notes_;
     notes.placeBoard();
     organ_.setWindowState(organ_.windowState() & ~Qt::WindowMinimized);
     organ_.show();
@@ -170,9 +123,12 @@ bool TrayShell::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-std::unique_ptr<TrayShell> WireTray(OrganWindow &organ, MixerController &mixer, TrayWindows windows)
+std::unique_ptr<TrayShell> WireTray(OrganWindow &organ,
+        NotesController &notes,
+        MixerController &mixer,
+        TrayAvailable trayAvailable)
 {
-    return std::make_unique<TrayShell>(organ, mixer, std::move(windows));
+    return std::make_unique<TrayShell>(organ, notes, mixer, std::move(trayAvailable));
 }
 
 } // namespace kalidon

@@ -12,18 +12,11 @@
 namespace kalidon {
 
 class MixerController;
+class NotesController;
 class OrganWindow;
 
-// What the tray and the organ's menus open or end, built elsewhere.
-struct TrayWindows
-{
-    std::function<void()> showHelp;
-    std::function<void()> showCredits;
-    // Ends the program in order: the tune stopped, notes off, files flushed.
-    std::function<void()> quitInOrder;
-    // Whether the desktop has a notification area now.
-    std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
-};
+// Whether the desktop has a notification area now.
+using TrayAvailable = std::function<bool()>;
 
 // The organ's way out and back: minimise into the notification icon (or, with no
 // notification area, to the task bar), restore from the icon, the icon's menu, the organ's
@@ -37,7 +30,10 @@ public:
     static constexpr int homeTop = 2200;
     static constexpr int homeLeft = 450;
 
-    TrayShell(OrganWindow &organ, MixerController &mixer, TrayWindows windows);
+    TrayShell(OrganWindow &organ,
+            NotesController &notes,
+            MixerController &mixer,
+            TrayAvailable trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable);
     ~TrayShell() override;
 
     // The organ's minimise button: the mixer and the notes board go, the organ slides away
@@ -54,21 +50,25 @@ public:
 
     OptionsPopupOpener &optionsPopup() { return optionsPopup_; }
 
+signals:
+    // What the icon's menu, the organ's menu and the options popup ask for, opened elsewhere.
+    void helpRequested();
+    void creditsRequested();
+    // Ends the program in order: the tune stopped, notes off, files flushed. With nothing
+    // connected, "exit" ends the event loop at once.
+    void quitRequested();
+
 protected:
     // Without a notification area the organ comes back from the task bar: it is restored as
     // from the icon.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // What the icon, the menus and the popup call back; built before the members they go to.
-    TrayActions trayActions();
-    OrganMenuActions organMenuActions();
-    OptionsPopupActions optionsPopupActions();
     void focusOrgan();
 
     OrganWindow &organ_;
+    NotesController &notes_;
     MixerController &mixer_;
-    TrayWindows windows_;
     TrayIcon tray_;
     OrganPopupMenu organMenu_;
     OptionsPopupOpener optionsPopup_;
@@ -77,7 +77,9 @@ private:
 
 // Hooks the organ's minimise and options buttons and its right-click menu to the tray, and
 // puts the icon into the notification area. Keep the result for the program's run.
-std::unique_ptr<TrayShell> WireTray(
-        OrganWindow &organ, MixerController &mixer, TrayWindows windows);
+std::unique_ptr<TrayShell> WireTray(OrganWindow &organ,
+        NotesController &notes,
+        MixerController &mixer,
+        TrayAvailable trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable);
 
 } // namespace kalidon

@@ -32,7 +32,8 @@ std::vector<Figure> mixerOpen()
     SteadyClock clock;
     midi::RecordingMidiPorts ports(&clock);
     midi::MidiOutput out(ports);
-    OrganWindow organ(out, clock, folders);
+    OrganController controller(out, clock, folders);
+    OrganWindow organ(controller);
     QSettings settings(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat);
     MixerController mixer(organ, out, folders, settings);
     organ.show();

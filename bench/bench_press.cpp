@@ -20,7 +20,8 @@ std::vector<Figure> pressToPort()
     StampingPorts ports;
     midi::MidiOutput out(ports);
     SteadyClock clock;
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     OrganKey *k = w.key(24);
     const QPointF at(k->width() / 2.0, k->height() / 2.0);
     std::vector<double> us;
@@ -47,7 +48,8 @@ std::vector<Figure> keystrokeToPort()
     StampingPorts ports;
     midi::MidiOutput out(ports);
     SteadyClock clock;
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     std::vector<double> us;
     constexpr int strokes = 10000;
     us.reserve(strokes);

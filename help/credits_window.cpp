@@ -56,13 +56,9 @@ namespace {
 constexpr QRect boxPlace(68, 46, 264, 189);
 } // namespace
 
-CreditsWindow::CreditsWindow(const Links &links,
-        const QString &soundFontPath,
-        std::function<void()> stopTune,
-        QWidget *parent)
+CreditsWindow::CreditsWindow(const Links &links, const QString &soundFontPath, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      links_(links),
-      stopTune_(std::move(stopTune))
+      links_(links)
 {
     setObjectName(QStringLiteral("credit"));
     setWindowTitle(QStringLiteral("אודות - קלידון"));
@@ -152,16 +148,14 @@ void CreditsWindow::tick()
 void CreditsWindow::onHomeClicked()
 {
     links_.openMakerSite(this);
-    if (stopTune_)
-        stopTune_();
+    emit tuneStopWanted();
 }
 
 void CreditsWindow::done(int result)
 {
     // However it closes, a demonstration tune ends with it.
     timer_.stop();
-    if (stopTune_)
-        stopTune_();
+    emit tuneStopWanted();
     QDialog::done(result);
 }
 

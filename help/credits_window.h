@@ -3,8 +3,6 @@
 #include <QDialog>
 #include <QTimer>
 
-#include <functional>
-
 class QLabel;
 class QScrollBar;
 
@@ -21,12 +19,10 @@ QString SoundFontCredit(const QString &soundFontPath);
 // About: the credits climb through their box without end, from the bottom edge up.
 class CreditsWindow : public QDialog
 {
+    Q_OBJECT
+
 public:
-    // stopTune: ends a demonstration tune; the window calls it whenever it closes.
-    CreditsWindow(const Links &links,
-            const QString &soundFontPath,
-            std::function<void()> stopTune,
-            QWidget *parent = nullptr);
+    CreditsWindow(const Links &links, const QString &soundFontPath, QWidget *parent = nullptr);
 
     // The scroll, in twips: the text's top inside its box.
     int position() const;
@@ -41,13 +37,17 @@ public:
 
     void onHomeClicked();
 
+signals:
+    // A demonstration tune ends with the window: whenever it closes, and as the maker's site
+    // opens from it.
+    void tuneStopWanted();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void done(int result) override;
 
 private:
     const Links &links_;
-    std::function<void()> stopTune_;
     QWidget *box_ = nullptr;
     QLabel *text_ = nullptr;
     QScrollBar *scroll_ = nullptr;

@@ -5,6 +5,7 @@
 #include "help/help_window.h"
 #include "help/window_pictures.h"
 #include "mixer/mixer_controller.h"
+#include "notes/notes_controller.h"
 #include "organ/organ_window.h"
 
 namespace kalidon {
@@ -27,34 +28,30 @@ void HelpDesk::showHelp()
         drawn = setup_.mixer->mixerForPicture();
         mixer = drawn.get();
     }
-    HelpServices services;
-    HelpWindow *shown = nullptr;
-    services.showFaq = [this, &shown] {
-        showFaq(shown);
-    };
-    services.showCredits = [this, &shown] {
-        showCredits(shown);
-    };
-    services.openMakerSite = [this, &shown] {
-        links_.openMakerSite(shown);
-    };
-    HelpWindow help(WindowPictures(organ_, mixer), std::move(services), &organ_);
-    shown = &help;
+    NotesBoard *board = setup_.notes ? setup_.notes->board() : nullptr;
+    HelpWindow help(WindowPictures(organ_, board, mixer), &organ_);
+    connect(&help, &HelpWindow::faqRequested, this, [this, &help] {
+        showFaq(&help);
+    });
+    connect(&help, &HelpWindow::creditsRequested, this, [this, &help] {
+        showCredits(&help);
+    });
+    connect(&help, &HelpWindow::makerSiteRequested, this, [this, &help] {
+        links_.openMakerSite(&help);
+    });
     runModal(help);
 }
 
 void HelpDesk::showCredits(QWidget *over)
 {
     OrganController &controller = organ_.controller();
-    CreditsWindow credits(
-            links_, setup_.soundFontPath,
-            [&controller] {
-                // The tune stops with the window; its button no longer shows it playing.
-                if (controller.isTunePlaying())
-                    controller.forgetTune();
-                controller.stopTuneSound();
-            },
-            over ? over : &organ_);
+    CreditsWindow credits(links_, setup_.soundFontPath, over ? over : &organ_);
+    connect(&credits, &CreditsWindow::tuneStopWanted, this, [&controller] {
+        // The tune stops with the window; its button no longer shows it playing.
+        if (controller.isTunePlaying())
+            controller.forgetTune();
+        controller.stopTuneSound();
+    });
     runModal(credits);
 }
 
@@ -68,18 +65,16 @@ std::unique_ptr<HelpDesk> WireHelp(OrganWindow &organ, HelpSetup setup)
 {
     auto desk = std::make_unique<HelpDesk>(organ, std::move(setup));
     HelpDesk *d = desk.get();
-    organ.showHelp = [d] {
-        d->showHelp();
-    };
-    organ.showCredits = [d] {
+    QObject::connect(&organ, &OrganWindow::helpRequested, d, &HelpDesk::showHelp);
+    QObject::connect(&organ, &OrganWindow::creditsRequested, d, [d] {
         d->showCredits();
-    };
-    organ.openMakerSite = [d, &organ] {
+    });
+    QObject::connect(&organ, &OrganWindow::makerSiteRequested, d, [d, &organ] {
         d->links().openMakerSite(&organ);
-    };
-    organ.openProductPage = [d, &organ] {
+    });
+    QObject::connect(&organ, &OrganWindow::productPageRequested, d, [d, &organ] {
         d->links().openProductPage(&organ);
-    };
+    });
     return desk;
 }
 

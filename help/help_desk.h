@@ -2,6 +2,7 @@
 
 #include "shell/links.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,7 @@ class QWidget;
 namespace kalidon {
 
 class MixerController;
+class NotesController;
 class OrganWindow;
 
 // What the help windows need from the program around them.
@@ -24,14 +26,18 @@ struct HelpSetup
     QString readMePath;
     // Where the mixer lives, for its picture; none: its background alone.
     const MixerController *mixer = nullptr;
+    // The notes board, for its picture; none: the help shows no board.
+    const NotesController *notes = nullptr;
     // Unset: the desktop's opener, and a box when nothing answers.
     UrlOpener opener;
     ShowUnopened unopened;
 };
 
 // The help, questions-and-answers and about windows over the organ, and its web links.
-class HelpDesk
+class HelpDesk : public QObject
 {
+    Q_OBJECT
+
 public:
     HelpDesk(OrganWindow &organ, HelpSetup setup);
 

@@ -73,9 +73,8 @@ QString HelpWindow::prompt()
     return QStringLiteral("העבר סמן העכבר על האורגן לקבלת עזרה אינטראקטיבית");
 }
 
-HelpWindow::HelpWindow(HelpPictures pictures, HelpServices services, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      services_(std::move(services))
+HelpWindow::HelpWindow(HelpPictures pictures, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("help"));
     setWindowTitle(QStringLiteral("עזרה - קלידון"));
@@ -299,11 +298,12 @@ void HelpWindow::onLinkMoved(int link)
 
 void HelpWindow::onLinkClicked(int link)
 {
-    const std::function<void()> &action = link == 0 ? services_.showFaq
-            : link == 1                             ? services_.openMakerSite
-                                                    : services_.showCredits;
-    if (action)
-        action();
+    if (link == 0)
+        emit faqRequested();
+    else if (link == 1)
+        emit makerSiteRequested();
+    else
+        emit creditsRequested();
 }
 
 HelpPicture EffectsMetronomePicture()

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -40,21 +39,15 @@ struct HelpPictures
     HelpPicture mixer;
 };
 
-// Where the help's links lead.
-struct HelpServices
-{
-    std::function<void()> showFaq;
-    std::function<void()> showCredits;
-    std::function<void()> openMakerSite;
-};
-
 // The help: pictures of the organ, the effects metronome, the notes board and the mixer with
 // invisible hot spots; the pointer on a hot spot explains its control, and a section's title
 // lights as the pointer comes into it from the window's background.
 class HelpWindow : public QDialog
 {
+    Q_OBJECT
+
 public:
-    HelpWindow(HelpPictures pictures, HelpServices services, QWidget *parent = nullptr);
+    explicit HelpWindow(HelpPictures pictures, QWidget *parent = nullptr);
 
     // What the explanation box shows.
     QString explanation() const;
@@ -76,6 +69,12 @@ public:
 
     static QString prompt();
 
+signals:
+    // Where the help's links lead.
+    void faqRequested();
+    void makerSiteRequested();
+    void creditsRequested();
+
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
@@ -91,7 +90,6 @@ private:
     void setTitleLit(HelpSection section, bool lit);
     void setLinkHovered(int link);
 
-    HelpServices services_;
     QPlainTextEdit *text_ = nullptr;
     std::array<QLabel *, 4> titles_{};
     std::array<bool, 4> armed_{true, true, true, true};

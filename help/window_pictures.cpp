@@ -116,9 +116,8 @@ HelpPicture OrganPicture(OrganWindow &organ)
     return picture;
 }
 
-HelpPicture NotesBoardPicture(OrganWindow &organ)
+HelpPicture NotesBoardPicture(NotesBoard *board)
 {
-    NotesBoard *board = organ.notes().board();
     if (!board)
         return {};
     HelpPicture picture{shot(*board), {}};
@@ -152,11 +151,11 @@ HelpPicture MixerPicture(MixerWindow *mixer)
     return picture;
 }
 
-HelpPictures WindowPictures(OrganWindow &organ, MixerWindow *mixer)
+HelpPictures WindowPictures(OrganWindow &organ, NotesBoard *board, MixerWindow *mixer)
 {
     HelpPictures pictures;
     pictures.organ = OrganPicture(organ);
-    pictures.board = NotesBoardPicture(organ);
+    pictures.board = NotesBoardPicture(board);
     pictures.mixer = MixerPicture(mixer);
     return pictures;
 }

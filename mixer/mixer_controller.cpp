@@ -21,15 +21,13 @@ MixerController::MixerController(OrganWindow &organ,
       animationFile_(folders.find(QStringLiteral("anixw.gif"))),
       settings_(settings)
 {
-    organ_.openMixer = [this] {
-        openMixer();
-    };
-    organ_.closeMixer = [this] {
-        closeMixerFromOrgan();
-    };
-    organ_.showAdvancedOptions = [this] {
-        showOptions();
-    };
+    connect(&organ_, &OrganWindow::mixerToggled, this, [this](bool open) {
+        if (open)
+            openMixer();
+        else
+            closeMixerFromOrgan();
+    });
+    connect(&organ_, &OrganWindow::advancedOptionsRequested, this, &MixerController::showOptions);
     organ_.organ().reopenOutput = [this] {
         refreshDevices();
     };
@@ -63,9 +61,6 @@ MixerController::MixerController(OrganWindow &organ,
 
 MixerController::~MixerController()
 {
-    organ_.openMixer = nullptr;
-    organ_.closeMixer = nullptr;
-    organ_.showAdvancedOptions = nullptr;
     organ_.organ().reopenOutput = nullptr;
     out_.onSwitchFailed = nullptr;
     out_.onOutputLost = nullptr;

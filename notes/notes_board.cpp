@@ -296,7 +296,7 @@ void NotesBoard::onLoadClicked()
         }
         problem = problemText(NotesReadProblem(read, path));
     }
-    focusFirstKey();
+    emit organFocusWanted();
     lock();
     if (!problem.isEmpty())
         services_.showMessage(this, problem);
@@ -337,7 +337,7 @@ void NotesBoard::onWebClicked()
 
 void NotesBoard::onLockClicked()
 {
-    focusFirstKey();
+    emit organFocusWanted();
     lock();
 }
 
@@ -363,12 +363,6 @@ void NotesBoard::lock()
     text_->setReadOnly(true);
     lockIcon_->hide();
     unlockIcon_->show();
-}
-
-void NotesBoard::focusFirstKey()
-{
-    if (services_.focusFirstKey)
-        services_.focusFirstKey();
 }
 
 void NotesBoard::paintEvent(QPaintEvent *)

@@ -33,8 +33,6 @@ struct BoardServices
     FileDialogs *dialogs = nullptr;
     // Where the dialogs start.
     QString programFolder;
-    // Hands the keyboard focus to the organ's first key, so typing plays again.
-    std::function<void()> focusFirstKey;
     std::function<bool(const QUrl &)> openUrl;
     // Answers to a command the user gave: the user reads them before going on.
     ShowMessage showMessage;
@@ -77,6 +75,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+signals:
+    // A file was read or the board locked: the organ takes the keyboard, so typing plays.
+    void organFocusWanted();
+
 private:
     // The notes files' filter and the program folder to start in, under the given title.
     DialogSettings dialogSettings(const QString &title) const;
@@ -84,7 +86,6 @@ private:
     void loadDefaultNotes();
     void setNotes(const NotesText &notes);
     void lock();
-    void focusFirstKey();
 
     BoardServices services_;
     QPixmap background_;

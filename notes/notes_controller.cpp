@@ -4,7 +4,6 @@
 #include "shell/screen_place.h"
 
 #include <QEvent>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -17,8 +16,6 @@ NotesController::NotesController(NotesHost host, QObject *parent)
 {
     if (organ_)
         organ_->installEventFilter(this);
-    if (host_.chartButton)
-        host_.chartButton->hide();
 }
 
 NotesController::~NotesController()
@@ -33,6 +30,7 @@ NotesBoard &NotesController::ensureBoard()
     if (!board_) {
         board_ = new NotesBoard(host_.board, organ_);
         board_->installEventFilter(this);
+        connect(board_, &NotesBoard::organFocusWanted, this, &NotesController::organFocusWanted);
     }
     return *board_;
 }
@@ -47,23 +45,16 @@ void NotesController::onNotesButtonClicked()
     setBoardPicture(host_.boardPicture ? host_.boardPicture() : QPixmap());
     if (!boardOpen_) {
         boardOpen_ = true;
-        if (host_.notesButton)
-            host_.notesButton->setText(QStringLiteral("סגירת תוים"));
-        if (host_.chartButton)
-            host_.chartButton->show();
+        emit boardOpenChanged(true);
         placeBoard();
         board_->show();
     } else {
         // Unsaved text goes with the window; the next opening reads the default file again.
         delete board_;
         boardOpen_ = false;
-        if (host_.notesButton)
-            host_.notesButton->setText(QStringLiteral("תוים"));
-        if (host_.chartButton)
-            host_.chartButton->hide();
+        emit boardOpenChanged(false);
     }
-    if (host_.focusOrgan)
-        host_.focusOrgan();
+    emit organFocusWanted();
 }
 
 void NotesController::onChartButtonClicked()

@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class QPushButton;
 class QWidget;
 
 namespace kalidon {
@@ -20,14 +19,8 @@ struct NotesHost
     // The organ window: the board is placed from its position and follows it, and both
     // windows stay above it.
     QWidget *organ = nullptr;
-    // Opens and closes the board; its caption says which it will do.
-    QPushButton *notesButton = nullptr;
-    // Opens the key chart; shown only while the board is open.
-    QPushButton *chartButton = nullptr;
     // The board picture of the current skin; a null picture keeps the board's own.
     std::function<QPixmap()> boardPicture;
-    // Hands the keyboard focus back to the organ, so typing plays again.
-    std::function<void()> focusOrgan;
     BoardServices board;
     ChartServices chart;
 };
@@ -58,6 +51,14 @@ public:
     // Board top = organ top - 2000 twips, board left = organ left + 3200 twips, kept inside
     // the available area of the organ's screen.
     void placeBoard();
+
+signals:
+    // The board opened or closed: the notes button's caption says which it will do next,
+    // and the chart button shows only while the board is open.
+    void boardOpenChanged(bool open);
+    // The board opened or closed, or asked for it itself: the organ takes the keyboard back,
+    // so typing plays again.
+    void organFocusWanted();
 
 protected:
     // Follows the organ window: moves with it, hides with it and comes back with it.

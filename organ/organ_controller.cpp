@@ -235,12 +235,11 @@ void OrganController::displayTick()
 {
     // The web link flashes for 2.5 s every 77.5 s.
     ++displayTicks_;
-    if (displayTicks_ == 150 && flashLink) {
-        flashLink(true);
+    if (displayTicks_ == 150) {
+        emit linkFlashed(true);
     } else if (displayTicks_ == 155) {
         displayTicks_ = 0;
-        if (flashLink)
-            flashLink(false);
+        emit linkFlashed(false);
     }
 
     firstLightRed_ = !firstLightRed_;

@@ -136,7 +136,6 @@ public:
 
     // Silences a tune that plays, leaving its file open (a window that played over it closed).
     void stopTuneSound();
-    std::function<void(bool on)> flashLink;
 
 signals:
     void presetChanged(int preset);
@@ -154,6 +153,10 @@ signals:
     void lightsChanged(bool firstRed);
     // The meter drawn without a press: dancing under a tune, or back to zero at its end.
     void meterShown(double twips);
+    // The web link lights for a moment now and then to be noticed.
+    void linkFlashed(bool lit);
+    // The space bar: what the notes button does.
+    void spacePressed();
 
 private:
     // What the player needs of the organ.

@@ -1,9 +1,10 @@
 #include "organ/organ_window.h"
 
 #include "organ/key_codes.h"
-#include "organ/key_repeat.h"
 #include "organ/layout.h"
+#include "organ/organ_controls.h"
 #include "organ/organ_key.h"
+#include "organ/organ_keyboard.h"
 #include "organ/organ_window_names.h"
 #include "organ/panel_widgets.h"
 #include "shell/region.h"
@@ -43,15 +44,9 @@ QString presetStyle(const QColor &c)
 }
 
 namespace {
-QLabel *makeLabel(QWidget *parent,
-        OrganControl control,
-        const QRect &where,
-        int pixelSize,
-        const char *colour)
+QLabel *makeLabel(QWidget *parent, const OrganControlSpec &spec, int pixelSize, const char *colour)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(nameOf(control));
-    label->setGeometry(where);
+    auto *label = place(new QLabel(parent), spec);
     label->setAlignment(Qt::AlignCenter);
     QFont f = label->font();
     f.setPixelSize(pixelSize);
@@ -71,13 +66,9 @@ const char *sliderStyle =
         "stop:1 #a8843a); }";
 } // namespace
 
-OrganWindow::OrganWindow(midi::MidiOutput &out,
-        const Clock &clock,
-        const Folders &folders,
-        Scheduler *scheduler,
-        QWidget *parent)
+OrganWindow::OrganWindow(OrganController &controller, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
-      controller_(out, clock, folders, scheduler, this),
+      controller_(controller),
       organ_(controller_.organ()),
       playing_(controller_.playing())
 {
@@ -89,9 +80,6 @@ OrganWindow::OrganWindow(midi::MidiOutput &out,
     setFocusPolicy(Qt::StrongFocus);
     // Pointer moves over the background put the links' looks back at rest.
     setMouseTracking(true);
-    useScanCodes_ = platformHasXkbScanCodes();
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        playing_.setPairReleases(!requestDetectableAutoRepeat());
 
     buildKeys();
     buildPresets();
@@ -100,16 +88,11 @@ OrganWindow::OrganWindow(midi::MidiOutput &out,
     buildPercussion();
     buildSkinSelector();
     buildRecorder();
-    buildNotes();
     buildLinks();
-    playing_.onSpace = [this] {
-        notesButton_->click();
-    };
+    connect(&controller_, &OrganController::spacePressed, notesButton_, &QPushButton::click);
 
     // Takes the keyboard focus after commands, so computer-keyboard playing goes on.
-    focusButton_ = new QPushButton(this);
-    focusButton_->setObjectName(nameOf(OrganControl::FocusButton));
-    focusButton_->setGeometry(layout::focusButton);
+    focusButton_ = place(new QPushButton(this), specOf<OrganControl::FocusButton>());
     focusButton_->setFlat(true);
 
     connect(&organ_, &Organ::keyChanged, this, [this](int index) {
@@ -125,17 +108,16 @@ OrganWindow::OrganWindow(midi::MidiOutput &out,
     meterFall_.setInterval(200);
     connect(&meterFall_, &QTimer::timeout, this, &OrganWindow::onMeterTick);
 
-    // Key preview: every key event for this window or its controls comes here first.
-    qApp->installEventFilter(this);
-    // Keys held in another of the program's windows are let go when it loses the keyboard,
-    // as the organ's own are.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &OrganWindow::releaseKeyboardKeys);
+    keyboard_ = std::make_unique<OrganKeyboard>(*this, playing_);
+    // Ticking the repeat box first asks how many times to play.
+    repeatBox_->installEventFilter(this);
     load();
 }
 
 OrganWindow::~OrganWindow()
 {
-    qApp->removeEventFilter(this);
+    // No key reaches the organ while it goes.
+    keyboard_.reset();
     unload();
 }
 
@@ -187,15 +169,13 @@ void OrganWindow::buildPresets()
         number->setObjectName(nameOf(OrganControl::PresetNumber, i));
         number->setGeometry(presetNumber(i));
     }
-    statusLine_ = makeLabel(this, OrganControl::StatusLine, layout::statusLine, 13, "#7dffb0");
+    statusLine_ = makeLabel(this, specOf<OrganControl::StatusLine>(), 13, "#7dffb0");
 }
 
 void OrganWindow::buildSliders()
 {
-    auto slider = [this](OrganControl control, const QRect &where, int top, int bottom, int value) {
-        auto *s = new QSlider(Qt::Vertical, this);
-        s->setObjectName(nameOf(control));
-        s->setGeometry(where);
+    auto slider = [this](const OrganControlSpec &spec, int top, int bottom, int value) {
+        auto *s = place(new QSlider(Qt::Vertical, this), spec);
         // A vertical slider has its maximum at the top; invert when the top end is the minimum.
         s->setRange(std::min(top, bottom), std::max(top, bottom));
         s->setInvertedAppearance(top < bottom);
@@ -206,22 +186,17 @@ void OrganWindow::buildSliders()
         s->setCursor(Qt::PointingHandCursor);
         return s;
     };
-    volumeSlider_ =
-            slider(OrganControl::VolumeSlider, layout::volRect, 127, 0, controller_.volume());
-    tempoSlider_ = slider(OrganControl::TempoSlider, layout::temRect, 30, 1, controller_.tempo());
-    bassSlider_ = slider(OrganControl::BassSlider, layout::bassRect, 0, 65, controller_.bass());
-    volumeSlider_->setToolTip(QStringLiteral("עוצמה"));
-    tempoSlider_->setToolTip(QStringLiteral("מהירות הניגון"));
-    bassSlider_->setToolTip(QStringLiteral("גובה הצליל"));
+    volumeSlider_ = slider(specOf<OrganControl::VolumeSlider>(), 127, 0, controller_.volume());
+    tempoSlider_ = slider(specOf<OrganControl::TempoSlider>(), 30, 1, controller_.tempo());
+    bassSlider_ = slider(specOf<OrganControl::BassSlider>(), 0, 65, controller_.bass());
     // Tempo and bass take effect when the thumb is let go; volume follows the thumb.
     tempoSlider_->setTracking(false);
     bassSlider_->setTracking(false);
 
-    volumeCaption_ = makeLabel(this, OrganControl::VolumeCaption, layout::volCaption, 8, "#f6e7b0");
-    tempoCaption_ = makeLabel(this, OrganControl::TempoCaption, layout::temCaption, 8, "#f6e7b0");
-    bassCaption_ = makeLabel(this, OrganControl::BassCaption, layout::bassCaption, 8, "#f6e7b0");
-    volumeNumber_ =
-            makeLabel(this, OrganControl::VolumeNumber, layout::volumeNumber, 11, "#7dffb0");
+    volumeCaption_ = makeLabel(this, specOf<OrganControl::VolumeCaption>(), 8, "#f6e7b0");
+    tempoCaption_ = makeLabel(this, specOf<OrganControl::TempoCaption>(), 8, "#f6e7b0");
+    bassCaption_ = makeLabel(this, specOf<OrganControl::BassCaption>(), 8, "#f6e7b0");
+    volumeNumber_ = makeLabel(this, specOf<OrganControl::VolumeNumber>(), 11, "#7dffb0");
 
     connect(volumeSlider_, &QSlider::valueChanged, this, &OrganWindow::onVolumeMoved);
     connect(tempoSlider_, &QSlider::valueChanged, this, &OrganWindow::onTempoMoved);
@@ -238,7 +213,8 @@ void OrganWindow::buildControls()
 {
     meterBar_ = new MeterBar(this);
     meterBar_->setObjectName(nameOf(OrganControl::MeterBar));
-    meterBar_->move(layout::meterBar.topLeft());
+    // It keeps its own size.
+    meterBar_->move(specOf<OrganControl::MeterBar>().where.topLeft());
     meterBar_->setAttribute(Qt::WA_TransparentForMouseEvents);
     meterBar_->setTwips(0, layout::meterHeightTwips);
 
@@ -249,55 +225,38 @@ void OrganWindow::buildControls()
         lights_[static_cast<std::size_t>(i)] = lamp;
     }
 
-    muteIcon_ = new MuteIcon(this);
-    muteIcon_->setObjectName(nameOf(OrganControl::MuteIcon));
-    muteIcon_->setGeometry(layout::muteIcon);
+    muteIcon_ = place(new MuteIcon(this), specOf<OrganControl::MuteIcon>());
     connect(muteIcon_, &MuteIcon::clicked, this, &OrganWindow::onMuteClicked);
     connect(muteIcon_, &MuteIcon::pointerMoved, this, [this] {
         controller_.stopEcho();
     });
-    strikeLine_ = new StrikeLine(this);
-    strikeLine_->setObjectName(nameOf(OrganControl::StrikeLine));
-    strikeLine_->setGeometry(layout::muteIcon);
+    strikeLine_ = place(new StrikeLine(this), specOf<OrganControl::StrikeLine>());
     strikeLine_->hide();
 
-    stopEchoButton_ = panelButton(objectNameOf(OrganControl::StopEcho), QStringLiteral("הפסק-הד"),
-            QStringLiteral("השתקת כל הצלילים"), layout::stopEcho);
+    stopEchoButton_ = panelButton(specOf<OrganControl::StopEcho>());
     connect(stopEchoButton_, &QPushButton::clicked, this, &OrganWindow::onStopEchoClicked);
 
     // The notes button opens and closes the notes board; "?" beside it shows the key chart.
-    notesButton_ = panelButton(objectNameOf(OrganControl::NotesButton), QStringLiteral("תוים "),
-            QStringLiteral("לוח - תוים "), layout::notesButton);
+    notesButton_ = panelButton(specOf<OrganControl::NotesButton>());
     connect(notesButton_, &QPushButton::clicked, this, [this] {
-        if (onNotesButton)
-            onNotesButton();
+        emit notesRequested();
         focusBack();
     });
-    chartButton_ = panelButton(objectNameOf(OrganControl::ChartButton), QStringLiteral("?"),
-            QStringLiteral("תרשים תוים"), layout::chartButton);
+    chartButton_ = panelButton(specOf<OrganControl::ChartButton>());
     chartButton_->hide();
+    connect(chartButton_, &QPushButton::clicked, this, &OrganWindow::chartRequested);
 
     // The recorder: record and stop share a place; play; repeat box; save and load.
-    recordButton_ = panelButton(objectNameOf(OrganControl::Record), QStringLiteral("הקלט"),
-            QStringLiteral("התחל / הפסק הקלטה"), layout::recordButton);
-    stopRecordingButton_ = panelButton(objectNameOf(OrganControl::StopRecording),
-            QStringLiteral("הפסק"), QStringLiteral("התחל / הפסק הקלטה"), layout::recordButton);
+    recordButton_ = panelButton(specOf<OrganControl::Record>());
+    stopRecordingButton_ = panelButton(specOf<OrganControl::StopRecording>());
     stopRecordingButton_->hide();
-    playButton_ = panelButton(objectNameOf(OrganControl::Play), QStringLiteral("נגן"),
-            QStringLiteral("התחל / הפסק ניגון"), layout::playButton);
-    saveButton_ = panelButton(objectNameOf(OrganControl::Save), QStringLiteral("שמור"),
-            QStringLiteral("שמור הקלטה כקובץ"), layout::saveButton);
-    loadButton_ = panelButton(objectNameOf(OrganControl::Load), QStringLiteral("טען"),
-            QStringLiteral("טען קובץ  לניגון"), layout::loadButton);
-    repeatBox_ = new QCheckBox(this);
-    repeatBox_->setObjectName(nameOf(OrganControl::RepeatBox));
-    repeatBox_->setToolTip(QStringLiteral("ניגון בלולאה"));
-    repeatBox_->setGeometry(layout::repeatBox);
+    playButton_ = panelButton(specOf<OrganControl::Play>());
+    saveButton_ = panelButton(specOf<OrganControl::Save>());
+    loadButton_ = panelButton(specOf<OrganControl::Load>());
+    repeatBox_ = place(new QCheckBox(this), specOf<OrganControl::RepeatBox>());
     repeatBox_->setFocusPolicy(Qt::NoFocus);
-    auto *indicator = new Lamp(this);
-    indicator->setObjectName(nameOf(OrganControl::RecordingLight));
+    auto *indicator = place(new Lamp(this), specOf<OrganControl::RecordingLight>());
     indicator->setColour(QColor(255, 0, 0));
-    indicator->setGeometry(layout::recordingLight);
     indicator->hide();
     recordingLight_ = indicator;
 
@@ -310,6 +269,11 @@ void OrganWindow::buildControls()
         });
         tuneButtons_[static_cast<std::size_t>(i)] = tune;
     }
+}
+
+QPushButton *OrganWindow::panelButton(const OrganControlSpec &spec)
+{
+    return panelButton(objectNameOf(spec.control), captionOf(spec), tooltipOf(spec), spec.where);
 }
 
 QPushButton *OrganWindow::panelButton(

@@ -3,18 +3,18 @@
 #include "common/clock.h"
 #include "common/folders.h"
 #include "midi/midi_output.h"
+#include "notes/notes_controller.h"
 #include "organ/organ.h"
 #include "organ/organ_controller.h"
 #include "shell/file_dialogs.h"
 
 #include <QPixmap>
 #include <QPoint>
-#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
-#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -23,7 +23,8 @@ class QSlider;
 
 namespace kalidon {
 
-class NotesController;
+class OrganKeyboard;
+struct OrganControlSpec;
 class OrganKey;
 class RepeatCountDialog;
 class SoundExport;
@@ -48,14 +49,9 @@ class OrganWindow : public QWidget
     Q_OBJECT
 
 public:
-    // The program folder holds the user's own skin pictures; the tunes are looked up in the
-    // program folder, then in the shipped data.
-    // The scheduler times playback; without one the controller keeps its own on real timers.
-    OrganWindow(midi::MidiOutput &out,
-            const Clock &clock,
-            const Folders &folders = {},
-            Scheduler *scheduler = nullptr,
-            QWidget *parent = nullptr);
+    // The controller outlives the window; its program folder holds the user's own skin
+    // pictures.
+    explicit OrganWindow(OrganController &controller, QWidget *parent = nullptr);
     ~OrganWindow() override;
 
     OrganController &controller() { return controller_; }
@@ -72,7 +68,12 @@ public:
     // Saves the recording as a sound file; the program gives it its synthesizer.
     SoundExport &soundExport() { return *soundExport_; }
 
-    NotesController &notes() { return *notes_; }
+    // What the window lends the notes board and the key chart: itself to follow, the current
+    // skin's board picture, its file dialogs and the program folder.
+    NotesHost notesHost();
+    // The notes button's caption says whether it opens or closes the board; the chart button
+    // shows while the board is open.
+    void showNotesOpen(bool open);
 
     OrganKey *key(int index) const { return keys_.at(static_cast<std::size_t>(index)); }
 
@@ -96,6 +97,8 @@ public:
     void onLoadClicked();
     // The button of demonstration tune 0..2.
     void onTuneClicked(int tune);
+    // Takes the keyboard focus back after a command, so typing plays again.
+    void focusBack();
     // The board picture of the current skin; null when the user's own one can't be read.
     QImage currentBoardPicture() const;
 
@@ -104,24 +107,6 @@ public:
     // Whether a release waits to be told from a repeat by the press after it; set at start
     // where the X server still sends a held key as release+press pairs.
     void setPairKeyReleases(bool on) { playing_.setPairReleases(on); }
-
-    // Seams for the windows that come later; each is called from one place only.
-    std::function<void(QPoint globalPos)> showPopupMenu;
-    std::function<void()> onNotesButton;
-    // The mixer icon's two pictures (open, close) and the "+" label; wired by the mixer.
-    std::function<void()> openMixer;
-    std::function<void()> closeMixer;
-    std::function<void()> showAdvancedOptions;
-    // The power button, the minimise button and the options button; wired by the shell.
-    std::function<void()> powerOff;
-    std::function<void()> minimise;
-    std::function<void()> showOptionsPopup;
-    // "?" and "!" (help and about), and the web links: the maker's site (the two address
-    // labels) and the organ's own page (the logo and the web button); wired by the help.
-    std::function<void()> showHelp;
-    std::function<void()> showCredits;
-    std::function<void()> openMakerSite;
-    std::function<void()> openProductPage;
 
     // The mixer icon shows the closing picture while the mixer is open.
     void showMixerOpen(bool open);
@@ -139,6 +124,28 @@ public:
 
 signals:
     void moved();
+    // What the user asked for; the program connects each to the window or action it opens.
+    // A right click on the organ's background: its menu, at the pointer.
+    void popupMenuRequested(QPoint globalPos);
+    // The notes button, or space; "?" beside it, the key chart.
+    void notesRequested();
+    void chartRequested();
+    // A skin change: the notes board's picture for it.
+    void boardPictureChanged(const QPixmap &picture);
+    // The mixer icon: open shows the mixer, closed hides it.
+    void mixerToggled(bool open);
+    // "+" on the rail.
+    void advancedOptionsRequested();
+    // The power, minimise and options buttons.
+    void powerOffRequested();
+    void minimiseRequested();
+    void optionsPopupRequested();
+    // "?" and "!", and the web links: the maker's site (the two address labels) and the
+    // organ's own page (the logo and the web button).
+    void helpRequested();
+    void creditsRequested();
+    void makerSiteRequested();
+    void productPageRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -158,7 +165,6 @@ private:
     void buildPercussion();
     void buildSkinSelector();
     void buildRecorder();
-    void buildNotes();
     void buildLinks();
     void buildWebLinks();
     void buildShellButtons();
@@ -166,17 +172,13 @@ private:
     void playingChanged(bool playing);
     void recordingChanged(bool recording);
     bool onRepeatBoxPressed();
+    // A panel button from its row in organ_controls.h; the other for a row of them.
+    QPushButton *panelButton(const OrganControlSpec &spec);
     QPushButton *panelButton(
             const char *name, const QString &caption, const QString &tip, const QRect &where);
     void onSkinLabelHovered(int label);
     void load();
     void unload();
-
-    // Computer keyboard.
-    bool handleKeyEvent(QKeyEvent *event);
-    // Whether a key event for another of the program's windows plays the organ.
-    bool playsFromWindow(const QWidget *target, const QKeyEvent &event) const;
-    void releaseKeyboardKeys();
 
     // Mouse on the keys and on the background.
     int keyAt(QPoint globalPos) const;
@@ -189,9 +191,8 @@ private:
     void onVolumeMoved(int value);
     void onTempoMoved(int value);
     void onBassMoved(int value);
-    void focusBack();
 
-    OrganController controller_;
+    OrganController &controller_;
     Organ &organ_;
     QPixmap background_;
     std::array<OrganKey *, keyCount> keys_{};
@@ -237,11 +238,9 @@ private:
     FileDialogs dialogs_;
     RepeatCountDialog *repeatCountDialog_ = nullptr;
     SoundExport *soundExport_ = nullptr;
-    NotesController *notes_ = nullptr;
     QTimer meterFall_{this};
-    bool useScanCodes_ = false;
-    // Keys pressed in another of the program's windows that play the organ, until released.
-    QSet<int> heldElsewhere_;
+    // The computer keyboard, the whole program's.
+    std::unique_ptr<OrganKeyboard> keyboard_;
     PlayingRules &playing_;
     bool windowDragging_ = false;
     QPoint dragStart_;

@@ -1,7 +1,7 @@
 // The organ window's small doors to the other windows and the web: the mixer and effects
 // icons, the symbol labels "?", "!" and "+", the web links, the logo, and the power, minimise
 // and options buttons.
-#include "organ/layout.h"
+#include "organ/organ_controls.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
 #include "organ/panel_widgets.h"
@@ -137,57 +137,45 @@ QIcon powerIcon(QSize size)
 
 void OrganWindow::buildLinks()
 {
-    const QString mixerTip = QStringLiteral("מיקסר הערוצים");
-    const auto mixerIcon = [&](OrganControl name, const char *picture) {
-        auto *icon = new HoverLabel(this);
-        icon->setObjectName(nameOf(name));
-        icon->setGeometry(layout::mixerIcon);
+    const auto mixerIcon = [&](const OrganControlSpec &spec, const char *picture) {
+        auto *icon = place(new HoverLabel(this), spec);
         icon->setPixmap(QPixmap(QString::fromLatin1(picture)));
         icon->setAlignment(Qt::AlignCenter);
-        icon->setToolTip(mixerTip);
         icon->setCursor(Qt::PointingHandCursor);
         return icon;
     };
-    auto *open = mixerIcon(OrganControl::MixerOpenIcon, ":/kalidon/mixer/mixer_open.png");
-    auto *close = mixerIcon(OrganControl::MixerCloseIcon, ":/kalidon/mixer/mixer_close.png");
+    auto *open = mixerIcon(specOf<OrganControl::MixerOpenIcon>(), ":/kalidon/mixer/mixer_open.png");
+    auto *close =
+            mixerIcon(specOf<OrganControl::MixerCloseIcon>(), ":/kalidon/mixer/mixer_close.png");
     close->hide();
     connect(open, &HoverLabel::clicked, this, [this] {
-        if (openMixer)
-            openMixer();
+        emit mixerToggled(true);
     });
     connect(close, &HoverLabel::clicked, this, [this] {
-        if (closeMixer)
-            closeMixer();
+        emit mixerToggled(false);
     });
     mixerOpenIcon_ = open;
     mixerCloseIcon_ = close;
 
     // The effects metronome: no window of its own, only its two pictures in turn.
-    const auto effectsIcon = [&](OrganControl name, bool on) {
-        auto *icon = new HoverLabel(this);
-        icon->setObjectName(nameOf(name));
-        icon->setGeometry(layout::effectsIcon);
-        icon->setPixmap(metronomePicture(layout::effectsIcon.size(), on));
+    const auto effectsIcon = [&](const OrganControlSpec &spec, bool on) {
+        auto *icon = place(new HoverLabel(this), spec);
+        icon->setPixmap(metronomePicture(spec.where.size(), on));
         icon->setAlignment(Qt::AlignCenter);
-        icon->setToolTip(QStringLiteral("מטרונום האפקטים"));
         icon->setCursor(Qt::PointingHandCursor);
         connect(icon, &HoverLabel::clicked, this, &OrganWindow::onEffectsIconClicked);
         return icon;
     };
-    effectsIcon_ = effectsIcon(OrganControl::EffectsIcon, false);
-    effectsOnIcon_ = effectsIcon(OrganControl::EffectsOnIcon, true);
+    effectsIcon_ = effectsIcon(specOf<OrganControl::EffectsIcon>(), false);
+    effectsOnIcon_ = effectsIcon(specOf<OrganControl::EffectsOnIcon>(), true);
     effectsOnIcon_->hide();
 
     // The symbol labels: light blue at rest, each its own colour under the pointer.
-    const auto symbol = [this](OrganControl name, const QString &text, const QString &tip,
-                                const QRect &where, const QColor &hover,
-                                std::function<void()> OrganWindow::*action) {
-        auto *label = new HoverLabel(this);
-        label->setObjectName(nameOf(name));
-        label->setGeometry(where);
-        label->setText(text);
+    const auto symbol = [this](const OrganControlSpec &spec, const QColor &hover,
+                                void (OrganWindow::*request)()) {
+        auto *label = place(new HoverLabel(this), spec);
+        label->setText(captionOf(spec));
         label->setAlignment(Qt::AlignCenter);
-        label->setToolTip(tip);
         label->setCursor(Qt::PointingHandCursor);
         QFont f = label->font();
         f.setPixelSize(16);
@@ -203,48 +191,39 @@ void OrganWindow::buildLinks()
         connect(label, &HoverLabel::hovered, this, [label, hover] {
             setTextColour(label, hover);
         });
-        connect(label, &HoverLabel::clicked, this, [this, action] {
-            if (this->*action)
-                (this->*action)();
+        connect(label, &HoverLabel::clicked, this, [this, request] {
+            emit(this->*request)();
             focusBack();
         });
         return label;
     };
-    helpLabel_ = symbol(OrganControl::HelpLabel, QStringLiteral("?"), QStringLiteral("עזרה"),
-            layout::helpLabel, QColor(0, 255, 255), &OrganWindow::showHelp);
-    aboutLabel_ = symbol(OrganControl::AboutLabel, QStringLiteral("!"), QStringLiteral("אודות"),
-            layout::aboutLabel, QColor(0, 255, 0), &OrganWindow::showCredits);
-    optionsLabel_ = symbol(OrganControl::OptionsLabel, QStringLiteral("+"),
-            QStringLiteral("אפשרויות מתקדמות"), layout::optionsLabel, QColor(255, 255, 0),
-            &OrganWindow::showAdvancedOptions);
+    helpLabel_ = symbol(
+            specOf<OrganControl::HelpLabel>(), QColor(0, 255, 255), &OrganWindow::helpRequested);
+    aboutLabel_ = symbol(
+            specOf<OrganControl::AboutLabel>(), QColor(0, 255, 0), &OrganWindow::creditsRequested);
+    optionsLabel_ = symbol(specOf<OrganControl::OptionsLabel>(), QColor(255, 255, 0),
+            &OrganWindow::advancedOptionsRequested);
 
     buildWebLinks();
     buildShellButtons();
-    controller_.flashLink = [this](bool lit) {
-        flashLink(lit);
-    };
+    connect(&controller_, &OrganController::linkFlashed, this, &OrganWindow::flashLink);
 }
 
 void OrganWindow::buildWebLinks()
 {
     const auto openSite = [this] {
-        if (openMakerSite)
-            openMakerSite();
+        emit makerSiteRequested();
         focusBack();
     };
     const auto openPage = [this] {
-        if (openProductPage)
-            openProductPage();
+        emit productPageRequested();
         focusBack();
     };
 
     // The maker's address on a light card, so its navy reads on every skin.
-    auto *maker = new HoverLabel(this);
-    maker->setObjectName(nameOf(OrganControl::MakerLink));
-    maker->setGeometry(layout::makerLink);
+    auto *maker = place(new HoverLabel(this), specOf<OrganControl::MakerLink>());
     maker->setText(makerAddressShown().remove(QStringLiteral("www.")));
     maker->setAlignment(Qt::AlignCenter);
-    maker->setToolTip(QStringLiteral("להורדת תוכנות נוספות"));
     maker->setCursor(Qt::PointingHandCursor);
     maker->setAutoFillBackground(true);
     setFill(maker, QColor(226, 226, 244));
@@ -261,17 +240,12 @@ void OrganWindow::buildWebLinks()
     makerLink_ = maker;
 
     // The same address on a grey plate, flashing now and then to be noticed.
-    linkPlate_ = new QWidget(this);
-    linkPlate_->setObjectName(nameOf(OrganControl::LinkPlate));
-    linkPlate_->setGeometry(layout::linkPlate);
+    linkPlate_ = place(new QWidget(this), specOf<OrganControl::LinkPlate>());
     linkPlate_->setAutoFillBackground(true);
     setFill(linkPlate_, plateResting);
-    auto *flashing = new HoverLabel(this);
-    flashing->setObjectName(nameOf(OrganControl::FlashingLink));
-    flashing->setGeometry(layout::flashingLink);
+    auto *flashing = place(new HoverLabel(this), specOf<OrganControl::FlashingLink>());
     flashing->setText(makerAddressShown());
     flashing->setAlignment(Qt::AlignCenter);
-    flashing->setToolTip(QStringLiteral("!להורדת תוכנת נוספות - לחץ כאן"));
     flashing->setCursor(Qt::PointingHandCursor);
     flashing->setFont(small);
     setTextColour(flashing, flashingLinkResting);
@@ -281,49 +255,33 @@ void OrganWindow::buildWebLinks()
     connect(flashing, &HoverLabel::clicked, this, openSite);
     flashingLink_ = flashing;
 
-    auto *logo = new HoverLabel(this);
-    logo->setObjectName(nameOf(OrganControl::Logo));
-    logo->setGeometry(layout::logo);
-    logo->setPixmap(logoPicture(layout::logo.size()));
-    logo->setToolTip(QStringLiteral("קלידון גירסה 4.0"));
+    auto *logo = place(new HoverLabel(this), specOf<OrganControl::Logo>());
+    logo->setPixmap(logoPicture(logo->size()));
     logo->setCursor(Qt::PointingHandCursor);
     connect(logo, &HoverLabel::clicked, this, openPage);
 
-    QPushButton *web = panelButton(objectNameOf(OrganControl::WebButton), QStringLiteral("אינטרנט"),
-            QStringLiteral("גלישה לאתר קלידון באינטרנט"), layout::webButton);
+    QPushButton *web = panelButton(specOf<OrganControl::WebButton>());
     connect(web, &QPushButton::clicked, this, openPage);
 }
 
 void OrganWindow::buildShellButtons()
 {
-    const auto call = [this](std::function<void()> OrganWindow::*action) {
-        return [this, action] {
-            if (this->*action)
-                (this->*action)();
-        };
-    };
-    auto *power = new QPushButton(this);
-    power->setObjectName(nameOf(OrganControl::PowerButton));
-    power->setGeometry(layout::powerButton);
-    power->setToolTip(QStringLiteral("כיבוי"));
+    auto *power = place(new QPushButton(this), specOf<OrganControl::PowerButton>());
     power->setFocusPolicy(Qt::NoFocus);
-    power->setIcon(powerIcon(layout::powerButton.size()));
-    power->setIconSize(layout::powerButton.size());
+    power->setIcon(powerIcon(power->size()));
+    power->setIconSize(power->size());
     power->setStyleSheet(
             QStringLiteral("QPushButton { border: 1px solid #d8b060; border-radius: %1px;"
                            " background: qradialgradient(cx:0.5, cy:0.4, radius:0.6, stop:0 "
                            "#5a1c1c, stop:1 #1c0606); }"
                            "QPushButton:pressed { background: #7a2a2a; }")
-                    .arg(layout::powerButton.width() / 2));
-    connect(power, &QPushButton::clicked, this, call(&OrganWindow::powerOff));
+                    .arg(power->width() / 2));
+    connect(power, &QPushButton::clicked, this, &OrganWindow::powerOffRequested);
 
-    QPushButton *minimiseButton = panelButton(objectNameOf(OrganControl::MinimiseButton),
-            QStringLiteral("מזער"), QStringLiteral("מיזעור התוכנה"), layout::minimiseButton);
-    connect(minimiseButton, &QPushButton::clicked, this, call(&OrganWindow::minimise));
-    QPushButton *options =
-            panelButton(objectNameOf(OrganControl::OptionsButton), QStringLiteral("אפשרויות"),
-                    QStringLiteral("אפשרויות, עזרה ואודות"), layout::optionsButton);
-    connect(options, &QPushButton::clicked, this, call(&OrganWindow::showOptionsPopup));
+    QPushButton *minimiseButton = panelButton(specOf<OrganControl::MinimiseButton>());
+    connect(minimiseButton, &QPushButton::clicked, this, &OrganWindow::minimiseRequested);
+    QPushButton *options = panelButton(specOf<OrganControl::OptionsButton>());
+    connect(options, &QPushButton::clicked, this, &OrganWindow::optionsPopupRequested);
 }
 
 void OrganWindow::showMixerOpen(bool open)

@@ -1,6 +1,5 @@
 // The organ window's recorder buttons and the notes board: clicks go to the controller, the
 // buttons follow its recording and playing.
-#include "notes/notes_controller.h"
 #include "organ/organ_window.h"
 #include "organ/recording_files.h"
 #include "organ/repeat_count_dialog.h"
@@ -36,30 +35,22 @@ void OrganWindow::buildRecorder()
     connect(loadButton_, &QPushButton::clicked, this, &OrganWindow::onLoadClicked);
 }
 
-void OrganWindow::buildNotes()
+void OrganWindow::showNotesOpen(bool open)
+{
+    notesButton_->setText(open ? QStringLiteral("סגירת תוים") : QStringLiteral("תוים"));
+    chartButton_->setVisible(open);
+}
+
+NotesHost OrganWindow::notesHost()
 {
     NotesHost host;
     host.organ = this;
-    host.notesButton = notesButton_;
-    host.chartButton = chartButton_;
     host.boardPicture = [this] {
         return QPixmap::fromImage(currentBoardPicture());
     };
-    host.focusOrgan = [this] {
-        focusBack();
-    };
     host.board.dialogs = &dialogs_;
     host.board.programFolder = controller_.folders().program;
-    host.board.focusFirstKey = [this] {
-        focusBack();
-    };
-    notes_ = new NotesController(std::move(host), this);
-    onNotesButton = [this] {
-        notes_->onNotesButtonClicked();
-    };
-    connect(chartButton_, &QPushButton::clicked, this, [this] {
-        notes_->onChartButtonClicked();
-    });
+    return host;
 }
 
 void OrganWindow::onRecordClicked()

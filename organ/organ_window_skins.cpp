@@ -1,6 +1,5 @@
 // The organ window's skins and their selector.
-#include "notes/notes_controller.h"
-#include "organ/layout.h"
+#include "organ/organ_controls.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
 #include "organ/panel_widgets.h"
@@ -25,11 +24,8 @@ void setTextColour(QLabel *label, const QColor &colour)
 void OrganWindow::buildSkinSelector()
 {
     // The strip lies under the selector labels; the pointer on it resets their colours.
-    auto *strip = new HoverLabel(this);
-    strip->setObjectName(nameOf(OrganControl::SkinStrip));
-    strip->setGeometry(layout::skinStrip);
+    auto *strip = place(new HoverLabel(this), specOf<OrganControl::SkinStrip>());
     strip->setPixmap(QPixmap(QStringLiteral(":/kalidon/skins/strip.png")));
-    strip->setToolTip(QStringLiteral("SKINS"));
     connect(strip, &HoverLabel::hovered, this, [this] {
         onSkinLabelHovered(-1);
     });
@@ -55,7 +51,7 @@ void OrganWindow::buildSkinSelector()
             selectSkin(n);
         });
         if (n == 0) {
-            label->setToolTip(QStringLiteral("קביעת רקע המקור לקלידון"));
+            label->setToolTip(tooltipOf(specOf<OrganControl::DefaultSkinLabel>()));
             defaultSkinLabel_ = label;
         } else {
             skinLabels_[static_cast<std::size_t>(n)] = label;
@@ -88,8 +84,8 @@ void OrganWindow::selectSkin(int n)
     if (!organPicture.isNull())
         setBackgroundPicture(QPixmap::fromImage(organPicture));
     const QImage board = currentBoardPicture();
-    if (!board.isNull() && notes_)
-        notes_->setBoardPicture(QPixmap::fromImage(board));
+    if (!board.isNull())
+        emit boardPictureChanged(QPixmap::fromImage(board));
 }
 
 QImage OrganWindow::currentBoardPicture() const

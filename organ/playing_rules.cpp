@@ -57,8 +57,7 @@ void PlayingRules::keyDown(int keyCode)
         controller_.strikeDrum(button);
         controller_.releaseDrum(button);
     } else if (keyCode == vk::Space) {
-        if (onSpace)
-            onSpace();
+        emit controller_.spacePressed();
     }
     const int index = organ_.NoteFromKey(keyCode);
     organ_.pressKey(index);

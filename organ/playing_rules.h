@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <set>
 
@@ -64,9 +63,6 @@ public:
     std::optional<int> currentKey() const { return currentKey_; }
 
     bool isArmed(int index) const { return keyArmed_[static_cast<std::size_t>(index)]; }
-
-    // The space bar: the notes board's button.
-    std::function<void()> onSpace;
 
 private:
     void dragOver(int index);

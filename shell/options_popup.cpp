@@ -41,9 +41,7 @@ void setBackground(QLabel *label, const QColor &colour)
 
 } // namespace
 
-OptionsPopup::OptionsPopup(OptionsPopupActions actions, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint),
-      actions_(std::move(actions))
+OptionsPopup::OptionsPopup(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -142,15 +140,13 @@ void OptionsPopup::onEntryHovered(QLabel *entry)
 void OptionsPopup::onEntryClicked(QLabel *entry)
 {
     // The popup goes before the window it opens, which may be modal and hold the loop.
-    const OptionsPopupActions actions = actions_;
-    if (actions.focusOrgan)
-        actions.focusOrgan();
+    emit closing();
     hide();
     deleteLater();
-    if (entry == helpEntry() && actions.showHelp)
-        actions.showHelp();
-    else if (entry == aboutEntry() && actions.showCredits)
-        actions.showCredits();
+    if (entry == helpEntry())
+        emit helpRequested();
+    else if (entry == aboutEntry())
+        emit creditsRequested();
 }
 
 bool OptionsPopup::eventFilter(QObject *watched, QEvent *event)
@@ -178,10 +174,7 @@ bool OptionsPopup::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-OptionsPopupOpener::OptionsPopupOpener(QWidget &organ, OptionsPopupActions actions)
-    : organ_(organ),
-      actions_(std::move(actions))
-{ }
+OptionsPopupOpener::OptionsPopupOpener(QWidget &organ) : organ_(organ) { }
 
 OptionsPopupOpener::~OptionsPopupOpener()
 {
@@ -196,8 +189,13 @@ QPoint OptionsPopupOpener::offset()
 void OptionsPopupOpener::open()
 {
     hiddenWithOrgan_ = false;
-    if (!popup_)
-        popup_ = new OptionsPopup(actions_, &organ_);
+    if (!popup_) {
+        popup_ = new OptionsPopup(&organ_);
+        connect(popup_, &OptionsPopup::closing, this, &OptionsPopupOpener::closing);
+        connect(popup_, &OptionsPopup::helpRequested, this, &OptionsPopupOpener::helpRequested);
+        connect(popup_, &OptionsPopup::creditsRequested, this,
+                &OptionsPopupOpener::creditsRequested);
+    }
     popup_->move(organ_.pos() + offset());
     popup_->resize(popup_->width(), px(OptionsPopup::firstHeight));
     popup_->show();

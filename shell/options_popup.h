@@ -4,20 +4,10 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QLabel;
 
 namespace kalidon {
-
-// What the popup's entries do besides closing it.
-struct OptionsPopupActions
-{
-    // Hands the keyboard focus back to the organ, so typing plays again.
-    std::function<void()> focusOrgan;
-    std::function<void()> showHelp;
-    std::function<void()> showCredits;
-};
 
 // The small popup ("Form1") the organ's options button unrolls below itself: close, help
 // and about. Each entry closes it; losing the focus does not.
@@ -32,7 +22,7 @@ public:
     static constexpr int heightStep = 5;
     static constexpr std::array<int, 7> paintedHeights{100, 300, 600, 900, 1300, 1500, 1850};
 
-    explicit OptionsPopup(OptionsPopupActions actions, QWidget *parent = nullptr);
+    explicit OptionsPopup(QWidget *parent = nullptr);
 
     // Grows from its first height to its full one, painting itself at the listed heights.
     void unroll();
@@ -45,6 +35,13 @@ public:
 
     QLabel *aboutEntry() const { return entries_[2]; }
 
+signals:
+    // An entry was chosen and the popup goes: the organ takes the keyboard back, so typing
+    // plays again. Then help or about, if that was the entry.
+    void closing();
+    void helpRequested();
+    void creditsRequested();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,7 +51,6 @@ private:
     void onEntryHovered(QLabel *entry);
     void onEntryClicked(QLabel *entry);
 
-    OptionsPopupActions actions_;
     std::array<QLabel *, 3> entries_{};
     bool unrollPending_ = false;
 };
@@ -62,11 +58,13 @@ private:
 // Opens the options popup under the organ window: 1870 twips below its top, 490 to the
 // right of its left (where the options button sits), and unrolls it. A second click while
 // it is open unrolls it again.
-class OptionsPopupOpener
+class OptionsPopupOpener : public QObject
 {
+    Q_OBJECT
+
 public:
-    OptionsPopupOpener(QWidget &organ, OptionsPopupActions actions);
-    ~OptionsPopupOpener();
+    explicit OptionsPopupOpener(QWidget &organ);
+    ~OptionsPopupOpener() override;
 
     void open();
     // The organ went away (minimised): an open popup goes with it, and comes back with it.
@@ -79,9 +77,14 @@ public:
     // The popup while it is open; null once an entry closed it.
     OptionsPopup *popup() const { return popup_; }
 
+signals:
+    // Each popup's own, passed on.
+    void closing();
+    void helpRequested();
+    void creditsRequested();
+
 private:
     QWidget &organ_;
-    OptionsPopupActions actions_;
     QPointer<OptionsPopup> popup_;
     bool hiddenWithOrgan_ = false;
 };

@@ -2,22 +2,18 @@
 
 namespace kalidon {
 
-OrganPopupMenu::OrganPopupMenu(OrganMenuActions actions, QWidget *parent)
-    : QMenu(QStringLiteral("menu"), parent)
+OrganPopupMenu::OrganPopupMenu(QWidget *parent) : QMenu(QStringLiteral("menu"), parent)
 {
     setObjectName(QStringLiteral("midi_about"));
-    auto add = [this](const char *name, const QString &caption, std::function<void()> run) {
+    auto add = [this](const char *name, const QString &caption, void (OrganPopupMenu::*request)()) {
         QAction *action = addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [run = std::move(run)] {
-            if (run)
-                run();
-        });
+        connect(action, &QAction::triggered, this, request);
     };
-    add("help1", QStringLiteral("עזרה"), std::move(actions.showHelp));
+    add("help1", QStringLiteral("עזרה"), &OrganPopupMenu::helpRequested);
     addSeparator()->setObjectName(QStringLiteral("kv"));
-    add("minz", QStringLiteral("מזער"), std::move(actions.minimise));
-    add("Midi_Piano", QStringLiteral("אודות קלידון"), std::move(actions.showCredits));
+    add("minz", QStringLiteral("מזער"), &OrganPopupMenu::minimiseRequested);
+    add("Midi_Piano", QStringLiteral("אודות קלידון"), &OrganPopupMenu::creditsRequested);
 }
 
 } // namespace kalidon

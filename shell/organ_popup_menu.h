@@ -2,18 +2,7 @@
 
 #include <QMenu>
 
-#include <functional>
-
 namespace kalidon {
-
-// What the organ's right-click menu offers.
-struct OrganMenuActions
-{
-    std::function<void()> showHelp;
-    // The same as the organ's minimise button.
-    std::function<void()> minimise;
-    std::function<void()> showCredits;
-};
 
 // The organ's right-click menu ("midi_about"): help, a line, minimise, about.
 class OrganPopupMenu : public QMenu
@@ -21,7 +10,13 @@ class OrganPopupMenu : public QMenu
     Q_OBJECT
 
 public:
-    explicit OrganPopupMenu(OrganMenuActions actions, QWidget *parent = nullptr);
+    explicit OrganPopupMenu(QWidget *parent = nullptr);
+
+signals:
+    void helpRequested();
+    // The same as the organ's minimise button.
+    void minimiseRequested();
+    void creditsRequested();
 };
 
 } // namespace kalidon

@@ -6,10 +6,8 @@
 
 namespace kalidon {
 
-
-TrayIcon::TrayIcon(TrayActions actions, std::function<bool()> available, QObject *parent)
+TrayIcon::TrayIcon(std::function<bool()> available, QObject *parent)
     : QObject(parent),
-      actions_(std::move(actions)),
       available_(std::move(available)),
       menu_(std::make_unique<QMenu>())
 {
@@ -23,20 +21,15 @@ TrayIcon::TrayIcon(TrayActions actions, std::function<bool()> available, QObject
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    connect(add("mabout", QStringLiteral("&אודות")), &QAction::triggered, this, [this] {
-        if (actions_.showCredits)
-            actions_.showCredits();
-    });
-    connect(add("mopenprog", QStringLiteral("&הפעל התוכנה")), &QAction::triggered, this, [this] {
-        if (actions_.runAgain)
-            actions_.runAgain();
-    });
+    connect(add("mabout", QStringLiteral("&אודות")), &QAction::triggered, this,
+            &TrayIcon::creditsRequested);
+    connect(add("mopenprog", QStringLiteral("&הפעל התוכנה")), &QAction::triggered, this,
+            &TrayIcon::runAgainRequested);
     menu_->addSeparator()->setObjectName(QStringLiteral("mAracizgi"));
     connect(add("mPopExit", QStringLiteral("&יציאה")), &QAction::triggered, this, [this] {
         // Gone from the notification area before anything else ends.
         remove();
-        if (actions_.exit)
-            actions_.exit();
+        emit exitRequested();
     });
     icon_.setContextMenu(menu_.get());
     connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
@@ -61,8 +54,8 @@ void TrayIcon::remove()
 
 void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    if (reason == QSystemTrayIcon::Trigger && actions_.restore)
-        actions_.restore();
+    if (reason == QSystemTrayIcon::Trigger)
+        emit restoreRequested();
 }
 
 } // namespace kalidon

@@ -10,18 +10,6 @@
 
 namespace kalidon {
 
-
-// What the notification icon and its menu do.
-struct TrayActions
-{
-    // A left click on the icon.
-    std::function<void()> restore;
-    // The menu's entries; exit runs once the icon is gone from the notification area.
-    std::function<void()> showCredits;
-    std::function<void()> runAgain;
-    std::function<void()> exit;
-};
-
 // The program's icon in the notification area, with its menu ("mApps"): about, run again,
 // a line, exit. Shown only where the desktop has a notification area.
 class TrayIcon : public QObject
@@ -30,8 +18,7 @@ class TrayIcon : public QObject
 
 public:
     // available: whether the desktop has a notification area now.
-    explicit TrayIcon(TrayActions actions,
-            std::function<bool()> available = &QSystemTrayIcon::isSystemTrayAvailable,
+    explicit TrayIcon(std::function<bool()> available = &QSystemTrayIcon::isSystemTrayAvailable,
             QObject *parent = nullptr);
     ~TrayIcon() override;
 
@@ -47,10 +34,17 @@ public:
 
     QMenu &menu() { return *menu_; }
 
+signals:
+    // A left click on the icon.
+    void restoreRequested();
+    // The menu's entries; exit comes once the icon is gone from the notification area.
+    void creditsRequested();
+    void runAgainRequested();
+    void exitRequested();
+
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
-    TrayActions actions_;
     std::function<bool()> available_;
     std::unique_ptr<QMenu> menu_;
     QSystemTrayIcon icon_;

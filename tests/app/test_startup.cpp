@@ -318,7 +318,7 @@ void TestStartup::powerOffEndsInOrder()
     }
 
     QStringList steps;
-    program.beforeQuit = [&] {
+    QObject::connect(&program, &Program::shutDownDone, [&] {
         steps.append(QStringLiteral("icon"));
         // By now the tune is stopped, no key sounds, and every file is whole on disk.
         QVERIFY(!program.tunePlayer().isPlaying());
@@ -328,11 +328,11 @@ void TestStartup::powerOffEndsInOrder()
         if (recording)
             QCOMPARE(recordedKeys(contentsOf(dir.filePath(QStringLiteral("midi.rec")))),
                     (QList<int>{12, 14, 16}));
-    };
+    });
     program.quit = [&] {
         steps.append(QStringLiteral("quit"));
     };
-    organ.powerOff();
+    emit organ.powerOffRequested(); // the power button
     QCOMPARE(steps, (QStringList{"icon", "quit"}));
 
     // Nothing writes to the WAV file any more, whatever still arrives.

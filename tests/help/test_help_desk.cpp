@@ -7,6 +7,7 @@
 #include "mixer/mixer_controller.h"
 #include "organ/controller_rig.h"
 #include "organ/organ_key.h"
+#include "organ/organ_notes.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
 #include "test_sound_font.h"
@@ -36,12 +37,14 @@ struct Rig : testing::WindowRig
 {
     QList<QUrl> opened;
     QStringList shown;
+    std::unique_ptr<NotesController> notes = ConnectNotes(w);
     std::unique_ptr<HelpDesk> desk;
 
     Rig()
     {
         HelpSetup setup;
         setup.soundFontPath = testSoundFont();
+        setup.notes = notes.get();
         setup.opener = [this](const QUrl &url) {
             opened << url;
             return true;
@@ -139,7 +142,8 @@ void TestHelpDesk::mixerPictureAfterTheMixerClosed()
     ManualClock clock;
     RecordingMidiPorts ports{&clock};
     midi::MidiOutput out{ports};
-    OrganWindow organ{out, clock};
+    OrganController controller{out, clock};
+    OrganWindow organ{controller};
     QTemporaryDir dir;
     QSettings settings{dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat};
     MixerController mixer{organ, out, Folders{}, settings};

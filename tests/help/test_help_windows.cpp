@@ -155,7 +155,7 @@ void TestHelpWindows::textsKeepTheirExactSpacing()
 
 void TestHelpWindows::hotSpotsAndBackground()
 {
-    HelpWindow help(testPictures(), {});
+    HelpWindow help(testPictures());
     QCOMPARE(help.size(), QSize(px(9060), px(7770)));
     QCOMPARE(help.explanation(), HelpWindow::prompt() + QStringLiteral("\n"));
 
@@ -175,7 +175,7 @@ void TestHelpWindows::hotSpotsAndBackground()
 
 void TestHelpWindows::sectionTitlesLightOnEntering()
 {
-    HelpWindow help(testPictures(), {});
+    HelpWindow help(testPictures());
     const auto area = [&](const char *name) {
         return help.findChild<QLabel *>(QString::fromLatin1(name));
     };
@@ -225,17 +225,16 @@ void TestHelpWindows::sectionTitlesLightOnEntering()
 void TestHelpWindows::linkLabels()
 {
     QStringList done;
-    HelpServices services;
-    services.showFaq = [&] {
+    HelpWindow help(testPictures());
+    QObject::connect(&help, &HelpWindow::faqRequested, [&] {
         done << "faq";
-    };
-    services.openMakerSite = [&] {
+    });
+    QObject::connect(&help, &HelpWindow::makerSiteRequested, [&] {
         done << "site";
-    };
-    services.showCredits = [&] {
+    });
+    QObject::connect(&help, &HelpWindow::creditsRequested, [&] {
         done << "credits";
-    };
-    HelpWindow help(testPictures(), services);
+    });
     const QList<QLabel *> links{help.findChild<QLabel *>(QStringLiteral("Label32")),
             help.findChild<QLabel *>(QStringLiteral("Label33")),
             help.findChild<QLabel *>(QStringLiteral("Label46"))};
@@ -381,7 +380,7 @@ void TestHelpWindows::creditsWrapInsideTheirBox()
 {
     FakeOpener opener;
     const Links links = opener.links();
-    CreditsWindow credits(links, QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"), {});
+    CreditsWindow credits(links, QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"));
     QLabel &text = credits.text();
     QCOMPARE(credits.box().size(), QSize(264, 189));
     QVERIFY(text.wordWrap());
@@ -400,7 +399,7 @@ void TestHelpWindows::creditsClimbAndStartAgain()
 {
     FakeOpener opener;
     const Links links = opener.links();
-    CreditsWindow credits(links, QString(), {});
+    CreditsWindow credits(links, QString());
     const int top = credits.box().height() * twipsPerPixel;
     QCOMPARE(credits.maximum(), top);
     QCOMPARE(credits.minimum(), -credits.text().height() * twipsPerPixel);
@@ -433,7 +432,8 @@ void TestHelpWindows::creditsStopTheTuneOnClose()
         ++stops;
     };
     {
-        CreditsWindow credits(links, QString(), stopTune);
+        CreditsWindow credits(links, QString());
+        QObject::connect(&credits, &CreditsWindow::tuneStopWanted, stopTune);
         credits.show();
         QCOMPARE(stops, 0);
         QTest::mouseClick(
@@ -447,7 +447,8 @@ void TestHelpWindows::creditsStopTheTuneOnClose()
         QCOMPARE(stops, 2);
         QVERIFY(!credits.isVisible());
     }
-    CreditsWindow credits(links, QString(), stopTune);
+    CreditsWindow credits(links, QString());
+    QObject::connect(&credits, &CreditsWindow::tuneStopWanted, stopTune);
     credits.show();
     QTest::keyClick(&credits, Qt::Key_Escape);
     QCOMPARE(stops, 3);

@@ -26,7 +26,8 @@ struct MixerRig
     kalidon::ManualClock clock;
     kalidon::midi::RecordingMidiPorts ports{&clock};
     kalidon::midi::MidiOutput out{ports};
-    kalidon::OrganWindow organ{out, clock, kalidon::Folders{dir.path(), {}}};
+    kalidon::OrganController controller{out, clock, kalidon::Folders{dir.path(), {}}};
+    kalidon::OrganWindow organ{controller};
     QSettings settings{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
     kalidon::MixerController mixer{organ, out, kalidon::Folders{}, settings};
 

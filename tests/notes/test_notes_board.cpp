@@ -74,14 +74,19 @@ struct Rig
         return QDir(cwd.path()).filePath(QString::fromUtf8(name));
     }
 
+    // Counts the board's calls for the organ's keyboard focus.
+    void watchFocus(NotesBoard &board)
+    {
+        QObject::connect(&board, &NotesBoard::organFocusWanted, [this] {
+            ++firstKeyFocus;
+        });
+    }
+
     BoardServices services()
     {
         BoardServices s;
         s.dialogs = &dialogs;
         s.programFolder = cwd.path();
-        s.focusFirstKey = [this] {
-            ++firstKeyFocus;
-        };
         s.openUrl = [this](const QUrl &url) {
             opened.append(url);
             return true;
@@ -220,6 +225,7 @@ void TestNotesBoard::lockUnlockAndClear()
     const QByteArray bytes("Z X C\r\n");
     Rig rig(&bytes);
     NotesBoard board(rig.services());
+    rig.watchFocus(board);
     board.show();
 
     // Right after loading the icons look locked, the text takes typing, and clear does nothing.
@@ -276,6 +282,7 @@ void TestNotesBoard::loadCommand()
     for (const QString &name : chosen)
         rig.answer.append(rig.path(name.toUtf8().constData()));
     NotesBoard board(rig.services());
+    rig.watchFocus(board);
 
     board.onLoadClicked();
     QCOMPARE(board.notesText(), text);
@@ -560,12 +567,11 @@ void TestNotesBoard::webButtonOpensNotesPage()
 
 namespace {
 
-// A plain window stands in for the organ, with its notes and chart buttons.
+// A plain window stands in for the organ; what the board tells it is noted.
 struct OrganRig : Rig
 {
     QWidget organ;
-    QPushButton *notesButton = new QPushButton(QStringLiteral("תוים "), &organ);
-    QPushButton *chartButton = new QPushButton(QStringLiteral("?"), &organ);
+    QList<bool> shownOpen; // each boardOpenChanged
     QPixmap skinPicture;
     int organFocus = 0;
     std::unique_ptr<NotesController> notes;
@@ -576,16 +582,17 @@ struct OrganRig : Rig
         organ.move(300, 400);
         NotesHost host;
         host.organ = &organ;
-        host.notesButton = notesButton;
-        host.chartButton = chartButton;
         host.boardPicture = [this] {
             return skinPicture;
         };
-        host.focusOrgan = [this] {
-            ++organFocus;
-        };
         host.board = services();
         notes = std::make_unique<NotesController>(std::move(host));
+        QObject::connect(notes.get(), &NotesController::organFocusWanted, [this] {
+            ++organFocus;
+        });
+        QObject::connect(notes.get(), &NotesController::boardOpenChanged, [this](bool open) {
+            shownOpen << open;
+        });
     }
 };
 
@@ -596,14 +603,13 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     const QByteArray bytes("T Y U\r\n");
     OrganRig rig(&bytes);
     rig.organ.show();
-    QVERIFY(rig.chartButton->isHidden());
+    QVERIFY(rig.shownOpen.isEmpty());
 
     rig.notes->onNotesButtonClicked();
     QPointer<NotesBoard> board = rig.notes->board();
     QVERIFY(board);
     QVERIFY(rig.notes->isBoardOpen());
-    QCOMPARE(rig.notesButton->text(), QStringLiteral("סגירת תוים"));
-    QVERIFY(!rig.chartButton->isHidden());
+    QCOMPARE(rig.shownOpen, QList<bool>{true});
     QVERIFY(board->isVisible());
     QCOMPARE(rig.organFocus, 1);
 
@@ -612,8 +618,7 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     rig.notes->onNotesButtonClicked();
     QVERIFY(!board);
     QVERIFY(!rig.notes->isBoardOpen());
-    QCOMPARE(rig.notesButton->text(), QStringLiteral("תוים"));
-    QVERIFY(rig.chartButton->isHidden());
+    QCOMPARE(rig.shownOpen, (QList<bool>{true, false}));
     QCOMPARE(rig.organFocus, 2);
 
     rig.notes->onNotesButtonClicked();
@@ -623,8 +628,7 @@ void TestNotesBoard::notesButtonOpensAndCloses()
     QVERIFY(!rig.notes->board()->close());
     QTRY_VERIFY(!rig.notes->isBoardOpen());
     QVERIFY(!rig.notes->board());
-    QCOMPARE(rig.notesButton->text(), QStringLiteral("תוים"));
-    QVERIFY(rig.chartButton->isHidden());
+    QCOMPARE(rig.shownOpen, (QList<bool>{true, false, true, false}));
     rig.notes->onNotesButtonClicked();
 
     // A default notes file in the working folder is not the program's.

@@ -256,12 +256,8 @@ void TestNotesChart::chartButtonOpensOneChart()
 {
     QWidget organ;
     organ.resize(719, 249);
-    auto *notesButton = new QPushButton(&organ);
-    auto *chartButton = new QPushButton(&organ);
     NotesHost host;
     host.organ = &organ;
-    host.notesButton = notesButton;
-    host.chartButton = chartButton;
     NotesController notes(std::move(host));
 
     notes.onChartButtonClicked();

@@ -5,8 +5,8 @@
 #include "common/clock.h"
 #include "midi/recording_ports.h"
 #include "organ/organ_controller.h"
-#include "tune_log.h"
 #include "organ/organ_window.h"
+#include "tune_log.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -47,7 +47,8 @@ struct WindowRig
     ManualClock clock;
     midi::RecordingMidiPorts ports{&clock};
     midi::MidiOutput out{ports};
-    OrganWindow w{out, clock};
+    OrganController controller{out, clock};
+    OrganWindow w{controller};
 };
 
 } // namespace kalidon::testing

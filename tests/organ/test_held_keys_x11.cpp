@@ -80,7 +80,8 @@ void TestHeldKeysX11::heldKey()
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock, Folders{program.path(), {}});
+    OrganController controller(out, clock, Folders{program.path(), {}});
+    OrganWindow w(controller);
     w.move(100, 100);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

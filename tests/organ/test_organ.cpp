@@ -244,7 +244,8 @@ void TestOrgan::everyRowOfTheKeyMap()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     Organ &o = w.organ();
     for (const KeyMapRow &row : printedKeyMap) {
         const QByteArray name = row.typed ? "typed " + QString(QChar(row.typed)).toUtf8()

@@ -188,19 +188,19 @@ void TestOrganLinks::clicksReachTheirActions()
     QFETCH(QString, action);
     Rig r;
     QStringList done;
-    const auto record = [&done](const char *what) {
-        return [&done, what] {
+    const auto record = [&](void (OrganWindow::*request)(), const char *what) {
+        QObject::connect(&r.w, request, &r.w, [&done, what] {
             done << QString::fromLatin1(what);
-        };
+        });
     };
-    r.w.showHelp = record("help");
-    r.w.showCredits = record("credits");
-    r.w.showAdvancedOptions = record("advanced");
-    r.w.openMakerSite = record("site");
-    r.w.openProductPage = record("page");
-    r.w.powerOff = record("power");
-    r.w.minimise = record("minimise");
-    r.w.showOptionsPopup = record("options");
+    record(&OrganWindow::helpRequested, "help");
+    record(&OrganWindow::creditsRequested, "credits");
+    record(&OrganWindow::advancedOptionsRequested, "advanced");
+    record(&OrganWindow::makerSiteRequested, "site");
+    record(&OrganWindow::productPageRequested, "page");
+    record(&OrganWindow::powerOffRequested, "power");
+    record(&OrganWindow::minimiseRequested, "minimise");
+    record(&OrganWindow::optionsPopupRequested, "options");
     QTest::mouseClick(test::control(r.w, name), Qt::LeftButton);
     QCOMPARE(done, QStringList{action});
     // Nothing wired: a click does nothing, and nothing breaks.

@@ -2,8 +2,9 @@
 #include "find_control.h"
 #include "midi/recording_ports.h"
 #include "notes/notes_board.h"
-#include "notes/notes_controller.h"
+#include "organ/organ_controls.h"
 #include "organ/organ_key.h"
+#include "organ/organ_notes.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
 
@@ -23,6 +24,8 @@ class TestOrganWindow : public QObject
 private slots:
     void loadState();
     void controlsKeepTheirOriginalNames();
+    void controlsStandWhereTheirTableSays();
+    void notesButtonFollowsTheBoard();
     void keysSitWhereTheLayoutSays();
     void mousePlaysAKey();
     void presetButton();
@@ -56,7 +59,8 @@ void TestOrganWindow::loadState()
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
 
     const Organ &o = w.organ();
     QCOMPARE(o.currentChannel(), 0);
@@ -168,7 +172,8 @@ void TestOrganWindow::controlsKeepTheirOriginalNames()
     ManualClock clock;
     RecordingMidiPorts ports(&clock);
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
 
     // Written out by hand: the names the controls always had, which scripts use. The one place
     // the tests spell them; every other test finds its controls through the names table.
@@ -218,9 +223,11 @@ void TestOrganWindow::controlsKeepTheirOriginalNames()
                     "Command16", "Command14", "Command10", "Command11", "Command12", "Command13"})
         names << QString::fromLatin1(pad);
     // The repeat-count dialog's controls have names of their own window; they don't count.
-    const auto onTheOrgan = [&w](const QString &name) {
+    // The timers are the controller's.
+    const auto onTheOrgan = [&w, &controller](const QString &name) {
         int found = 0;
-        for (const QObject *o : w.findChildren<QObject *>(name)) {
+        for (const QObject *o :
+                w.findChildren<QObject *>(name) + controller.findChildren<QObject *>(name)) {
             const auto *widget = qobject_cast<const QWidget *>(o);
             found += !widget || widget->window() == &w;
         }
@@ -233,12 +240,74 @@ void TestOrganWindow::controlsKeepTheirOriginalNames()
     QCOMPARE(nameOf(OrganControl::Preset, 3), QStringLiteral("Command1(3)"));
 }
 
+// Each row of the controls table is one control on the organ, at its place, with its caption
+// and tooltip: an edit to the table shows on the organ, and nothing builds beside it.
+void TestOrganWindow::controlsStandWhereTheirTableSays()
+{
+    ManualClock clock;
+    RecordingMidiPorts ports;
+    midi::MidiOutput out(ports);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
+    for (const OrganControlSpec &spec : organControls) {
+        const QString name = nameOf(spec.control);
+        const QWidget *c = test::control(w, name);
+        if (spec.kind == ControlKind::Shape && spec.control == OrganControl::MeterBar)
+            QCOMPARE(c->pos(), spec.where.topLeft()); // the meter keeps its own size
+        else
+            QVERIFY2(c->geometry() == spec.where, qPrintable(name));
+        if (*spec.tooltip != '\0')
+            QCOMPARE(c->toolTip(), QString::fromUtf8(spec.tooltip));
+        if (spec.kind == ControlKind::PanelButton)
+            QCOMPARE(qobject_cast<const QPushButton *>(c)->text(), QString::fromUtf8(spec.caption));
+        if (spec.kind == ControlKind::Symbol)
+            QCOMPARE(qobject_cast<const QLabel *>(c)->text(), QString::fromUtf8(spec.caption));
+    }
+    // The Hebrew survives the table.
+    QCOMPARE(test::control(w, nameOf(OrganControl::VolumeSlider))->toolTip(),
+            QStringLiteral("עוצמה"));
+    QCOMPARE(test::control<QPushButton>(w, nameOf(OrganControl::Record))->text(),
+            QStringLiteral("הקלט"));
+}
+
+// The notes button says whether it opens or closes the board, and "?" beside it shows only
+// while the board is open, however the board opened or closed.
+void TestOrganWindow::notesButtonFollowsTheBoard()
+{
+    QTemporaryDir folder;
+    ManualClock clock;
+    RecordingMidiPorts ports;
+    midi::MidiOutput out(ports);
+    OrganController controller(out, clock, Folders{folder.path(), {}});
+    OrganWindow w(controller);
+    const std::unique_ptr<NotesController> notes = ConnectNotes(w);
+    w.show();
+    auto *button = test::control<QPushButton>(w, nameOf(OrganControl::NotesButton));
+    auto *chart = test::control<QPushButton>(w, nameOf(OrganControl::ChartButton));
+    QVERIFY(chart->isHidden());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(notes->isBoardOpen());
+    QCOMPARE(button->text(), QStringLiteral("סגירת תוים"));
+    QVERIFY(!chart->isHidden());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!notes->isBoardOpen());
+    QCOMPARE(button->text(), QStringLiteral("תוים"));
+    QVERIFY(chart->isHidden());
+    // Closed from the window manager: the same.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!notes->board()->close());
+    QTRY_VERIFY(!notes->isBoardOpen());
+    QCOMPARE(button->text(), QStringLiteral("תוים"));
+    QVERIFY(chart->isHidden());
+}
+
 void TestOrganWindow::keysSitWhereTheLayoutSays()
 {
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     QCOMPARE(std::size(keyPlaces), std::size_t(keyCount));
     QCOMPARE(w.key(0)->geometry(), QRect(104, 144, 17, 105)); // twips to pixels, once by hand
     for (int i = 0; i < keyCount; ++i) {
@@ -257,7 +326,8 @@ void TestOrganWindow::mousePlaysAKey()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     w.organ().setChannel(9); // left by a percussion click: the pointer returns to the preset
     QTest::mousePress(w.key(24), Qt::LeftButton);
     QCOMPARE(ports.bytes(), (QStringList{"B0 00 00", "C0 00 00", "90 2C 64"}));
@@ -273,7 +343,8 @@ void TestOrganWindow::presetButton()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     const auto before = out.moduleOut();
     QTest::mouseClick(
             test::control<QPushButton>(w, nameOf(OrganControl::Preset, 5)), Qt::LeftButton);
@@ -299,9 +370,9 @@ QImage skinPicture(const char *name)
             .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage boardPicture(OrganWindow &w)
+QImage boardPicture(const std::unique_ptr<NotesController> &notes)
 {
-    return w.notes().board()->backgroundPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    return notes->board()->backgroundPicture().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Where the organ window shows something other than this picture behind its controls; empty
@@ -332,7 +403,9 @@ void TestOrganWindow::skinsChangeThePictureNotTheOutline()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
+    const std::unique_ptr<NotesController> notes = ConnectNotes(w);
     QCOMPARE(w.controller().skin(), 0);
     const QRegion outline = w.mask();
 
@@ -361,7 +434,7 @@ void TestOrganWindow::skinsChangeThePictureNotTheOutline()
                 qPrintable(QStringLiteral("skin %1 is not %2 at %3")
                                    .arg(c.skin)
                                    .arg(c.organ, differs)));
-        QCOMPARE(boardPicture(w), skinPicture(c.board));
+        QCOMPARE(boardPicture(notes), skinPicture(c.board));
     }
 }
 
@@ -406,14 +479,16 @@ void TestOrganWindow::userSkinFromTheProgramFolder()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock, Folders{folder.path(), {}});
-    QVERIFY(w.notes().board()); // made, hidden, when skin 0 was chosen at load
+    OrganController controller(out, clock, Folders{folder.path(), {}});
+    OrganWindow w(controller);
+    const std::unique_ptr<NotesController> notes = ConnectNotes(w);
+    QVERIFY(notes->board()); // made, hidden, when skin 0 was chosen at load
     w.selectSkin(2);
     w.selectSkin(4);
     QCOMPARE(w.controller().skin(), 4);
     const QString differs = differsFrom(w, organIsUsers ? organ : skinPicture("organ2"));
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
-    QCOMPARE(boardPicture(w), boardIsUsers ? board : skinPicture("board2"));
+    QCOMPARE(boardPicture(notes), boardIsUsers ? board : skinPicture("board2"));
 }
 
 void TestOrganWindow::selectorHoverColours()
@@ -421,7 +496,8 @@ void TestOrganWindow::selectorHoverColours()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     auto colour = [&](const QString &name) {
         const QString style = test::control<QLabel>(w, name)->styleSheet();
         return QColor(style.mid(style.indexOf(QLatin1Char('#')), 7));
@@ -465,7 +541,8 @@ void TestOrganWindow::presetNumbersOverEverySkin()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock, Folders{folder.path(), {}});
+    OrganController controller(out, clock, Folders{folder.path(), {}});
+    OrganWindow w(controller);
 
     const QRgb ink = qRgb(246, 231, 176);
     auto inked = [&](const QImage &shot, const QRect &r) {
@@ -508,7 +585,8 @@ void TestOrganWindow::skinsCaptionKeepsClearOfTheSelector()
     ManualClock clock;
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
-    OrganWindow w(out, clock);
+    OrganController controller(out, clock);
+    OrganWindow w(controller);
     const QRect strip = test::control<QLabel>(w, nameOf(OrganControl::SkinStrip))->geometry();
     for (const int skin : {0, 1, 2, 3}) {
         w.selectSkin(skin);
@@ -540,7 +618,8 @@ void TestOrganWindow::closingReleasesHeldKeys()
     RecordingMidiPorts ports;
     midi::MidiOutput out(ports);
     {
-        OrganWindow w(out, clock);
+        OrganController controller(out, clock);
+        OrganWindow w(controller);
         w.organ().pressKey(30);
         w.organ().pressKey(40);
         ports.clear();
@@ -556,7 +635,8 @@ void TestOrganWindow::unloadWithNothingOpen()
     RecordingMidiPorts ports;
     ports.synthAnswers = false; // no device at all
     midi::MidiOutput out(ports);
-    auto w = std::make_unique<OrganWindow>(out, clock);
+    OrganController controller(out, clock);
+    auto w = std::make_unique<OrganWindow>(controller);
     QCOMPARE(out.moduleOut(), midi::MidiHandle(0));
     QTest::mousePress(w->key(24), Qt::LeftButton); // shows pressed, sounds nowhere
     QVERIFY(w->key(24)->isDown());

@@ -270,9 +270,9 @@ void TestPlaying::spaceOpensTheNotesBoard()
 {
     Rig r;
     int clicks = 0;
-    r.w.onNotesButton = [&] {
+    QObject::connect(&r.w, &OrganWindow::notesRequested, &r.w, [&] {
         ++clicks;
-    };
+    });
     r.down(Qt::Key_Space, " ");
     QCOMPARE(clicks, 1);
     QVERIFY(r.take().isEmpty());
@@ -405,9 +405,9 @@ void TestPlaying::rightButtonOnBackground()
 {
     Rig r;
     QPoint menuAt;
-    r.w.showPopupMenu = [&](QPoint p) {
+    QObject::connect(&r.w, &OrganWindow::popupMenuRequested, &r.w, [&](QPoint p) {
         menuAt = p;
-    };
+    });
     r.down(Qt::Key_E, "e"); // key 45, held from the keyboard
     r.mouse(r.w.key(45), QEvent::MouseMove, r.centre(45), Qt::NoButton, Qt::NoButton);
     r.take();
@@ -587,7 +587,8 @@ void TestPlaying::lightsAlternate()
     QCOMPARE(seen,
             (QList<QColor>{
                     QColor(255, 0, 0), QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 0)}));
-    QVERIFY(test::control<QTimer>(r.w, nameOf(OrganControl::DisplayTimer))->isActive());
+    QVERIFY(test::control<QTimer>(r.w.controller(), nameOf(OrganControl::DisplayTimer))
+                    ->isActive());
 }
 
 void TestPlaying::silencers()

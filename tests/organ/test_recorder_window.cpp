@@ -37,7 +37,8 @@ struct Rig
     ManualScheduler scheduler{clock};
     midi::RecordingMidiPorts ports{&clock};
     midi::MidiOutput out{ports};
-    OrganWindow w{out, clock, Folders{program.path(), {}}, &scheduler};
+    OrganController controller{out, clock, Folders{program.path(), {}}, &scheduler};
+    OrganWindow w{controller};
 
     QPushButton *button(OrganControl control)
     {
@@ -213,7 +214,8 @@ void TestRecorderWindow::lastNoteIsWrittenOnTheWayOut()
     ManualScheduler scheduler{clock};
     midi::RecordingMidiPorts ports{&clock};
     midi::MidiOutput out{ports};
-    auto w = std::make_unique<OrganWindow>(out, clock, Folders{program.path(), {}}, &scheduler);
+    OrganController controller(out, clock, Folders{program.path(), {}}, &scheduler);
+    auto w = std::make_unique<OrganWindow>(controller);
     w->recorder().startRecording();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QApplication::sendEvent(w.get(), &press);

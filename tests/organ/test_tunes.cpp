@@ -25,10 +25,11 @@ struct Rig
     midi::MidiOutput out{ports};
     testing::TuneLog tunes; // before the window: its unload still stops the tune
     QStringList &commands = tunes.commands;
-    OrganWindow w;
+    OrganController controller;
+    OrganWindow w{controller};
 
     explicit Rig(const QString &data = Folders::locateData())
-        : w(out, clock, Folders{program.path(), data})
+        : controller(out, clock, Folders{program.path(), data})
     {
         w.controller().setTunePlayer(&tunes);
     }
@@ -43,7 +44,10 @@ struct Rig
 
     bool playing(int i) { return w.controller().playingTune() == i; }
 
-    QTimer *timer6() { return w.findChild<QTimer *>(nameOf(OrganControl::TuneWatchTimer)); }
+    QTimer *timer6()
+    {
+        return controller.findChild<QTimer *>(nameOf(OrganControl::TuneWatchTimer));
+    }
 
     // The watcher's ticks, as they come every 100 ms.
     void runFor(std::int64_t ms)

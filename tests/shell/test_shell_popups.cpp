@@ -147,7 +147,7 @@ void TestShellPopups::popupUnrollsUnderTheOrgan()
     organ.move(px(900), px(1500));
     organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&organ));
-    OptionsPopupOpener opener(organ, {});
+    OptionsPopupOpener opener(organ);
     auto paintedHeights = [](const PaintLog &log) {
         QList<int> heights;
         for (const QRect &r : log.painted)
@@ -215,10 +215,10 @@ void TestShellPopups::popupEntries()
             popupGoneWhenOpened = !popup || !popup->isVisible();
         };
     };
-    OptionsPopupOpener opener(organ,
-            {.focusOrgan = note(done, "focus"),
-                    .showHelp = opened("help"),
-                    .showCredits = opened("credits")});
+    OptionsPopupOpener opener(organ);
+    QObject::connect(&opener, &OptionsPopupOpener::closing, note(done, "focus"));
+    QObject::connect(&opener, &OptionsPopupOpener::helpRequested, opened("help"));
+    QObject::connect(&opener, &OptionsPopupOpener::creditsRequested, opened("credits"));
     opener.open();
     popup = opener.popup();
     QCOMPARE(popup->closeEntry()->text(), QStringLiteral("סגור"));
@@ -252,7 +252,7 @@ void TestShellPopups::popupHover()
 {
     QFETCH(QString, hovered);
     QFETCH(QList<QColor>, backgrounds);
-    OptionsPopup popup({});
+    OptionsPopup popup;
     popup.show();
     QCOMPARE(backgroundOf(popup.closeEntry()), QColor(Qt::transparent));
     QCOMPARE(backgroundOf(popup.helpEntry()), QColor(128, 128, 255));
@@ -283,7 +283,7 @@ void TestShellPopups::popupStaysWhenTheFocusGoes()
 {
     QWidget organ;
     organ.show();
-    OptionsPopupOpener opener(organ, {});
+    OptionsPopupOpener opener(organ);
     opener.open();
     QWidget other;
     other.show();
@@ -296,9 +296,10 @@ void TestShellPopups::popupStaysWhenTheFocusGoes()
 void TestShellPopups::organMenu()
 {
     QStringList done;
-    OrganPopupMenu menu({.showHelp = note(done, "help"),
-            .minimise = note(done, "minimise"),
-            .showCredits = note(done, "credits")});
+    OrganPopupMenu menu;
+    QObject::connect(&menu, &OrganPopupMenu::helpRequested, note(done, "help"));
+    QObject::connect(&menu, &OrganPopupMenu::minimiseRequested, note(done, "minimise"));
+    QObject::connect(&menu, &OrganPopupMenu::creditsRequested, note(done, "credits"));
     QCOMPARE(menu.objectName(), QStringLiteral("midi_about"));
     QCOMPARE(menu.title(), QStringLiteral("menu"));
     QCOMPARE(captionsOf(menu),
@@ -316,11 +317,11 @@ void TestShellPopups::trayMenu()
     const auto noTray = [] {
         return false;
     };
-    TrayIcon tray({.restore = note(done, "restore"),
-                          .showCredits = note(done, "credits"),
-                          .runAgain = note(done, "again"),
-                          .exit = note(done, "exit")},
-            noTray);
+    TrayIcon tray(noTray);
+    QObject::connect(&tray, &TrayIcon::restoreRequested, note(done, "restore"));
+    QObject::connect(&tray, &TrayIcon::creditsRequested, note(done, "credits"));
+    QObject::connect(&tray, &TrayIcon::runAgainRequested, note(done, "again"));
+    QObject::connect(&tray, &TrayIcon::exitRequested, note(done, "exit"));
     QCOMPARE(tray.icon().toolTip(), QStringLiteral("קלידון גירסה 4.0"));
     QCOMPARE(tray.icon().contextMenu(), &tray.menu());
     QCOMPARE(captionsOf(tray.menu()),
@@ -343,15 +344,12 @@ void TestShellPopups::trayMenu()
 void TestShellPopups::trayExitRemovesTheIconFirst()
 {
     bool shownAtExit = true;
-    TrayIcon *trayPtr = nullptr;
-    TrayActions actions;
-    actions.exit = [&] {
-        shownAtExit = trayPtr->isShown();
-    };
-    TrayIcon tray(actions, [] {
+    TrayIcon tray([] {
         return true;
     });
-    trayPtr = &tray;
+    QObject::connect(&tray, &TrayIcon::exitRequested, [&] {
+        shownAtExit = tray.isShown();
+    });
     QVERIFY(tray.showIfAvailable());
     tray.menu().findChild<QAction *>(QStringLiteral("mPopExit"))->trigger();
     QVERIFY(!shownAtExit);

@@ -64,7 +64,7 @@ void TestTrayWiring::minimiseThenRestore()
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
     if (boardOpen)
-        rig.organ.notes().onNotesButtonClicked();
+        rig.notes->onNotesButtonClicked();
     if (mixerOpen)
         rig.mixer.openMixer();
     rig.organ.onRecordClicked();
@@ -73,7 +73,7 @@ void TestTrayWiring::minimiseThenRestore()
     auto *mixerIcon = rig.organ.findChild<QWidget *>(nameOf(OrganControl::MixerOpenIcon));
     auto *mixerCloseIcon = rig.organ.findChild<QWidget *>(nameOf(OrganControl::MixerCloseIcon));
 
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     QVERIFY(!rig.organ.isVisible());
     QVERIFY(rig.shell->tray().isShown());
     QVERIFY(!visible(rig.board()));
@@ -81,7 +81,7 @@ void TestTrayWiring::minimiseThenRestore()
     // Slid to its last place (from top 2200: top 6200, left 4000), then hidden.
     QCOMPARE(rig.organ.pos(), QPoint(px(4000), px(6200)));
     // The board still counts as open, so it comes back.
-    QCOMPARE(rig.organ.notes().isBoardOpen(), boardOpen);
+    QCOMPARE(rig.notes->isBoardOpen(), boardOpen);
     // Nothing that sounds or records stops.
     QVERIFY(rig.organ.controller().isRecording());
 
@@ -104,7 +104,7 @@ void TestTrayWiring::restoreWhileShownGoesHome()
     });
     rig.organ.move(px(3000), px(3000));
     rig.organ.show();
-    rig.organ.notes().onNotesButtonClicked();
+    rig.notes->onNotesButtonClicked();
     emit rig.shell->tray().icon().activated(QSystemTrayIcon::Trigger);
     QCOMPARE(rig.organ.pos(), TrayRig::homePx());
     QCOMPARE(rig.board()->pos(), TrayRig::homePx() + QPoint(px(3200), px(-2000)));
@@ -126,7 +126,7 @@ void TestTrayWiring::menuMinimiseIsTheButtons()
     });
     rig.organ.move(px(450), px(2200));
     rig.organ.show();
-    rig.organ.notes().onNotesButtonClicked();
+    rig.notes->onNotesButtonClicked();
     if (fromMenu) {
         rig.shell->organMenu().findChild<QAction *>(QStringLiteral("minz"))->trigger();
     } else {
@@ -138,7 +138,7 @@ void TestTrayWiring::menuMinimiseIsTheButtons()
     QVERIFY(!rig.organ.isVisible());
     QVERIFY(!rig.board()->isVisible());
     QCOMPARE(rig.organ.pos(), QPoint(px(4000), px(6200)));
-    QVERIFY(rig.organ.notes().isBoardOpen());
+    QVERIFY(rig.notes->isBoardOpen());
 }
 
 void TestTrayWiring::noNotificationArea()
@@ -149,10 +149,10 @@ void TestTrayWiring::noNotificationArea()
     rig.organ.move(px(450), px(2200));
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
-    rig.organ.notes().onNotesButtonClicked();
+    rig.notes->onNotesButtonClicked();
     QVERIFY(!rig.shell->tray().isShown());
 
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     // Slid, then to the task bar: still there to come back from, no icon anywhere.
     QVERIFY(rig.organ.isMinimized());
     QVERIFY(!rig.shell->tray().isShown());
@@ -196,7 +196,7 @@ void TestTrayWiring::optionsButtonUnrollsThePopup()
     rig.organ.move(px(450), px(2200));
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
-    rig.organ.showOptionsPopup();
+    emit rig.organ.optionsPopupRequested();
     OptionsPopup *popup = rig.shell->optionsPopup().popup();
     QVERIFY(popup && popup->isVisible());
     QCOMPARE(popup->pos(), rig.organ.pos() + QPoint(px(490), px(1870)));
@@ -211,7 +211,7 @@ void TestTrayWiring::optionsButtonUnrollsThePopup()
     QTRY_COMPARE(popup->height(), px(1860));
 
     // Minimised, the organ takes its popup along, and brings it back.
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     QVERIFY(!popup->isVisible());
     rig.shell->restore();
     QVERIFY(popup->isVisible());
@@ -231,7 +231,7 @@ void TestTrayWiring::trayEntries()
     });
     rig.organ.move(px(3000), px(900));
     rig.organ.show();
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     QMenu &menu = rig.shell->tray().menu();
     // Run again: the organ back home, the board left as it was.
     menu.findChild<QAction *>(QStringLiteral("mopenprog"))->trigger();

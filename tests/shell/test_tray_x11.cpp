@@ -115,7 +115,7 @@ void TestTrayX11::noNotificationAreaGoesToTheTaskBar()
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
     QVERIFY(!rig.shell->tray().isShown());
 
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     QVERIFY(rig.organ.isMinimized());
     QVERIFY(!rig.shell->tray().isShown());
     QVERIFY(!iconWidget() || !iconWidget()->isVisible());
@@ -129,11 +129,11 @@ void TestTrayX11::iconClickBringsTheOrganBack()
     rig.organ.move(px(2000), px(1500));
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
-    rig.organ.notes().onNotesButtonClicked();
+    rig.notes->onNotesButtonClicked();
     QVERIFY(rig.shell->tray().isShown());
     QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
 
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
     QVERIFY(!rig.organ.isVisible());
     QVERIFY(!rig.board()->isVisible());
     QVERIFY(!rig.organ.isMinimized());
@@ -154,7 +154,7 @@ void TestTrayX11::iconMenu()
     rig.organ.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.organ));
     QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
-    rig.organ.minimise();
+    emit rig.organ.minimiseRequested();
 
     QMenu &menu = rig.shell->tray().menu();
     clickIcon(Button3);
@@ -181,11 +181,10 @@ void TestTrayX11::exitLeavesNoIcon()
     // Whether the icon is still there when the program starts ending.
     bool iconAtQuit = true;
     rig.shell.reset();
-    TrayWindows windows;
-    windows.quitInOrder = [&] {
+    rig.shell = WireTray(rig.organ, *rig.notes, rig.mixer);
+    QObject::connect(rig.shell.get(), &TrayShell::quitRequested, [&] {
         iconAtQuit = iconOnScreen();
-    };
-    rig.shell = WireTray(rig.organ, rig.mixer, windows);
+    });
     QTRY_VERIFY_WITH_TIMEOUT(iconOnScreen(), 30000);
     rig.shell->tray().menu().findChild<QAction *>(QStringLiteral("mPopExit"))->trigger();
     QVERIFY(!iconAtQuit);

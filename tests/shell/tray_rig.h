@@ -3,7 +3,7 @@
 #include "app/tray_wiring.h"
 #include "common/twips.h"
 #include "mixer/mixer_rig.h"
-#include "notes/notes_controller.h"
+#include "organ/organ_notes.h"
 
 #include <memory>
 
@@ -12,16 +12,17 @@
 struct TrayRig : MixerRig
 {
     QStringList opened;
+    std::unique_ptr<kalidon::NotesController> notes = kalidon::ConnectNotes(organ);
     std::unique_ptr<kalidon::TrayShell> shell;
 
     explicit TrayRig(std::function<bool()> trayAvailable = {})
     {
-        kalidon::TrayWindows windows{.showHelp = noteOpened("help"),
-                .showCredits = noteOpened("credits"),
-                .quitInOrder = noteOpened("quit")};
-        if (trayAvailable)
-            windows.trayAvailable = std::move(trayAvailable);
-        shell = kalidon::WireTray(organ, mixer, std::move(windows));
+        shell = trayAvailable ? kalidon::WireTray(organ, *notes, mixer, std::move(trayAvailable))
+                              : kalidon::WireTray(organ, *notes, mixer);
+        using kalidon::TrayShell;
+        QObject::connect(shell.get(), &TrayShell::helpRequested, noteOpened("help"));
+        QObject::connect(shell.get(), &TrayShell::creditsRequested, noteOpened("credits"));
+        QObject::connect(shell.get(), &TrayShell::quitRequested, noteOpened("quit"));
     }
 
     ~TrayRig() { shell.reset(); }
@@ -33,7 +34,7 @@ struct TrayRig : MixerRig
         };
     }
 
-    kalidon::NotesBoard *board() { return organ.notes().board(); }
+    kalidon::NotesBoard *board() { return notes->board(); }
 
     // The organ's top-left corner in twips.
     QPoint organTwips() const { return organ.pos() * kalidon::twipsPerPixel; }
