@@ -6,6 +6,7 @@
 #include "program.h"
 #include "quit_signals.h"
 #include "shell/already_running_window.h"
+#include "shell/front_door.h"
 #include "shell/instance_lock.h"
 #include "shell/kalidon_icon.h"
 #include "shell/qt_hebrew.h"
@@ -16,6 +17,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
+#include <QSystemTrayIcon>
 
 #include <cstdio>
 #include <memory>
@@ -34,7 +36,10 @@ int main(int argc, char **argv)
     // any thread can read the environment.
     qputenv("JACK_NO_START_SERVER", "1");
     const QByteArray platform = kalidon::defaultPlatform(
-            [](const char *name) { return qgetenv(name); }, kalidon::argumentsOf(argc, argv));
+            [](const char *name) {
+                return qgetenv(name);
+            },
+            kalidon::argumentsOf(argc, argv));
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
@@ -68,15 +73,30 @@ int main(int argc, char **argv)
     if (!lock.acquire(kalidon::InstanceLock::userRuntimeFolder(), folders.program)) {
         std::fprintf(stderr, "kalidon: already running (process %lld holds %s)\n",
                 static_cast<long long>(lock.holderPid()), qPrintable(lock.heldLockPath()));
-        kalidon::AlreadyRunningWindow refusal;
+        // Where the desktop has no notification area there is no icon to point at: the
+        // running organ is asked to come forward instead.
+        using Where = kalidon::AlreadyRunningWindow::Where;
+        Where where = Where::TrayIcon;
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            where = kalidon::FrontDoor::knock(
+                            kalidon::FrontDoor::pathIn(kalidon::InstanceLock::userRuntimeFolder()))
+                    ? Where::BroughtToFront
+                    : Where::OnScreen;
+        kalidon::AlreadyRunningWindow refusal(where);
         refusal.exec();
         return 0;
     }
+    kalidon::FrontDoor frontDoor;
+    frontDoor.open(kalidon::FrontDoor::pathIn(kalidon::InstanceLock::userRuntimeFolder()));
 
     QPointer<kalidon::SplashWindow> splash = new kalidon::SplashWindow;
     splash->showAtOnce();
     program = std::make_unique<kalidon::Program>(options, folders);
     program->showOrganAfter(*splash);
+    QObject::connect(&frontDoor, &kalidon::FrontDoor::knocked, [&program] {
+        if (program)
+            program->tray().bringToFront();
+    });
     const int result = endedEarly ? 0 : app.exec();
     delete splash;
     program->shutDown();

@@ -105,6 +105,16 @@ void TrayShell::restore()
     optionsPopup_.showWithOrgan();
 }
 
+void TrayShell::bringToFront()
+{
+    if (organ_.isHidden() || organ_.isMinimized()) {
+        restore();
+        return;
+    }
+    organ_.raise();
+    organ_.activateWindow();
+}
+
 void TrayShell::runAgain()
 {
     organ_.move(px(homeLeft), px(homeTop));

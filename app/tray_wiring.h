@@ -43,6 +43,8 @@ public:
     void restore();
     // "Run again" from the icon's menu: the organ at its home, shown.
     void runAgain();
+    // A second start asked for the organ: back from wherever it went, or raised where it is.
+    void bringToFront();
 
     TrayIcon &tray() { return tray_; }
 

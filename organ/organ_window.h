@@ -7,6 +7,7 @@
 #include "organ/organ.h"
 #include "organ/organ_controller.h"
 #include "shell/file_dialogs.h"
+#include "shell/window_drag.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -78,7 +79,7 @@ public:
     OrganKey *key(int index) const { return keys_.at(static_cast<std::size_t>(index)); }
 
     // Whether a press on the background drags the window now.
-    bool isDraggingWindow() const { return windowDragging_; }
+    bool isDraggingWindow() const { return drag_.active(); }
 
     // What a click, a key or a tick does: each hands it to the controller.
     void onPresetClicked(int preset);
@@ -242,8 +243,7 @@ private:
     // The computer keyboard, the whole program's.
     std::unique_ptr<OrganKeyboard> keyboard_;
     PlayingRules &playing_;
-    bool windowDragging_ = false;
-    QPoint dragStart_;
+    WindowDrag drag_{*this};
 };
 
 } // namespace kalidon

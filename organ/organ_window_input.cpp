@@ -80,19 +80,13 @@ void OrganWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void OrganWindow::backgroundPointerDown(QPoint pos)
 {
-    if (!windowDragging_) {
-        dragStart_ = pos;
-        windowDragging_ = true;
-    }
-    setCursor(Qt::SizeAllCursor);
+    drag_.press(pos);
 }
 
 void OrganWindow::backgroundPointerMove(QPoint pos)
 {
     restLinkLooks();
-    // The window moves under the pointer, so the offset is measured from where it was grabbed.
-    if (windowDragging_)
-        move(this->pos() + (pos - dragStart_));
+    drag_.moveTo(pos);
     // Whoever follows the organ (the notes board) is placed on every move over the background.
     emit moved();
 }
@@ -101,8 +95,7 @@ void OrganWindow::backgroundPointerUp(Qt::MouseButton button, QPoint globalPos)
 {
     if (button == Qt::RightButton)
         emit popupMenuRequested(globalPos);
-    windowDragging_ = false;
-    unsetCursor();
+    drag_.release();
     playing_.backgroundUp();
 }
 
