@@ -87,7 +87,7 @@ MixerWindow::MixerWindow(midi::MidiOutput &out,
 
     // The outline comes from the window's picture, which then shows as its background.
     const QImage picture(QStringLiteral(":/kalidon/mixer/mixer.png"));
-    ShapeWindow(*this, picture, mixerKeyColour);
+    outline_ = ShapeWindow(*this, picture, mixerKeyColour);
     if (use == Use::Playing)
         refreshDevices();
     background_ = QPixmap::fromImage(picture);
@@ -229,7 +229,7 @@ void MixerWindow::paintEvent(QPaintEvent *)
     if (background_.isNull())
         p.fillRect(rect(), QColor(70, 20, 25));
     else
-        p.drawPixmap(0, 0, background_);
+        PaintInside(p, outline_, background_);
 }
 
 void MixerWindow::keyPressEvent(QKeyEvent *event)

@@ -4,6 +4,7 @@
 #include "shell/window_drag.h"
 
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -80,6 +81,7 @@ private:
     bool fillingDevices_ = false;
     bool previewSounding_ = false;
     WindowDrag drag_{*this};
+    QRegion outline_;
 };
 
 } // namespace kalidon

@@ -150,8 +150,7 @@ NotesBoard::NotesBoard(BoardServices services, QWidget *parent)
     background_ = QPixmap::fromImage(design);
     buildControls();
 
-    outline_ = RegionFromPicture(design, boardKeyColour);
-    ShapeWindow(*this, design, boardKeyColour);
+    outline_ = ShapeWindow(*this, design, boardKeyColour);
     loadDefaultNotes();
 }
 
@@ -368,7 +367,7 @@ void NotesBoard::lock()
 void NotesBoard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawPixmap(0, 0, background_);
+    PaintInside(p, outline_, background_);
 }
 
 void NotesBoard::showEvent(QShowEvent *event)

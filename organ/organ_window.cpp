@@ -326,7 +326,7 @@ void OrganWindow::load()
     bassCaption_->setText(QStringLiteral("BASE:  %1").arg(controller_.bass()));
 
     const QImage design(QStringLiteral(":/kalidon/skins/organ0.png"));
-    ShapeWindow(*this, design, organKeyColour);
+    outline_ = ShapeWindow(*this, design, organKeyColour);
     setBackgroundPicture(QPixmap::fromImage(design));
     selectSkin(0);
 
@@ -362,7 +362,7 @@ void OrganWindow::paintEvent(QPaintEvent *)
     if (background_.isNull())
         p.fillRect(rect(), QColor(60, 20, 20));
     else
-        p.drawPixmap(0, 0, background_);
+        PaintInside(p, outline_, background_);
 }
 
 void OrganWindow::focusBack()

@@ -11,6 +11,7 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -244,6 +245,8 @@ private:
     std::unique_ptr<OrganKeyboard> keyboard_;
     PlayingRules &playing_;
     WindowDrag drag_{*this};
+    // The design's outline: nothing is painted outside it.
+    QRegion outline_;
 };
 
 } // namespace kalidon

@@ -1,5 +1,7 @@
 #include "shell/region.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 #include <vector>
@@ -72,13 +74,26 @@ QRegion RegionFromPicture(const QImage &picture, QRgb keyColour)
     return region;
 }
 
-void ShapeWindow(QWidget &window, const QImage &picture, QRgb keyColour)
+QRegion ShapeWindow(QWidget &window, const QImage &picture, QRgb keyColour)
 {
     const QRegion region = RegionFromPicture(picture, keyColour);
-    if (region.isEmpty())
+    if (region.isEmpty()) {
         window.clearMask();
-    else
-        window.setMask(region);
+        return region;
+    }
+    // Takes effect when the window is first shown, so it is set before that.
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.setMask(region);
+    return region;
+}
+
+void PaintInside(QPainter &painter, const QRegion &outline, const QPixmap &picture)
+{
+    painter.save();
+    if (!outline.isEmpty())
+        painter.setClipRegion(outline);
+    painter.drawPixmap(0, 0, picture);
+    painter.restore();
 }
 
 } // namespace kalidon

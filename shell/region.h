@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QRegion>
 
+class QPainter;
+class QPixmap;
 class QWidget;
 
 namespace kalidon {
@@ -11,7 +13,14 @@ namespace kalidon {
 // exactly keyColour (alpha is not compared). A null picture gives an empty region.
 QRegion RegionFromPicture(const QImage &picture, QRgb keyColour);
 
-// Cuts the window to its picture's outline; a null picture leaves it a plain rectangle.
-void ShapeWindow(QWidget &window, const QImage &picture, QRgb keyColour);
+// Cuts the window to its picture's outline, and returns the outline; a null picture leaves it
+// a plain rectangle. The window is made translucent as well: a compositor (and Wayland, which
+// ignores the X11 shape) then shows the desktop outside the outline, as long as the window
+// paints only inside it (see PaintInside).
+QRegion ShapeWindow(QWidget &window, const QImage &picture, QRgb keyColour);
+
+// Draws picture at the window's origin, inside outline only (all of it when the outline is
+// empty): whatever a skin has outside the outline stays transparent.
+void PaintInside(QPainter &painter, const QRegion &outline, const QPixmap &picture);
 
 } // namespace kalidon
