@@ -9,6 +9,7 @@
 #include "shell/front_door.h"
 #include "shell/instance_lock.h"
 #include "shell/kalidon_icon.h"
+#include "shell/look.h"
 #include "shell/qt_hebrew.h"
 #include "shell/splash_window.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
     // Wayland takes the windows' icon from the desktop entry of this name.
     QApplication::setDesktopFileName(QStringLiteral("il.co.kalidon.Kalidon"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    kalidon::UseKalidonLook(app);
     kalidon::InstallQtHebrew(app);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kalidon::DrawProgramIcon())));
 

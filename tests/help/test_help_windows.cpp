@@ -3,6 +3,7 @@
 #include "help/faq_window.h"
 #include "help/help_window.h"
 #include "shell/links.h"
+#include "shell/look.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,6 +34,7 @@ private slots:
     void creditsWrapInsideTheirBox();
     void creditsClimbAndStartAgain();
     void creditsStopTheTuneOnClose();
+    void darkDesktopThemeLeavesTextReadable();
 };
 
 namespace {
@@ -452,6 +454,44 @@ void TestHelpWindows::creditsStopTheTuneOnClose()
     credits.show();
     QTest::keyClick(&credits, Qt::Key_Escape);
     QCOMPARE(stops, 3);
+}
+
+// A dark desktop theme gave white text on the help's lavender and dark blue links on black.
+void TestHelpWindows::darkDesktopThemeLeavesTextReadable()
+{
+    QPalette dark;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        dark.setColor(role, QColor(30, 30, 30));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(235, 235, 235));
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
+    kalidon::UseKalidonLook(*qApp);
+    const auto lightness = [](const QColor &c) {
+        return c.toHsl().lightness();
+    };
+    QTemporaryDir folder;
+    FakeOpener opener;
+    HelpWindow help(testPictures());
+    FaqWindow faq(opener.links(), folder.filePath(FaqWindow::readMeName()));
+    for (QWidget *window : {static_cast<QWidget *>(&help), static_cast<QWidget *>(&faq)}) {
+        for (const QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            // What the label's text stands on: its own background, or the nearest one below.
+            const QWidget *under = label;
+            while (under->parentWidget() && !under->autoFillBackground())
+                under = under->parentWidget();
+            const int text = lightness(label->palette().color(label->foregroundRole()));
+            const int ground = lightness(under->palette().color(under->backgroundRole()));
+            QVERIFY2(std::abs(text - ground) >= 100,
+                    qPrintable(QStringLiteral("%1 in %2: text %3 on %4")
+                                       .arg(label->objectName(), window->objectName())
+                                       .arg(text)
+                                       .arg(ground)));
+        }
+    }
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(TestHelpWindows)
