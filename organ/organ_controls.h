@@ -29,7 +29,7 @@ enum class ControlKind {
 
 // One control: its kind, its place, its caption and its tooltip (Hebrew; empty for none).
 // The objectName is the control's original name, from organ_window_names.h.
-struct OrganControlSpec
+struct OrganControlRow
 {
     OrganControl control;
     ControlKind kind;
@@ -42,80 +42,79 @@ struct OrganControlSpec
 // and their numbers, lights, skin labels, tune buttons, drum pads) are placed by the layout's
 // functions.
 inline constexpr std::array organControls{
-        OrganControlSpec{
+        OrganControlRow{
                 OrganControl::FocusButton, ControlKind::Unseen, layout::focusButton, "", ""},
-        OrganControlSpec{
-                OrganControl::StatusLine, ControlKind::Display, layout::statusLine, "", ""},
-        OrganControlSpec{
+        OrganControlRow{OrganControl::StatusLine, ControlKind::Display, layout::statusLine, "", ""},
+        OrganControlRow{
                 OrganControl::VolumeSlider, ControlKind::Slider, layout::volRect, "", "עוצמה"},
-        OrganControlSpec{OrganControl::TempoSlider, ControlKind::Slider, layout::temRect, "",
+        OrganControlRow{OrganControl::TempoSlider, ControlKind::Slider, layout::temRect, "",
                 "מהירות הניגון"},
-        OrganControlSpec{
+        OrganControlRow{
                 OrganControl::BassSlider, ControlKind::Slider, layout::bassRect, "", "גובה הצליל"},
-        OrganControlSpec{
+        OrganControlRow{
                 OrganControl::VolumeCaption, ControlKind::Display, layout::volCaption, "", ""},
-        OrganControlSpec{
+        OrganControlRow{
                 OrganControl::TempoCaption, ControlKind::Display, layout::temCaption, "", ""},
-        OrganControlSpec{
+        OrganControlRow{
                 OrganControl::BassCaption, ControlKind::Display, layout::bassCaption, "", ""},
-        OrganControlSpec{
+        OrganControlRow{
                 OrganControl::VolumeNumber, ControlKind::Display, layout::volumeNumber, "", ""},
-        OrganControlSpec{OrganControl::StopEcho, ControlKind::PanelButton, layout::stopEcho,
+        OrganControlRow{OrganControl::StopEcho, ControlKind::PanelButton, layout::stopEcho,
                 "הפסק-הד", "השתקת כל הצלילים"},
-        OrganControlSpec{OrganControl::NotesButton, ControlKind::PanelButton, layout::notesButton,
+        OrganControlRow{OrganControl::NotesButton, ControlKind::PanelButton, layout::notesButton,
                 "תוים ", "לוח - תוים "},
-        OrganControlSpec{OrganControl::ChartButton, ControlKind::PanelButton, layout::chartButton,
+        OrganControlRow{OrganControl::ChartButton, ControlKind::PanelButton, layout::chartButton,
                 "?", "תרשים תוים"},
         // Record and stop share a place; one shows at a time.
-        OrganControlSpec{OrganControl::Record, ControlKind::PanelButton, layout::recordButton,
+        OrganControlRow{OrganControl::Record, ControlKind::PanelButton, layout::recordButton,
                 "הקלט", "התחל / הפסק הקלטה"},
-        OrganControlSpec{OrganControl::StopRecording, ControlKind::PanelButton,
-                layout::recordButton, "הפסק", "התחל / הפסק הקלטה"},
-        OrganControlSpec{OrganControl::Play, ControlKind::PanelButton, layout::playButton, "נגן",
+        OrganControlRow{OrganControl::StopRecording, ControlKind::PanelButton, layout::recordButton,
+                "הפסק", "התחל / הפסק הקלטה"},
+        OrganControlRow{OrganControl::Play, ControlKind::PanelButton, layout::playButton, "נגן",
                 "התחל / הפסק ניגון"},
-        OrganControlSpec{OrganControl::Save, ControlKind::PanelButton, layout::saveButton, "שמור",
+        OrganControlRow{OrganControl::Save, ControlKind::PanelButton, layout::saveButton, "שמור",
                 "שמור הקלטה כקובץ"},
-        OrganControlSpec{OrganControl::Load, ControlKind::PanelButton, layout::loadButton, "טען",
+        OrganControlRow{OrganControl::Load, ControlKind::PanelButton, layout::loadButton, "טען",
                 "טען קובץ  לניגון"},
-        OrganControlSpec{OrganControl::RepeatBox, ControlKind::CheckBox, layout::repeatBox, "",
+        OrganControlRow{OrganControl::RepeatBox, ControlKind::CheckBox, layout::repeatBox, "",
                 "ניגון בלולאה"},
-        OrganControlSpec{
+        OrganControlRow{
                 OrganControl::RecordingLight, ControlKind::Shape, layout::recordingLight, "", ""},
-        OrganControlSpec{OrganControl::MuteIcon, ControlKind::Shape, layout::muteIcon, "", ""},
-        OrganControlSpec{OrganControl::StrikeLine, ControlKind::Shape, layout::muteIcon, "", ""},
-        OrganControlSpec{OrganControl::MeterBar, ControlKind::Shape, layout::meterBar, "", ""},
-        OrganControlSpec{
+        OrganControlRow{OrganControl::MuteIcon, ControlKind::Shape, layout::muteIcon, "", ""},
+        OrganControlRow{OrganControl::StrikeLine, ControlKind::Shape, layout::muteIcon, "", ""},
+        OrganControlRow{OrganControl::MeterBar, ControlKind::Shape, layout::meterBar, "", ""},
+        OrganControlRow{
                 OrganControl::SkinStrip, ControlKind::Selector, layout::skinStrip, "", "SKINS"},
-        OrganControlSpec{OrganControl::DefaultSkinLabel, ControlKind::Selector,
-                layout::skinLabel[0], "*", "קביעת רקע המקור לקלידון"},
-        OrganControlSpec{OrganControl::MixerOpenIcon, ControlKind::Picture, layout::mixerIcon, "",
+        OrganControlRow{OrganControl::DefaultSkinLabel, ControlKind::Selector, layout::skinLabel[0],
+                "*", "קביעת רקע המקור לקלידון"},
+        OrganControlRow{OrganControl::MixerOpenIcon, ControlKind::Picture, layout::mixerIcon, "",
                 "מיקסר הערוצים"},
-        OrganControlSpec{OrganControl::MixerCloseIcon, ControlKind::Picture, layout::mixerIcon, "",
+        OrganControlRow{OrganControl::MixerCloseIcon, ControlKind::Picture, layout::mixerIcon, "",
                 "מיקסר הערוצים"},
-        OrganControlSpec{OrganControl::OptionsLabel, ControlKind::Symbol, layout::optionsLabel, "+",
+        OrganControlRow{OrganControl::OptionsLabel, ControlKind::Symbol, layout::optionsLabel, "+",
                 "אפשרויות מתקדמות"},
-        OrganControlSpec{
+        OrganControlRow{
                 OrganControl::HelpLabel, ControlKind::Symbol, layout::helpLabel, "?", "עזרה"},
-        OrganControlSpec{
+        OrganControlRow{
                 OrganControl::AboutLabel, ControlKind::Symbol, layout::aboutLabel, "!", "אודות"},
-        OrganControlSpec{OrganControl::MakerLink, ControlKind::WebLink, layout::makerLink, "",
+        OrganControlRow{OrganControl::MakerLink, ControlKind::WebLink, layout::makerLink, "",
                 "להורדת תוכנות נוספות"},
-        OrganControlSpec{OrganControl::FlashingLink, ControlKind::WebLink, layout::flashingLink, "",
+        OrganControlRow{OrganControl::FlashingLink, ControlKind::WebLink, layout::flashingLink, "",
                 "!להורדת תוכנת נוספות - לחץ כאן"},
-        OrganControlSpec{OrganControl::LinkPlate, ControlKind::Shape, layout::linkPlate, "", ""},
-        OrganControlSpec{
+        OrganControlRow{OrganControl::LinkPlate, ControlKind::Shape, layout::linkPlate, "", ""},
+        OrganControlRow{
                 OrganControl::Logo, ControlKind::Picture, layout::logo, "", "קלידון גירסה 4.0"},
-        OrganControlSpec{OrganControl::WebButton, ControlKind::PanelButton, layout::webButton,
+        OrganControlRow{OrganControl::WebButton, ControlKind::PanelButton, layout::webButton,
                 "אינטרנט", "גלישה לאתר קלידון באינטרנט"},
-        OrganControlSpec{OrganControl::EffectsIcon, ControlKind::Picture, layout::effectsIcon, "",
+        OrganControlRow{OrganControl::EffectsIcon, ControlKind::Picture, layout::effectsIcon, "",
                 "מטרונום האפקטים"},
-        OrganControlSpec{OrganControl::EffectsOnIcon, ControlKind::Picture, layout::effectsIcon, "",
+        OrganControlRow{OrganControl::EffectsOnIcon, ControlKind::Picture, layout::effectsIcon, "",
                 "מטרונום האפקטים"},
-        OrganControlSpec{OrganControl::PowerButton, ControlKind::RoundButton, layout::powerButton,
+        OrganControlRow{OrganControl::PowerButton, ControlKind::RoundButton, layout::powerButton,
                 "", "כיבוי"},
-        OrganControlSpec{OrganControl::MinimiseButton, ControlKind::PanelButton,
+        OrganControlRow{OrganControl::MinimiseButton, ControlKind::PanelButton,
                 layout::minimiseButton, "מזער", "מיזעור התוכנה"},
-        OrganControlSpec{OrganControl::OptionsButton, ControlKind::PanelButton,
+        OrganControlRow{OrganControl::OptionsButton, ControlKind::PanelButton,
                 layout::optionsButton, "אפשרויות", "אפשרויות, עזרה ואודות"},
 };
 
@@ -132,31 +131,31 @@ constexpr std::size_t specIndex(OrganControl control)
 
 // The row of a single control; a control without one does not compile.
 template <OrganControl control>
-constexpr const OrganControlSpec &specOf()
+constexpr const OrganControlRow &specOf()
 {
     constexpr std::size_t i = detail::specIndex(control);
     static_assert(i < organControls.size(), "every single control has its row");
     return organControls[i];
 }
 
-inline QString captionOf(const OrganControlSpec &spec)
+inline QString captionOf(const OrganControlRow &row)
 {
-    return QString::fromUtf8(spec.caption);
+    return QString::fromUtf8(row.caption);
 }
 
-inline QString tooltipOf(const OrganControlSpec &spec)
+inline QString tooltipOf(const OrganControlRow &row)
 {
-    return QString::fromUtf8(spec.tooltip);
+    return QString::fromUtf8(row.tooltip);
 }
 
 // Gives a new control its name, place and tooltip from its row.
 template <class Widget>
-Widget *place(Widget *widget, const OrganControlSpec &spec)
+Widget *place(Widget *widget, const OrganControlRow &row)
 {
-    widget->setObjectName(nameOf(spec.control));
-    widget->setGeometry(spec.where);
-    if (*spec.tooltip != '\0')
-        widget->setToolTip(tooltipOf(spec));
+    widget->setObjectName(nameOf(row.control));
+    widget->setGeometry(row.where);
+    if (*row.tooltip != '\0')
+        widget->setToolTip(tooltipOf(row));
     return widget;
 }
 

@@ -44,9 +44,9 @@ QString presetStyle(const QColor &c)
 }
 
 namespace {
-QLabel *makeLabel(QWidget *parent, const OrganControlSpec &spec, int pixelSize, const char *colour)
+QLabel *makeLabel(QWidget *parent, const OrganControlRow &row, int pixelSize, const char *colour)
 {
-    auto *label = place(new QLabel(parent), spec);
+    auto *label = place(new QLabel(parent), row);
     label->setAlignment(Qt::AlignCenter);
     QFont f = label->font();
     f.setPixelSize(pixelSize);
@@ -174,8 +174,8 @@ void OrganWindow::buildPresets()
 
 void OrganWindow::buildSliders()
 {
-    auto slider = [this](const OrganControlSpec &spec, int top, int bottom, int value) {
-        auto *s = place(new QSlider(Qt::Vertical, this), spec);
+    auto slider = [this](const OrganControlRow &row, int top, int bottom, int value) {
+        auto *s = place(new QSlider(Qt::Vertical, this), row);
         // A vertical slider has its maximum at the top; invert when the top end is the minimum.
         s->setRange(std::min(top, bottom), std::max(top, bottom));
         s->setInvertedAppearance(top < bottom);
@@ -271,9 +271,9 @@ void OrganWindow::buildControls()
     }
 }
 
-QPushButton *OrganWindow::panelButton(const OrganControlSpec &spec)
+QPushButton *OrganWindow::panelButton(const OrganControlRow &row)
 {
-    return panelButton(objectNameOf(spec.control), captionOf(spec), tooltipOf(spec), spec.where);
+    return panelButton(objectNameOf(row.control), captionOf(row), tooltipOf(row), row.where);
 }
 
 QPushButton *OrganWindow::panelButton(

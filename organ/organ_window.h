@@ -26,7 +26,7 @@ class QSlider;
 namespace kalidon {
 
 class OrganKeyboard;
-struct OrganControlSpec;
+struct OrganControlRow;
 class OrganKey;
 class RepeatCountDialog;
 class SoundExport;
@@ -175,7 +175,7 @@ private:
     void recordingChanged(bool recording);
     bool onRepeatBoxPressed();
     // A panel button from its row in organ_controls.h; the other for a row of them.
-    QPushButton *panelButton(const OrganControlSpec &spec);
+    QPushButton *panelButton(const OrganControlRow &row);
     QPushButton *panelButton(
             const char *name, const QString &caption, const QString &tip, const QRect &where);
     void onSkinLabelHovered(int label);

@@ -137,8 +137,8 @@ QIcon powerIcon(QSize size)
 
 void OrganWindow::buildLinks()
 {
-    const auto mixerIcon = [&](const OrganControlSpec &spec, const char *picture) {
-        auto *icon = place(new HoverLabel(this), spec);
+    const auto mixerIcon = [&](const OrganControlRow &row, const char *picture) {
+        auto *icon = place(new HoverLabel(this), row);
         icon->setPixmap(QPixmap(QString::fromLatin1(picture)));
         icon->setAlignment(Qt::AlignCenter);
         icon->setCursor(Qt::PointingHandCursor);
@@ -158,9 +158,9 @@ void OrganWindow::buildLinks()
     mixerCloseIcon_ = close;
 
     // The effects metronome: no window of its own, only its two pictures in turn.
-    const auto effectsIcon = [&](const OrganControlSpec &spec, bool on) {
-        auto *icon = place(new HoverLabel(this), spec);
-        icon->setPixmap(metronomePicture(spec.where.size(), on));
+    const auto effectsIcon = [&](const OrganControlRow &row, bool on) {
+        auto *icon = place(new HoverLabel(this), row);
+        icon->setPixmap(metronomePicture(row.where.size(), on));
         icon->setAlignment(Qt::AlignCenter);
         icon->setCursor(Qt::PointingHandCursor);
         connect(icon, &HoverLabel::clicked, this, &OrganWindow::onEffectsIconClicked);
@@ -171,10 +171,10 @@ void OrganWindow::buildLinks()
     effectsOnIcon_->hide();
 
     // The symbol labels: light blue at rest, each its own colour under the pointer.
-    const auto symbol = [this](const OrganControlSpec &spec, const QColor &hover,
+    const auto symbol = [this](const OrganControlRow &row, const QColor &hover,
                                 void (OrganWindow::*request)()) {
-        auto *label = place(new HoverLabel(this), spec);
-        label->setText(captionOf(spec));
+        auto *label = place(new HoverLabel(this), row);
+        label->setText(captionOf(row));
         label->setAlignment(Qt::AlignCenter);
         label->setCursor(Qt::PointingHandCursor);
         QFont f = label->font();

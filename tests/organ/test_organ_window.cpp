@@ -249,19 +249,19 @@ void TestOrganWindow::controlsStandWhereTheirTableSays()
     midi::MidiOutput out(ports);
     OrganController controller(out, clock);
     OrganWindow w(controller);
-    for (const OrganControlSpec &spec : organControls) {
-        const QString name = nameOf(spec.control);
+    for (const OrganControlRow &row : organControls) {
+        const QString name = nameOf(row.control);
         const QWidget *c = test::control(w, name);
-        if (spec.kind == ControlKind::Shape && spec.control == OrganControl::MeterBar)
-            QCOMPARE(c->pos(), spec.where.topLeft()); // the meter keeps its own size
+        if (row.kind == ControlKind::Shape && row.control == OrganControl::MeterBar)
+            QCOMPARE(c->pos(), row.where.topLeft()); // the meter keeps its own size
         else
-            QVERIFY2(c->geometry() == spec.where, qPrintable(name));
-        if (*spec.tooltip != '\0')
-            QCOMPARE(c->toolTip(), QString::fromUtf8(spec.tooltip));
-        if (spec.kind == ControlKind::PanelButton)
-            QCOMPARE(qobject_cast<const QPushButton *>(c)->text(), QString::fromUtf8(spec.caption));
-        if (spec.kind == ControlKind::Symbol)
-            QCOMPARE(qobject_cast<const QLabel *>(c)->text(), QString::fromUtf8(spec.caption));
+            QVERIFY2(c->geometry() == row.where, qPrintable(name));
+        if (*row.tooltip != '\0')
+            QCOMPARE(c->toolTip(), QString::fromUtf8(row.tooltip));
+        if (row.kind == ControlKind::PanelButton)
+            QCOMPARE(qobject_cast<const QPushButton *>(c)->text(), QString::fromUtf8(row.caption));
+        if (row.kind == ControlKind::Symbol)
+            QCOMPARE(qobject_cast<const QLabel *>(c)->text(), QString::fromUtf8(row.caption));
     }
     // The Hebrew survives the table.
     QCOMPARE(test::control(w, nameOf(OrganControl::VolumeSlider))->toolTip(),
