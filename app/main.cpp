@@ -72,7 +72,9 @@ int main(int argc, char **argv)
 
     // Held until the very end, after every file is written.
     kalidon::InstanceLock lock;
-    if (!lock.acquire(kalidon::InstanceLock::userRuntimeFolder(), folders.program)) {
+    const QString runtimeFolder = kalidon::InstanceLock::userRuntimeFolder();
+    const QString frontDoorPath = kalidon::FrontDoor::pathIn(runtimeFolder);
+    if (!lock.acquire(runtimeFolder, folders.program)) {
         std::fprintf(stderr, "kalidon: already running (process %lld holds %s)\n",
                 static_cast<long long>(lock.holderPid()), qPrintable(lock.heldLockPath()));
         // Where the desktop has no notification area there is no icon to point at: the
@@ -80,16 +82,14 @@ int main(int argc, char **argv)
         using Where = kalidon::AlreadyRunningWindow::Where;
         Where where = Where::TrayIcon;
         if (!QSystemTrayIcon::isSystemTrayAvailable())
-            where = kalidon::FrontDoor::knock(
-                            kalidon::FrontDoor::pathIn(kalidon::InstanceLock::userRuntimeFolder()))
-                    ? Where::BroughtToFront
-                    : Where::OnScreen;
+            where = kalidon::FrontDoor::knock(frontDoorPath) ? Where::BroughtToFront
+                                                             : Where::OnScreen;
         kalidon::AlreadyRunningWindow refusal(where);
         refusal.exec();
         return 0;
     }
     kalidon::FrontDoor frontDoor;
-    frontDoor.open(kalidon::FrontDoor::pathIn(kalidon::InstanceLock::userRuntimeFolder()));
+    frontDoor.open(frontDoorPath);
 
     QPointer<kalidon::SplashWindow> splash = new kalidon::SplashWindow;
     splash->showAtOnce();

@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 namespace kalidon {
 
 namespace {
@@ -30,11 +28,8 @@ Problem failureOf(const midi::RenderResult &result, const QString &target, const
                 {target, font}};
     case Code::CannotCreate:
     case Code::WriteFailed:
-        return {ProblemCode::RecordingNotSaved,
-                {target,
-                        result.systemError
-                                ? QString::fromLocal8Bit(std::strerror(result.systemError))
-                                : QString()},
+        // Worded as a recording that could not be written (writeWhole's problem).
+        return {ProblemCode::RecordingNotSaved, {target, result.detail},
                 recfile::writeFailureCause(result.systemError)};
     case Code::EncoderFailed:
         return {ProblemCode::SoundFileNotEncoded, {target}};
