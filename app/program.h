@@ -42,7 +42,6 @@ public:
             const QString &settingsFile = {});
     ~Program() override;
 
-    OrganController &organController() { return *organController_; }
 
     OrganWindow &organWindow() { return *organWindow_; }
 
