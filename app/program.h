@@ -42,7 +42,6 @@ public:
             const QString &settingsFile = {});
     ~Program() override;
 
-
     OrganWindow &organWindow() { return *organWindow_; }
 
     NotesController &notes() { return *notes_; }
