@@ -1,6 +1,7 @@
 #include "help/faq_window.h"
 
 #include "common/twips.h"
+#include "shell/grow_to_fit.h"
 #include "shell/links.h"
 
 #include <QFileInfo>
@@ -104,6 +105,7 @@ FaqWindow::FaqWindow(const Links &links, QString readMe, QWidget *parent)
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setGeometry((w - 110) / 2, height() - 44, 110, 30);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    GrowToFitText(*this);
 
     if (const QScreen *screen = parent ? parent->screen() : this->screen())
         move(screen->availableGeometry().center() - rect().center());

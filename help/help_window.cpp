@@ -1,6 +1,7 @@
 #include "help/help_window.h"
 
 #include "common/twips.h"
+#include "shell/grow_to_fit.h"
 #include "shell/links.h"
 
 #include <QLabel>
@@ -119,6 +120,9 @@ HelpWindow::HelpWindow(HelpPictures pictures, QWidget *parent)
     text_->setGeometry(170, 396, w - 182, height() - 404);
     text_->setReadOnly(true);
     text_->setPlainText(prompt() + QStringLiteral("\n"));
+    QTextOption option = text_->document()->defaultTextOption();
+    option.setAlignment(Qt::AlignAbsolute | Qt::AlignRight);
+    text_->document()->setDefaultTextOption(option);
 
     const std::array<std::pair<const char *, QString>, 3> links{{
             {"Label32", QStringLiteral("שאלות ותשובות נפוצות")},
@@ -151,6 +155,7 @@ HelpWindow::HelpWindow(HelpPictures pictures, QWidget *parent)
     close->setToolTip(QStringLiteral("חזרה לקלידון"));
     close->setGeometry(12, height() - 36, 150, 28);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    GrowToFitText(*this);
 }
 
 void HelpWindow::placeSection(HelpSection section,

@@ -3,6 +3,7 @@
 #include "common/twips.h"
 #include "settings/midi_input.h"
 #include "settings/options_names.h"
+#include "shell/grow_to_fit.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -33,6 +34,9 @@ struct OptionRow
     int tagLeft;
     const char *tag;
 };
+
+// The option boxes' column, in twips.
+constexpr int boxLeft = 3720;
 
 constexpr std::array<OptionRow, 3> optionRows{{
         {720, 1440, u"תמוך בצליל היקפי ", 3240, "3D"},
@@ -112,16 +116,18 @@ OptionsWindow::OptionsWindow(
         const OptionRow &row = optionRows[static_cast<std::size_t>(i)];
         auto *box = new QCheckBox(this);
         box->setObjectName(options_names::options[i]);
-        box->setGeometry(twipsRect(3720, row.top, 255, 255));
+        box->setGeometry(twipsRect(boxLeft, row.top, 255, 255));
         options_[static_cast<std::size_t>(i)] = box;
-        auto *caption = text(this, options_names::optionTexts[i][0], QString::fromUtf16(row.text),
-                twipsRect(row.textLeft, row.top + 30, 1800, 240));
-        caption->adjustSize();
         // The Hebrew text ends just left of its tag.
-        caption->move(px(row.tagLeft) - caption->width() - 4, caption->y());
+        auto *caption = text(this, options_names::optionTexts[i][0], QString::fromUtf16(row.text),
+                QRect(px(row.textLeft), px(row.top + 30), px(row.tagLeft) - 4 - px(row.textLeft),
+                        px(240)));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // The tag reaches to its box.
         auto *tag = text(this, options_names::optionTexts[i][1], QString::fromLatin1(row.tag),
-                twipsRect(row.tagLeft, row.top + 30, 480, 240));
-        tag->adjustSize();
+                QRect(px(row.tagLeft), px(row.top + 30), px(boxLeft) - 4 - px(row.tagLeft),
+                        px(240)));
+        tag->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     devices_ = new PortList(this);
@@ -183,6 +189,7 @@ OptionsWindow::OptionsWindow(
     }
     fillDevices();
     back->setFocus();
+    GrowToFitText(*this);
 }
 
 void OptionsWindow::fillDevices()

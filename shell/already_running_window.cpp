@@ -1,6 +1,7 @@
 #include "shell/already_running_window.h"
 
 #include "common/twips.h"
+#include "shell/grow_to_fit.h"
 #include "shell/kalidon_icon.h"
 
 #include <QGuiApplication>
@@ -131,6 +132,7 @@ AlreadyRunningWindow::AlreadyRunningWindow(Where where, QWidget *parent)
     ok_->setGeometry((width() - 90) / 2, height() - 36, 90, 26);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    GrowToFitText(*this);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(QStyle::alignedRect(
