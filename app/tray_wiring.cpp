@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMetaMethod>
 
 namespace kalidon {
@@ -56,6 +57,11 @@ TrayShell::~TrayShell()
     organ_.removeEventFilter(this);
 }
 
+bool TrayShell::onWayland()
+{
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
 void TrayShell::focusOrgan()
 {
     organ_.activateWindow();
@@ -86,7 +92,6 @@ void TrayShell::minimise()
 
 void TrayShell::restore()
 {
-    minimisedToTaskBar_ = false;
     organ_.move(px(homeLeft), px(homeTop));
     // The picture buttons at rest: the mixer stays hidden, its icon offers to open it.
     organ_.showMixerOpen(false);
@@ -96,6 +101,10 @@ void TrayShell::restore()
         resting->show();
     NotesController &notes = notes_;
     notes.placeBoard();
+    // A Wayland window cannot ask to come back from the task bar; one shown anew does.
+    if (minimisedToTaskBar_ && onWayland())
+        organ_.hide();
+    minimisedToTaskBar_ = false;
     organ_.setWindowState(organ_.windowState() & ~Qt::WindowMinimized);
     organ_.show();
     organ_.raise();
@@ -107,7 +116,7 @@ void TrayShell::restore()
 
 void TrayShell::bringToFront()
 {
-    if (organ_.isHidden() || organ_.isMinimized()) {
+    if (organ_.isHidden() || organ_.isMinimized() || minimisedToTaskBar_) {
         restore();
         return;
     }
@@ -118,14 +127,22 @@ void TrayShell::bringToFront()
 void TrayShell::runAgain()
 {
     organ_.move(px(homeLeft), px(homeTop));
+    // A Wayland window cannot ask to come back from the task bar; one shown anew does.
+    if (minimisedToTaskBar_ && onWayland())
+        organ_.hide();
+    minimisedToTaskBar_ = false;
     organ_.setWindowState(organ_.windowState() & ~Qt::WindowMinimized);
     organ_.show();
 }
 
 bool TrayShell::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &organ_ && event->type() == QEvent::WindowStateChange && minimisedToTaskBar_
-            && !organ_.isMinimized()) {
+    // X11 tells when the task bar brings the organ back; Wayland tells no window that it is
+    // minimised, only that it is active again.
+    const bool back = onWayland()
+            ? event->type() == QEvent::WindowActivate
+            : event->type() == QEvent::WindowStateChange && !organ_.isMinimized();
+    if (watched == &organ_ && minimisedToTaskBar_ && back) {
         // Not from inside the state change itself.
         QMetaObject::invokeMethod(this, &TrayShell::restore, Qt::QueuedConnection);
         minimisedToTaskBar_ = false;

@@ -68,6 +68,8 @@ protected:
 private:
     void focusOrgan();
 
+    static bool onWayland();
+
     OrganWindow &organ_;
     NotesController &notes_;
     MixerController &mixer_;

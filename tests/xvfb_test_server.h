@@ -4,6 +4,8 @@
 // whose fault lives in how a real X server behaves. Such a test runs on the xcb platform
 // whatever QT_QPA_PLATFORM says, and is skipped (exit code 77) where no Xvfb can start.
 
+#include "child_process.h"
+
 #include <QApplication>
 #include <QtTest>
 
@@ -11,38 +13,11 @@
 #include <X11/extensions/XTest.h>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <poll.h>
-#include <signal.h>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kalidon::testing {
-
-constexpr int skippedExitCode = 77;
-
-// A program of the test's own that goes with the test, even when the test dies.
-inline pid_t startChild(const std::function<void()> &exec)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        exec();
-        _exit(127);
-    }
-    return pid;
-}
-
-inline void stopChild(pid_t &pid)
-{
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
-}
 
 class Xvfb
 {
