@@ -15,7 +15,7 @@ const QColor defaultIdle(255, 192, 255);
 const QColor selectorHovered(255, 255, 0);
 const QColor defaultHovered(0, 255, 255);
 
-void setTextColour(QLabel *label, const QColor &colour)
+void setSkinCaptionColour(QLabel *label, const QColor &colour)
 {
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
 }
@@ -43,7 +43,7 @@ void OrganWindow::buildSkinSelector()
         f.setPixelSize(n == 0 ? 13 : 10);
         f.setBold(true);
         label->setFont(f);
-        setTextColour(label, n == 0 ? defaultIdle : selectorIdle);
+        setSkinCaptionColour(label, n == 0 ? defaultIdle : selectorIdle);
         connect(label, &HoverLabel::hovered, this, [this, n] {
             onSkinLabelHovered(n);
         });
@@ -62,13 +62,13 @@ void OrganWindow::buildSkinSelector()
 void OrganWindow::onSkinLabelHovered(int label)
 {
     if (label == 0) {
-        setTextColour(defaultSkinLabel_, defaultHovered);
+        setSkinCaptionColour(defaultSkinLabel_, defaultHovered);
         return;
     }
     if (label < 0)
-        setTextColour(defaultSkinLabel_, defaultIdle);
+        setSkinCaptionColour(defaultSkinLabel_, defaultIdle);
     for (int k = 1; k < skinCount; ++k)
-        setTextColour(skinLabels_[static_cast<std::size_t>(k)],
+        setSkinCaptionColour(skinLabels_[static_cast<std::size_t>(k)],
                 k == label ? selectorHovered : selectorIdle);
 }
 

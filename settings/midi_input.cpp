@@ -5,7 +5,7 @@
 namespace kalidon {
 
 namespace {
-const QString settingsKey = QStringLiteral("more/midiIn");
+const QString midiInSettingsKey = QStringLiteral("more/midiIn");
 }
 
 MidiInput::MidiInput(OrganController &organ, QSettings &settings, QWidget *owner, QObject *parent)
@@ -47,7 +47,7 @@ bool MidiInput::choose(const QString &name)
     droppedTold_ = false;
     inputs_.close();
     keys_.releaseAll();
-    settings_.setValue(settingsKey, name);
+    settings_.setValue(midiInSettingsKey, name);
     settings_.sync();
     if (name.isEmpty() || inputs_.open(name))
         return true;
@@ -60,7 +60,7 @@ bool MidiInput::choose(const QString &name)
 bool MidiInput::start(const QString &commandLine)
 {
     const QString name =
-            commandLine.isEmpty() ? settings_.value(settingsKey).toString() : commandLine;
+            commandLine.isEmpty() ? settings_.value(midiInSettingsKey).toString() : commandLine;
     return name.isEmpty() || inputs_.open(name);
 }
 
