@@ -36,6 +36,7 @@ PlayAlongController::PlayAlongController(
     : QObject(parent),
       organ_(organ),
       notes_(notes),
+      notesAlive_(&notes),
       scheduler_(organ.scheduler()),
       playAlong_(organ.organ().noteTimer().clock())
 {
@@ -62,7 +63,7 @@ PlayAlongController::~PlayAlongController()
 
 NotesBoard *PlayAlongController::board() const
 {
-    return notes_.isBoardOpen() ? notes_.board() : nullptr;
+    return notesAlive_ && notes_.isBoardOpen() ? notes_.board() : nullptr;
 }
 
 void PlayAlongController::tell(const QString &text)
@@ -266,7 +267,8 @@ bool PlayAlongController::ownsWindow(const QObject *watched) const
     if (!w)
         return false;
     const QWidget *window = w->window();
-    return window == notes_.board() || (notes_.board() && window == notes_.board()->parentWidget());
+    const NotesBoard *b = board();
+    return b && (window == b || window == b->parentWidget());
 }
 
 bool PlayAlongController::eventFilter(QObject *watched, QEvent *event)

@@ -65,6 +65,8 @@ private:
 
     OrganController &organ_;
     NotesController &notes_;
+    // Gone already while the notes' controller, this one's parent, ends its children.
+    QPointer<NotesController> notesAlive_;
     Scheduler &scheduler_;
     PlayAlong playAlong_;
     // The note on the board tells how the line before went, until this one is begun.
