@@ -5,6 +5,7 @@
 #include "midi/recording_ports.h"
 #include "notes/notes_board.h"
 #include "notes/notes_board_names.h"
+#include "notes/play_me_colour.h"
 #include "organ/organ_key.h"
 #include "organ/organ_notes.h"
 #include "organ/organ_window.h"
@@ -158,6 +159,7 @@ class TestPlayAlongWindow : public QObject
 
 private slots:
     void keysAndMouseFollowTheLine();
+    void playMeIsAColourOfItsOwnOnEverySkin();
     void aLineEndsWithItsSummaryAndTheMelodyWithItsEnd();
     void endingLeavesTheOrganAsItWas_data();
     void endingLeavesTheOrganAsItWas();
@@ -195,6 +197,37 @@ void TestPlayAlongWindow::keysAndMouseFollowTheLine()
     QCOMPARE(r.guides(), QStringList{"31"});
     QCOMPARE(r.marked(), QStringLiteral("1:B"));
     QVERIFY(!r.organ().isPressed(24));
+}
+
+void TestPlayAlongWindow::playMeIsAColourOfItsOwnOnEverySkin()
+{
+    Rig r;
+    const auto wearing = [&r] {
+        const QImage organ = r.w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < organ.height(); ++y) {
+            for (int x = 0; x < organ.width(); ++x) {
+                const QColor c = organ.pixelColor(x, y);
+                if (std::abs(c.red() - playMeColour.red()) < 50
+                        && std::abs(c.green() - playMeColour.green()) < 50
+                        && std::abs(c.blue() - playMeColour.blue()) < 50)
+                    ++n;
+            }
+        }
+        return n;
+    };
+    for (int skin = 0; skin < 4; ++skin) {
+        r.w->selectSkin(skin);
+        for (int i = 0; i < keyCount; ++i)
+            r.organ().setLight(i, LightOfKey(i));
+        QVERIFY2(wearing() == 0, qPrintable(QStringLiteral("skin %1").arg(skin)));
+        r.organ().setGuide(31, KeyGuide::PlayMe);
+        r.organ().setGuide(32, KeyGuide::PlayMe);
+        QVERIFY2(wearing() > 100, qPrintable(QStringLiteral("skin %1").arg(skin)));
+        r.organ().setGuide(31, KeyGuide::None);
+        r.organ().setGuide(32, KeyGuide::None);
+        r.organ().restoreLights();
+    }
 }
 
 void TestPlayAlongWindow::aLineEndsWithItsSummaryAndTheMelodyWithItsEnd()
