@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -486,6 +487,8 @@ void NotesBoard::markStep(int line, qsizetype column, qsizetype length)
     QTextCursor caret(text_->document());
     caret.setPosition(from);
     text_->setTextCursor(caret);
+    // The line at the top, clear of the note that may stand over the lower lines.
+    text_->verticalScrollBar()->setValue(text_->document()->findBlock(from).blockNumber());
     text_->ensureCursorVisible();
 }
 

@@ -68,7 +68,8 @@ NotesBoard *PlayAlongController::board() const
 
 void PlayAlongController::tell(const QString &text)
 {
-    noteOfLastLine_ = false;
+    scheduler_.cancel(noteTicket_);
+    noteTicket_ = 0;
     if (NotesBoard *b = board())
         b->showPlayNote(text);
 }
@@ -96,18 +97,15 @@ void PlayAlongController::onPlayAlongClicked()
 void PlayAlongController::stop()
 {
     stopListening();
-    const bool was = playAlong_.isRunning();
     playAlong_.stop();
     for (const auto &[key, ticket] : flashes_)
         scheduler_.cancel(ticket);
     flashes_.clear();
     clearGuides();
-    if (NotesBoard *b = board()) {
+    if (noteTicket_)
+        tell(QString());
+    if (NotesBoard *b = board())
         b->setPlayingAlong(false);
-        if (was && noteOfLastLine_)
-            b->showPlayNote(QString());
-    }
-    noteOfLastLine_ = false;
 }
 
 void PlayAlongController::clearGuides()
@@ -137,8 +135,6 @@ void PlayAlongController::onKeyPlayed(int index)
     stopListening();
     if (!isRunning())
         return;
-    if (noteOfLastLine_)
-        tell(QString());
     switch (playAlong_.press(index)) {
     case PlayAlong::Press::Wrong:
         flashWrong(index);
@@ -149,7 +145,10 @@ void PlayAlongController::onKeyPlayed(int index)
         break;
     case PlayAlong::Press::LineDone:
         tell(LineSummary(playAlong_.summary()));
-        noteOfLastLine_ = true;
+        noteTicket_ = scheduler_.callAt(scheduler_.nowMs() + lineNoteMs, [this] {
+            noteTicket_ = 0;
+            tell(QString());
+        });
         showStep();
         break;
     case PlayAlong::Press::MelodyDone: {

@@ -46,6 +46,8 @@ public:
     static constexpr std::int64_t listenSoundMs = 480;
     // How long a wrong key shows as wrong.
     static constexpr std::int64_t wrongFlashMs = 350;
+    // How long the note of a finished line stays; the melody's end stays till clicked.
+    static constexpr std::int64_t lineNoteMs = 6000;
 
 protected:
     // Esc ends it; while listening, any key stops the listening.
@@ -69,8 +71,8 @@ private:
     QPointer<NotesController> notesAlive_;
     Scheduler &scheduler_;
     PlayAlong playAlong_;
-    // The note on the board tells how the line before went, until this one is begun.
-    bool noteOfLastLine_ = false;
+    // A line's note goes after a while, or when the next line's comes.
+    Scheduler::Ticket noteTicket_ = 0;
 
     // "האזן": the line's steps, when it began, the step that sounds and the next task.
     std::vector<PlayStep> listenSteps_;

@@ -243,10 +243,13 @@ void TestPlayAlongWindow::aLineEndsWithItsSummaryAndTheMelodyWithItsEnd()
     r.click(31);
     QCOMPARE(r.board().playNote(), QStringLiteral("נכונים בפעם הראשונה: 2 מתוך 3\nזמן: 2.5 שניות"));
 
-    // On to the next line of the melody; its first key puts the note away.
+    // On to the next line of the melody; the note goes after a while.
     QCOMPARE(r.guides(), QStringList{"26"});
     QCOMPARE(r.marked(), QStringLiteral("2:X"));
     r.stroke(Qt::Key_X, QStringLiteral("x"));
+    r.scheduler.advance(PlayAlongController::lineNoteMs - 1);
+    QVERIFY(!r.board().playNote().isEmpty());
+    r.scheduler.advance(1);
     QVERIFY(r.board().playNote().isEmpty());
     // A chord: both keys lit, held together or one after the other.
     QCOMPARE(r.guides(), (QStringList{"24", "31"}));
@@ -256,9 +259,10 @@ void TestPlayAlongWindow::aLineEndsWithItsSummaryAndTheMelodyWithItsEnd()
     r.clock.advance(300);
     r.key(r.w.get(), QEvent::KeyPress, Qt::Key_Z, QStringLiteral("z"));
     QVERIFY(!r.along->isRunning());
+    r.scheduler.advance(PlayAlongController::lineNoteMs * 10); // it stays
     QCOMPARE(r.board().playNote(),
             QStringLiteral(
-                    "סוף המנגינה, כל הכבוד!\nנכונים בפעם הראשונה: 2 מתוך 2\nזמן: 0.3 שניות"));
+                    "סוף המנגינה, כל הכבוד!\nנכונים בפעם הראשונה: 2 מתוך 2\nזמן: 6.3 שניות"));
     QCOMPARE(r.guides(), QStringList{});
     QVERIFY(!r.board().isPlayingAlong());
     r.key(r.w.get(), QEvent::KeyRelease, Qt::Key_Z);
