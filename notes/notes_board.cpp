@@ -469,6 +469,13 @@ void NotesBoard::setPlayingAlong(bool on)
         markStep(-1, 0, 0);
 }
 
+void NotesBoard::setListening(bool on)
+{
+    listenButton_->setStyleSheet(on
+                    ? ButtonStyle(QLatin1String("rgb(255,0,0)"), QLatin1String("rgb(255,255,255)"))
+                    : ButtonStyle(QLatin1String("rgb(192,192,255)")));
+}
+
 void NotesBoard::markStep(int line, qsizetype column, qsizetype length)
 {
     const int from = line < 0 ? -1 : text_->positionOf(line, column);

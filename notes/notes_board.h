@@ -79,6 +79,9 @@ public:
 
     bool isPlayingAlong() const { return playingAlong_; }
 
+    // "האזן" shows red while the line is played to be heard.
+    void setListening(bool on);
+
     // Marks the letters of the step that waits (line and column as in notesText()) and
     // brings them into view; a negative line takes the mark away.
     void markStep(int line, qsizetype column, qsizetype length);

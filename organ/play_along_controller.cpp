@@ -202,6 +202,7 @@ void PlayAlongController::onListenClicked()
         scheduler_.cancel(ticket);
     flashes_.clear();
     clearGuides();
+    b->setListening(true);
     emit notes_.organFocusWanted();
     listenTo(0);
 }
@@ -251,6 +252,8 @@ void PlayAlongController::stopListening()
     }
     listenSteps_.clear();
     listenLine_ = -1;
+    if (NotesBoard *b = board())
+        b->setListening(false);
     if (isRunning()) {
         showStep();
     } else {

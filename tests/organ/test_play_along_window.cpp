@@ -358,6 +358,7 @@ void TestPlayAlongWindow::listenPlaysTheLineThroughTheOrgan()
     const std::int64_t t0 = r.clock.nowMs();
     QTest::mouseClick(r.button(notes_board_names::listenButton), Qt::LeftButton);
     QVERIFY(r.along->isListening());
+    QVERIFY(r.button(notes_board_names::listenButton)->styleSheet().contains("rgb(255,0,0)"));
     QCOMPARE(r.guides(), QStringList{"24"});
     QVERIFY(r.organ().isPressed(24));
     QCOMPARE(r.marked(), QStringLiteral("0:Z"));
@@ -365,6 +366,7 @@ void TestPlayAlongWindow::listenPlaysTheLineThroughTheOrgan()
     QCOMPARE(r.guides(), QStringList{"38"});
     r.scheduler.advance(5000);
     QVERIFY(!r.along->isListening());
+    QVERIFY(!r.button(notes_board_names::listenButton)->styleSheet().contains("rgb(255,0,0)"));
     QCOMPARE(r.timed(t0),
             (QStringList{"0 B0 00 00", "0 C0 00 00", "0 90 2C 64", "480 80 2C 00", "600 B0 00 00",
                     "600 C0 00 00", "600 90 3A 64", "1080 80 3A 00"}));
