@@ -74,9 +74,14 @@ void Organ::pressKey(int index, int velocity)
 
 void Organ::pressKeyToShow(int index)
 {
+    // The melody sounds with the preset even while a drum pad holds the percussion channel,
+    // which it keeps.
+    const int channel = currentChannel_;
+    currentChannel_ = savedChannel_;
     showing_ = true;
     pressKey(index);
     showing_ = false;
+    currentChannel_ = channel;
 }
 
 bool Organ::isShown(int index) const

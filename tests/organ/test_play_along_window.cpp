@@ -352,7 +352,11 @@ void TestPlayAlongWindow::noMelodyIsToldOnTheBoard()
 void TestPlayAlongWindow::listenPlaysTheLineThroughTheOrgan()
 {
     Rig r(QStringLiteral("Z .\n"));
+    r.c->selectPreset(5);
     r.c->startRecording();
+    // A drum pad last: the melody still sounds with the preset, and the drums keep their channel.
+    r.c->strikeDrum(0);
+    r.c->releaseDrum(0);
     r.ports.clear(); // the recorder's start silences every channel
     const QByteArray recorded = r.c->recorder().text();
     const std::int64_t t0 = r.clock.nowMs();
@@ -368,8 +372,9 @@ void TestPlayAlongWindow::listenPlaysTheLineThroughTheOrgan()
     QVERIFY(!r.along->isListening());
     QVERIFY(!r.button(notes_board_names::listenButton)->styleSheet().contains("rgb(255,0,0)"));
     QCOMPARE(r.timed(t0),
-            (QStringList{"0 B0 00 00", "0 C0 00 00", "0 90 2C 64", "480 80 2C 00", "600 B0 00 00",
-                    "600 C0 00 00", "600 90 3A 64", "1080 80 3A 00"}));
+            (QStringList{"0 B0 00 00", "0 C0 19 00", "0 90 2C 64", "480 80 2C 00", "600 B0 00 00",
+                    "600 C0 19 00", "600 90 3A 64", "1080 80 3A 00"}));
+    QCOMPARE(r.organ().currentChannel(), percussionChannel);
     QCOMPARE(r.guides(), QStringList{});
     QVERIFY(r.marked().isEmpty());
     // The organ showed the melody; the user played nothing to record.
