@@ -7,6 +7,7 @@
 #include "notes/long_lines.h"
 #include "notes/notes_board_names.h"
 #include "notes/notes_file.h"
+#include "notes/play_me_colour.h"
 #include "shell/file_dialogs.h"
 #include "shell/problem_text.h"
 #include "shell/region.h"
@@ -19,9 +20,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace kalidon {
@@ -61,6 +65,16 @@ protected:
     }
 };
 
+// The board's buttons: a background of their own, the board's dark blue for text and frame.
+QString ButtonStyle(QLatin1String background, QLatin1String text = QLatin1String("rgb(0,0,96)"))
+{
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid rgb(0,0,96);"
+                          " border-radius: 3px; padding: 0px; }"
+                          "QPushButton:hover { border-color: rgb(255,255,255); }"
+                          "QPushButton:pressed { background: rgb(160,160,235); }")
+            .arg(background, text);
+}
+
 QPushButton *MakeButton(QWidget *parent,
         const char *name,
         const QString &caption,
@@ -76,14 +90,30 @@ QPushButton *MakeButton(QWidget *parent,
     button->setCursor(Qt::PointingHandCursor);
     QFont f = BoardFont(11);
     button->setFont(f);
-    button->setStyleSheet(QStringLiteral(
-            "QPushButton { background: %1; color: rgb(0,0,96); border: 1px solid rgb(0,0,96);"
-            " border-radius: 3px; padding: 0px; }"
-            "QPushButton:hover { border-color: rgb(255,255,255); }"
-            "QPushButton:pressed { background: rgb(160,160,235); }")
-                                  .arg(QLatin1String(background)));
+    button->setStyleSheet(ButtonStyle(QLatin1String(background)));
     return button;
 }
+
+// A small note in the board's colours, over the lower part of the text; a click puts it away.
+class PlayNote : public QLabel
+{
+public:
+    explicit PlayNote(QWidget *parent) : QLabel(parent)
+    {
+        setWordWrap(true);
+        setAlignment(Qt::AlignCenter);
+        setLayoutDirection(Qt::RightToLeft);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("לחיצה מסתירה את ההודעה"));
+        setStyleSheet(QStringLiteral(
+                "QLabel { background: rgb(255,255,255); color: rgb(0,0,192);"
+                " border: 1px solid rgb(0,0,96); border-radius: 4px; padding: 1px; }"));
+        hide();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { hide(); }
+};
 
 } // namespace
 
@@ -104,6 +134,36 @@ public:
         setPlainText(BreakLongLines(text, softBreak_));
     }
 
+    // Where a line and column of notesText() stand in the box, whose over-long lines are
+    // shown as several paragraphs.
+    int positionOf(int line, qsizetype column) const
+    {
+        QTextBlock block = document()->firstBlock();
+        for (int n = 0; n < line && block.isValid(); block = block.next()) {
+            if (!endsInBreak(block))
+                ++n;
+        }
+        while (block.isValid() && endsInBreak(block) && column >= block.length() - 2) {
+            column -= block.length() - 2;
+            block = block.next();
+        }
+        if (!block.isValid())
+            return -1;
+        return block.position() + static_cast<int>(std::min<qsizetype>(column, block.length() - 1));
+    }
+
+    int lineOf(int position) const
+    {
+        const QTextBlock at = document()->findBlock(position);
+        int n = 0;
+        for (QTextBlock block = document()->firstBlock(); block.isValid() && block != at;
+                block = block.next()) {
+            if (!endsInBreak(block))
+                ++n;
+        }
+        return n;
+    }
+
 protected:
     QMimeData *createMimeDataFromSelection() const override
     {
@@ -113,6 +173,11 @@ protected:
     }
 
 private:
+    bool endsInBreak(const QTextBlock &block) const
+    {
+        return !softBreak_.isNull() && block.text().endsWith(softBreak_);
+    }
+
     QChar softBreak_;
 };
 
@@ -220,6 +285,26 @@ void NotesBoard::buildControls()
     // The board opens showing the unlock icon while its text can still be typed in.
     lockIcon_->hide();
     unlockIcon_->show();
+
+    // Play-along on the board's two sides, read from the right: play along, then listen.
+    playAlongButton_ =
+            MakeButton(this, notes_board_names::playAlongButton, QStringLiteral("נגן איתי"),
+                    QStringLiteral("נגינה עם הלוח: הקליד הבא בשורה יואר בסגול, והקלידון יחכה לו. "
+                                   "Esc או לחיצה נוספת מסיימים"),
+                    twipsRect(3345, 960, 810, 255), "rgb(192,192,255)");
+    listenButton_ = MakeButton(this, notes_board_names::listenButton, QStringLiteral("האזן"),
+            QStringLiteral("הקלידון ינגן את השורה לאט, כדי לשמוע אותה לפני שמנגנים; "
+                           "כל מקש עוצר"),
+            twipsRect(135, 960, 780, 255), "rgb(192,192,255)");
+    for (QPushButton *b : {playAlongButton_, listenButton_})
+        b->setFont(BoardFont(10));
+    connect(playAlongButton_, &QPushButton::clicked, this, &NotesBoard::playAlongClicked);
+    connect(listenButton_, &QPushButton::clicked, this, &NotesBoard::listenClicked);
+    connect(text_, &QPlainTextEdit::textChanged, this, &NotesBoard::notesChanged);
+    playNote_ = new PlayNote(this);
+    playNote_->setObjectName(QLatin1String(notes_board_names::playNote));
+    playNote_->setGeometry(twipsRect(990, 780, 2190, 510));
+    playNote_->setFont(BoardFont(9));
 
     setTabOrder(text_, loadButton_);
     setTabOrder(loadButton_, webButton_);
@@ -342,6 +427,9 @@ void NotesBoard::onLockClicked()
 
 void NotesBoard::onUnlockClicked()
 {
+    // Typing in the text would end play-along, whose letters play the organ.
+    if (playingAlong_)
+        emit playAlongClicked();
     text_->setReadOnly(false);
     lockIcon_->show();
     unlockIcon_->hide();
@@ -355,6 +443,73 @@ void NotesBoard::onClearClicked()
     QTextCursor all(text_->document());
     all.select(QTextCursor::Document);
     all.removeSelectedText();
+}
+
+int NotesBoard::cursorLine() const
+{
+    return text_->lineOf(text_->textCursor().position());
+}
+
+void NotesBoard::setPlayingAlong(bool on)
+{
+    if (playingAlong_ == on)
+        return;
+    playingAlong_ = on;
+    if (on) {
+        lockedBeforePlaying_ = isLocked();
+        lock();
+    } else if (!lockedBeforePlaying_) {
+        onUnlockClicked();
+    }
+    // Red while it runs, as the organ's buttons show what runs.
+    playAlongButton_->setStyleSheet(on
+                    ? ButtonStyle(QLatin1String("rgb(255,0,0)"), QLatin1String("rgb(255,255,255)"))
+                    : ButtonStyle(QLatin1String("rgb(192,192,255)")));
+    if (!on)
+        markStep(-1, 0, 0);
+}
+
+void NotesBoard::setListening(bool on)
+{
+    listenButton_->setStyleSheet(on
+                    ? ButtonStyle(QLatin1String("rgb(255,0,0)"), QLatin1String("rgb(255,255,255)"))
+                    : ButtonStyle(QLatin1String("rgb(192,192,255)")));
+}
+
+void NotesBoard::markStep(int line, qsizetype column, qsizetype length)
+{
+    const int from = line < 0 ? -1 : text_->positionOf(line, column);
+    if (from < 0) {
+        text_->setExtraSelections({});
+        return;
+    }
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(text_->document());
+    mark.cursor.setPosition(from);
+    mark.cursor.setPosition(text_->positionOf(line, column + length), QTextCursor::KeepAnchor);
+    mark.format.setBackground(playMeColour);
+    mark.format.setForeground(Qt::white);
+    text_->setExtraSelections({mark});
+    // The caret follows, so the line shows and a new start begins here.
+    QTextCursor caret(text_->document());
+    caret.setPosition(from);
+    text_->setTextCursor(caret);
+    // The line at the top, clear of the note that may stand over the lower lines.
+    text_->verticalScrollBar()->setValue(text_->document()->findBlock(from).blockNumber());
+    text_->ensureCursorVisible();
+}
+
+void NotesBoard::showPlayNote(const QString &text)
+{
+    playNote_->setText(text);
+    playNote_->setVisible(!text.isEmpty());
+    if (!text.isEmpty())
+        playNote_->raise();
+}
+
+QString NotesBoard::playNote() const
+{
+    return playNote_->isVisible() ? playNote_->text() : QString();
 }
 
 void NotesBoard::lock()

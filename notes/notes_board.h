@@ -71,6 +71,24 @@ public:
     void onUnlockClicked();
     void onClearClicked(); // only while unlocked
 
+    // The text line the cursor is on, counted as the notes file counts its lines.
+    int cursorLine() const;
+    // While play-along runs the text is locked, so letters play the organ; the lock the user
+    // had comes back after it. The play-along button shows it runs.
+    void setPlayingAlong(bool on);
+
+    bool isPlayingAlong() const { return playingAlong_; }
+
+    // "האזן" shows red while the line is played to be heard.
+    void setListening(bool on);
+
+    // Marks the letters of the step that waits (line and column as in notesText()) and
+    // brings them into view; a negative line takes the mark away.
+    void markStep(int line, qsizetype column, qsizetype length);
+    // The small note on the board that says how a line went; an empty text hides it.
+    void showPlayNote(const QString &text);
+    QString playNote() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -78,6 +96,12 @@ protected:
 signals:
     // A file was read or the board locked: the organ takes the keyboard, so typing plays.
     void organFocusWanted();
+    // "נגן איתי": play-along starts, or ends when it runs.
+    void playAlongClicked();
+    // "האזן": the line is played to be heard first.
+    void listenClicked();
+    // The text changed: typed, cleared or read from a file.
+    void notesChanged();
 
 private:
     // The notes files' filter and the program folder to start in, under the given title.
@@ -103,6 +127,11 @@ private:
     IconButton *lockIcon_ = nullptr;
     IconButton *unlockIcon_ = nullptr;
     IconButton *clearIcon_ = nullptr;
+    QPushButton *playAlongButton_ = nullptr;
+    QPushButton *listenButton_ = nullptr;
+    QLabel *playNote_ = nullptr;
+    bool playingAlong_ = false;
+    bool lockedBeforePlaying_ = false;
 };
 
 } // namespace kalidon

@@ -16,5 +16,11 @@ inline constexpr char lockIcon[] = "Image2";
 // Shown while the text is locked; a click unlocks it.
 inline constexpr char unlockIcon[] = "Image3";
 inline constexpr char clearIcon[] = "Image4";
+// Play-along: the organ lights the next key of the melody line and waits for it.
+inline constexpr char playAlongButton[] = "playAlongButton";
+// Plays the melody line once, slowly, before the user plays it.
+inline constexpr char listenButton[] = "listenButton";
+// How a line played along went, and the melody's end.
+inline constexpr char playNote[] = "playNote";
 
 } // namespace kalidon::notes_board_names

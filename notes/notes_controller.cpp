@@ -31,6 +31,9 @@ NotesBoard &NotesController::ensureBoard()
         board_ = new NotesBoard(host_.board, organ_);
         board_->installEventFilter(this);
         connect(board_, &NotesBoard::organFocusWanted, this, &NotesController::organFocusWanted);
+        connect(board_, &NotesBoard::playAlongClicked, this, &NotesController::playAlongRequested);
+        connect(board_, &NotesBoard::listenClicked, this, &NotesController::listenRequested);
+        connect(board_, &NotesBoard::notesChanged, this, &NotesController::boardNotesChanged);
     }
     return *board_;
 }

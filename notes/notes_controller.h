@@ -59,6 +59,10 @@ signals:
     // The board opened or closed, or asked for it itself: the organ takes the keyboard back,
     // so typing plays again.
     void organFocusWanted();
+    // The board's play-along and listen buttons, and its text changing.
+    void playAlongRequested();
+    void listenRequested();
+    void boardNotesChanged();
 
 protected:
     // Follows the organ window: moves with it, hides with it and comes back with it.

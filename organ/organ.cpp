@@ -42,12 +42,17 @@ Organ::Sound Organ::soundOf(int preset) const
 
 void Organ::pressKey(int index, int velocity)
 {
-    noteTimer_.stop();
+    // A key the organ only shows leaves the gaps of the user's own playing as they are.
+    if (!showing_)
+        noteTimer_.stop();
     if (index > 0)
         setMeterTwips(index * 12.5);
+    // The user's press wins over a key the organ holds to show a melody.
+    if (!showing_ && isShown(index))
+        releaseKey(index);
     if (index < 0 || index >= keyCount || pressed_[index])
         return;
-    if (onFreshPress)
+    if (onFreshPress && !showing_)
         onFreshPress(index);
     showPressed(index, true);
 
@@ -58,7 +63,30 @@ void Organ::pressKey(int index, int velocity)
     cmd_.noteOn(channel, note, velocity);
     // The release must find this exact note again, whatever changes before it comes.
     sounding_[index] = {cmd_.out().moduleOut(), channel, note};
+    if (showing_) {
+        shown_[index] = true;
+        return;
+    }
     noteTimer_.start();
+    if (!drumPad_)
+        emit keyPlayed(index);
+}
+
+void Organ::pressKeyToShow(int index)
+{
+    // The melody sounds with the preset even while a drum pad holds the percussion channel,
+    // which it keeps.
+    const int channel = currentChannel_;
+    currentChannel_ = savedChannel_;
+    showing_ = true;
+    pressKey(index);
+    showing_ = false;
+    currentChannel_ = channel;
+}
+
+bool Organ::isShown(int index) const
+{
+    return index >= 0 && index < keyCount && shown_[index];
 }
 
 void Organ::releaseKey(int index)
@@ -70,6 +98,7 @@ void Organ::releaseKey(int index)
         return;
     }
     showPressed(index, false);
+    shown_[index] = false;
     Sounding &s = sounding_[index];
     if (s.handle == 0)
         return;
@@ -94,6 +123,7 @@ void Organ::selectPreset(int preset)
         reopenFromPlainList();
     currentChannel_ = preset;
     savedChannel_ = preset;
+    drumPad_ = false;
 }
 
 void Organ::borrowPercussionChannel()
@@ -101,6 +131,7 @@ void Organ::borrowPercussionChannel()
     if (currentChannel_ != percussionChannel)
         savedChannel_ = currentChannel_;
     currentChannel_ = percussionChannel;
+    drumPad_ = true;
 }
 
 void Organ::reopenFromPlainList()
@@ -136,6 +167,19 @@ void Organ::restoreLights()
 {
     for (int i = 0; i < keyCount; ++i)
         setLight(i, KeyLight::Rest);
+}
+
+KeyGuide Organ::guide(int index) const
+{
+    return (index >= 0 && index < keyCount) ? guide_[index] : KeyGuide::None;
+}
+
+void Organ::setGuide(int index, KeyGuide guide)
+{
+    if (index < 0 || index >= keyCount || guide_[index] == guide)
+        return;
+    guide_[index] = guide;
+    emit keyChanged(index);
 }
 
 void Organ::setMeterTwips(double twips)

@@ -16,6 +16,10 @@ namespace kalidon {
 
 inline constexpr int percussionChannel = 9;
 
+// What play-along shows on a key, over its light: the key to play next, or for a moment a key
+// played instead of it.
+enum class KeyGuide { None, PlayMe, Wrong };
+
 // General MIDI program of each preset channel; preset 9 plays on the percussion channel.
 inline constexpr std::array<int, 16> presetPrograms{
         0, 10, 120, 38, 3, 25, 55, 13, 127, 9, 118, 114, 125, 31, 36, 97};
@@ -40,13 +44,21 @@ public:
     int savedChannel() const { return savedChannel_; }
 
     // Set directly, as a recording's playback does before each press.
-    void setChannel(int channel) { currentChannel_ = channel; }
+    void setChannel(int channel)
+    {
+        currentChannel_ = channel;
+        drumPad_ = false;
+    }
 
     // A drum pad: the keys play on the percussion channel, and the channel they left is kept.
     void borrowPercussionChannel();
 
     // A key of the organ, from any source: the saved channel returns.
-    void returnToSavedChannel() { currentChannel_ = savedChannel_; }
+    void returnToSavedChannel()
+    {
+        currentChannel_ = savedChannel_;
+        drumPad_ = false;
+    }
 
     // The channel a sustain pedal holds: the saved preset's sounding channel.
     int pedalChannel() const { return soundOf(savedChannel_).channel; }
@@ -84,6 +96,11 @@ public:
 
     // The same press at a velocity of its own (a MIDI keyboard's).
     void pressKey(int index, int velocity);
+    // A key the organ plays itself to show a melody: it sounds and shows as any press, but it
+    // is nobody's playing, so it is neither recorded nor told as keyPlayed.
+    void pressKeyToShow(int index);
+    // Held down by pressKeyToShow, until released.
+    bool isShown(int index) const;
     void releaseKey(int index);
     // Releases every key that shows pressed (focus lost, panic, window closing).
     void releaseAllKeys();
@@ -102,6 +119,9 @@ public:
     // Lights of every white key out, as on any key-up.
     void restoreLights();
 
+    KeyGuide guide(int index) const;
+    void setGuide(int index, KeyGuide guide);
+
     // Level-meter width in twips: index × 12.5 after a press.
     double meterTwips() const { return meterTwips_; }
 
@@ -116,6 +136,9 @@ public:
 
 signals:
     void keyChanged(int index);
+    // A key of the organ was pressed afresh: from the computer keyboard, the
+    // pointer or a MIDI keyboard, or by a recording's playback; not by a drum pad.
+    void keyPlayed(int index);
     void meterChanged(double twips);
 
 private:
@@ -139,6 +162,11 @@ private:
     midi::DeviceList deviceList_;
     std::array<bool, keyCount> pressed_{};
     std::array<KeyLight, keyCount> light_{};
+    std::array<KeyGuide, keyCount> guide_{};
+    // The keys play for a drum pad, which borrowed the percussion channel.
+    bool drumPad_ = false;
+    bool showing_ = false; // pressKeyToShow is pressing
+    std::array<bool, keyCount> shown_{};
     std::array<Sounding, keyCount> sounding_{};
     double meterTwips_ = 0;
 };

@@ -42,6 +42,7 @@ OrganController::OrganController(midi::MidiOutput &out,
         ownScheduler_ = std::make_unique<TimerScheduler>(organ_.noteTimer().clock());
         scheduler = ownScheduler_.get();
     }
+    scheduler_ = scheduler;
     PlaybackTarget &target = *this;
     player_ = std::make_unique<Player>(target, recorder_, *scheduler);
     connect(player_.get(), &Player::playingChanged, this, &OrganController::playingChanged);

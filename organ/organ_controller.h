@@ -54,6 +54,9 @@ public:
 
     Player &player() { return *player_; }
 
+    // What times playback, and whatever else plays by the clock.
+    Scheduler &scheduler() { return *scheduler_; }
+
     const Folders &folders() const { return folders_; }
 
     // What the window shows.
@@ -172,6 +175,7 @@ private:
     Folders folders_;
     Recorder recorder_;
     std::unique_ptr<Scheduler> ownScheduler_;
+    Scheduler *scheduler_ = nullptr;
     std::unique_ptr<Player> player_;
     QTimer displayTimer_{this};
     QTimer tuneWatch_{this};

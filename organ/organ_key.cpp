@@ -48,8 +48,13 @@ void OrganKey::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     // Left alone, a lone bracket takes the application's right-to-left direction and mirrors.
     p.setLayoutDirection(Qt::LeftToRight);
+    const KeyGuide guide = organ_.guide(index_);
     if (black_)
-        paintBlack(p, isDown());
+        paintBlack(p, isDown(), guide);
+    else if (guide == KeyGuide::PlayMe)
+        paintWhite(p, isDown(), playMeColour);
+    else if (guide == KeyGuide::Wrong)
+        paintWhite(p, isDown(), wrongKeyColour);
     else
         paintWhite(p, isDown(), lightColour(organ_.light(index_)));
 }
@@ -89,15 +94,23 @@ void OrganKey::paintWhite(QPainter &p, bool down, QColor face)
     }
 }
 
-void OrganKey::paintBlack(QPainter &p, bool down)
+void OrganKey::paintBlack(QPainter &p, bool down, KeyGuide guide)
 {
     const QRectF r = QRectF(rect()).adjusted(0.5, 0, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(r.adjusted(0, -3, 0, 0), 2, 2);
     QLinearGradient g(r.topLeft(), r.topRight());
-    g.setColorAt(0, QColor(20, 20, 22));
-    g.setColorAt(0.5, down ? QColor(40, 40, 44) : QColor(62, 62, 68));
-    g.setColorAt(1, QColor(16, 16, 18));
+    if (guide == KeyGuide::None) {
+        g.setColorAt(0, QColor(20, 20, 22));
+        g.setColorAt(0.5, down ? QColor(40, 40, 44) : QColor(62, 62, 68));
+        g.setColorAt(1, QColor(16, 16, 18));
+    } else {
+        // A black key wears the guide's colour whole: a thin edge of it would be missed.
+        const QColor face = guide == KeyGuide::PlayMe ? playMeColour : wrongKeyColour;
+        g.setColorAt(0, face.darker(down ? 200 : 160));
+        g.setColorAt(0.5, down ? face.darker(125) : face);
+        g.setColorAt(1, face.darker(down ? 220 : 180));
+    }
     p.fillPath(path, g);
     // The bevelled front: long when up, short when pressed in.
     const qreal bevel = down ? 3 : 7;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "notes/play_me_colour.h"
 #include "organ/organ.h"
 
 #include <QWidget>
 
 namespace kalidon {
+
+// A key played instead of the one waited for, for a moment.
+inline const QColor wrongKeyColour(235, 40, 40);
 
 // One organ key as drawn on the window; the organ model says whether it is down and lit.
 class OrganKey : public QWidget
@@ -34,7 +38,7 @@ protected:
 
 private:
     void paintWhite(QPainter &p, bool down, QColor face);
-    void paintBlack(QPainter &p, bool down);
+    void paintBlack(QPainter &p, bool down, KeyGuide guide);
 
     int index_;
     bool black_;

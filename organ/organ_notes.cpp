@@ -1,6 +1,7 @@
 #include "organ/organ_notes.h"
 
 #include "organ/organ_window.h"
+#include "organ/play_along_controller.h"
 
 namespace kalidon {
 
@@ -16,6 +17,8 @@ std::unique_ptr<NotesController> ConnectNotes(OrganWindow &organ)
             &organ, &OrganWindow::boardPictureChanged, n, &NotesController::setBoardPicture);
     QObject::connect(n, &NotesController::organFocusWanted, &organ, &OrganWindow::focusBack);
     QObject::connect(n, &NotesController::boardOpenChanged, &organ, &OrganWindow::showNotesOpen);
+    // Goes with the board's controller, while the organ is still there.
+    new PlayAlongController(organ.controller(), *n, n);
     const QImage board = organ.currentBoardPicture();
     if (!board.isNull())
         n->setBoardPicture(QPixmap::fromImage(board));

@@ -5,11 +5,16 @@
 #include "common/clock.h"
 #include "jack_test_server.h"
 #include "midi/recording_ports.h"
+#include "notes/notes_board_names.h"
+#include "notes/notes_controller.h"
 #include "organ/organ_controller.h"
+#include "organ/play_along_controller.h"
 #include "settings/midi_input.h"
 #include "settings/options_window.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +60,7 @@ private slots:
     void unpluggedReleasesItsKeysAndSaysSoOnce();
     void startsFromTheCommandLineOrTheSettings();
     void aBurstIsRecordedExactly();
+    void aKeyboardNotePlaysAlong();
     void serverGoneIsToldOnce_data();
     void serverGoneIsToldOnce();
 
@@ -253,6 +259,40 @@ void TestMidiInput::serverGoneIsToldOnce()
     source_.send({0x80, 50, 0});
     QTRY_VERIFY_WITH_TIMEOUT(!r.c.organ().isPressed(30), 5000);
     QCOMPARE(r.told.size(), 2);
+}
+
+void TestMidiInput::aKeyboardNotePlaysAlong()
+{
+    Rig r;
+    NotesHost host;
+    host.board.showMessage = [](QWidget *, const QString &) {};
+    host.board.showNotice = [](QWidget *, const QString &) {};
+    NotesController notes(host);
+    auto *along = new PlayAlongController(r.c, notes, &notes);
+    notes.onNotesButtonClicked();
+    auto *text = notes.board()->findChild<QPlainTextEdit *>(notes_board_names::text);
+    QVERIFY(text);
+    text->setPlainText(QStringLiteral("Z X"));
+    notes.board()->findChild<QPushButton *>(notes_board_names::playAlongButton)->click();
+    QVERIFY(along->isRunning());
+    QCOMPARE(r.c.organ().guide(24), KeyGuide::PlayMe);
+
+    QVERIFY2(r.input.choose(keyboard), qPrintable(r.input.lastError()));
+    QVERIFY(source_.waitConnected());
+    source_.send({0x90, 44, 100}); // at bass 20: key 24, the Z
+    QTRY_COMPARE_WITH_TIMEOUT(r.c.organ().guide(26), KeyGuide::PlayMe, 5000);
+    QCOMPARE(r.c.organ().guide(24), KeyGuide::None);
+    source_.send({0x80, 44, 0});
+    source_.send({0x90, 50, 100}); // key 30: wrong
+    QTRY_COMPARE_WITH_TIMEOUT(r.c.organ().guide(30), KeyGuide::Wrong, 5000);
+    QCOMPARE(along->playAlong().stepIndex(), 1);
+    source_.send({0x80, 50, 0});
+    source_.send({0x90, 46, 100}); // key 26, the X: the line's end
+    QTRY_VERIFY_WITH_TIMEOUT(!along->isRunning(), 5000);
+    QVERIFY(notes.board()->playNote().contains(QStringLiteral("1 מתוך 2")));
+    source_.send({0x80, 46, 0});
+    QTRY_VERIFY_WITH_TIMEOUT(!r.c.organ().isPressed(26), 5000);
+    QVERIFY(r.input.choose(QString()));
 }
 
 QTEST_MAIN(TestMidiInput)
