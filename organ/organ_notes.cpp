@@ -16,9 +16,9 @@ std::unique_ptr<NotesController> ConnectNotes(OrganWindow &organ)
             &organ, &OrganWindow::boardPictureChanged, n, &NotesController::setBoardPicture);
     QObject::connect(n, &NotesController::organFocusWanted, &organ, &OrganWindow::focusBack);
     QObject::connect(n, &NotesController::boardOpenChanged, &organ, &OrganWindow::showNotesOpen);
-    const QImage board = organ.currentBoardPicture();
+    const QPixmap board = organ.currentBoardPicture();
     if (!board.isNull())
-        n->setBoardPicture(QPixmap::fromImage(board));
+        n->setBoardPicture(board);
     return notes;
 }
 

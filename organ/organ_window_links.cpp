@@ -6,6 +6,7 @@
 #include "organ/organ_window_names.h"
 #include "organ/panel_widgets.h"
 #include "shell/links.h"
+#include "shell/picture.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -139,7 +140,7 @@ void OrganWindow::buildLinks()
 {
     const auto mixerIcon = [&](const OrganControlRow &row, const char *picture) {
         auto *icon = place(new HoverLabel(this), row);
-        icon->setPixmap(QPixmap(QString::fromLatin1(picture)));
+        icon->setPixmap(ShippedPixmap(QString::fromLatin1(picture)));
         icon->setAlignment(Qt::AlignCenter);
         icon->setCursor(Qt::PointingHandCursor);
         return icon;
