@@ -319,10 +319,7 @@ HelpPicture EffectsMetronomePicture()
     // A small panel: the swinging metronome, twelve effect pads, the level meter, the loop box
     // and the way back, greyed under a note that this version has no such window.
     const QSize size(150, 160);
-    const qreal ratio = ScreenRatio();
-    QPixmap picture(size * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
+    QPixmap picture = ClearPixmap(size);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient panel(0, 0, 0, size.height());

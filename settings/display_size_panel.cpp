@@ -14,16 +14,17 @@ namespace kalidon {
 
 DisplaySizePanel::DisplaySizePanel(
         QSettings &settings, int inEffect, QSize available, QWidget *parent)
-    : QGroupBox(QStringLiteral("תצוגה"), parent),
+    : QGroupBox(QStringLiteral("תצוגה: גודל החלונות"), parent),
       settings_(settings),
       inEffect_(inEffect),
       chosen_(LoadDisplaySize(settings))
 {
     setObjectName(options_names::displaySection);
+    // Short: the options window must fit a screen at 200 % too.
     auto *rows = new QVBoxLayout(this);
+    rows->setSpacing(2);
+    rows->setContentsMargins(6, 4, 6, 4);
     auto *sizes = new QHBoxLayout;
-    auto *caption = new QLabel(QStringLiteral("גודל החלונות:"), this);
-    sizes->addWidget(caption);
     if (available.isEmpty()) {
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             available = screen->availableGeometry().size();
@@ -67,9 +68,8 @@ void DisplaySizePanel::choose(int percent)
 void DisplaySizePanel::showNote()
 {
     note_->setText(chosen_ == inEffect_
-                    ? QStringLiteral("גודל כל חלונות קלידון. שינוי בו יחול בהפעלה הבאה של "
-                                     "קלידון.")
-                    : QStringLiteral("קלידון יוצג בגודל %1% מההפעלה הבאה שלו.").arg(chosen_));
+                    ? QStringLiteral("שינוי יחול בהפעלה הבאה של קלידון.")
+                    : QStringLiteral("קלידון יוצג ב-%1% מההפעלה הבאה שלו.").arg(chosen_));
 }
 
 } // namespace kalidon

@@ -29,6 +29,14 @@ QPixmap ShippedPixmap(const QString &path, qreal ratio)
     return QPixmap::fromImage(ShippedImage(path, ratio));
 }
 
+QPixmap ClearPixmap(QSize size, qreal ratio)
+{
+    QPixmap picture((QSizeF(size) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
 QPixmap WindowPicture(const QImage &picture, QRgb keyColour)
 {
     if (picture.isNull())

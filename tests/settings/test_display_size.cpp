@@ -119,6 +119,7 @@ void TestDisplaySize::sectionKeepsTheChoiceForTheNextStart()
     // Kept at once, for the next start, which the section says.
     QCOMPARE(LoadDisplaySize(*std::make_unique<QSettings>(file, QSettings::IniFormat)), 150);
     QVERIFY(panel.note()->text().contains(QStringLiteral("150%")));
+    QVERIFY(panel.note()->text() != now);
     QVERIFY(panel.note()->text().contains(QStringLiteral("מההפעלה הבאה")));
 
     // Back to the size in effect: nothing waits for the next start.
