@@ -56,6 +56,13 @@ int main(int argc, char **argv)
         if (!factor.isEmpty())
             qputenv("QT_SCALE_FACTOR", factor);
     };
+    // Once read, the user's own again: a browser or an editor Kalidon opens is not enlarged.
+    const auto userSize = [&userFactor] {
+        if (userFactor.isEmpty())
+            qunsetenv("QT_SCALE_FACTOR");
+        else
+            qputenv("QT_SCALE_FACTOR", userFactor);
+    };
     options.displaySize = kalidon::LoadDisplaySize(*kalidon::OpenSettings().settings);
     useSize(options.displaySize);
     // The application object takes Qt's own options out of argv; a second one needs them too.
@@ -71,15 +78,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "kalidon: the windows at %d%% do not fit the screen; %d%%\n",
                     options.displaySize, fits);
             app.reset();
-            if (userFactor.isEmpty())
-                qunsetenv("QT_SCALE_FACTOR");
-            else
-                qputenv("QT_SCALE_FACTOR", userFactor);
+            userSize();
             options.displaySize = fits;
             useSize(fits);
             app = std::make_unique<QApplication>(secondArgc, secondArgv.data());
         }
     }
+    userSize();
     QApplication::setApplicationVersion(QStringLiteral(KALIDON_VERSION));
     // Wayland takes the windows' icon from the desktop entry of this name.
     QApplication::setDesktopFileName(QStringLiteral("il.co.kalidon.Kalidon"));
