@@ -27,17 +27,13 @@ void SaveDisplaySize(QSettings &settings, int percent)
 
 QByteArray ScaleFactorFor(int percent, const QByteArray &userFactor)
 {
-    double factor = percent / 100.0;
-    if (!userFactor.isEmpty()) {
-        bool ok = false;
-        const double user = userFactor.toDouble(&ok);
-        if (!ok || user <= 0)
-            return {};
-        factor *= user;
-    } else if (percent == 100) {
-        return {};
-    }
-    return QByteArray::number(factor, 'g', 6);
+    bool ok = false;
+    const double user = userFactor.toDouble(&ok);
+    // Qt takes a factor it cannot read as none (and says so).
+    const bool userSet = ok && user > 0;
+    if (percent == 100)
+        return userSet ? userFactor : QByteArray();
+    return QByteArray::number(percent / 100.0 * (userSet ? user : 1.0), 'g', 6);
 }
 
 int FittingDisplaySize(int wanted, int applied, const QSize &available)

@@ -22,7 +22,7 @@ void SaveDisplaySize(QSettings &settings, int percent);
 
 // The QT_SCALE_FACTOR that shows Kalidon at percent, where the user set userFactor there
 // (empty: not set). A factor the user set is the screen's own and the size multiplies it; one
-// Qt cannot read is left to Qt. Empty: nothing to set.
+// Qt cannot read counts as none, as Qt counts it. Empty: nothing to set.
 QByteArray ScaleFactorFor(int percent, const QByteArray &userFactor);
 
 // The largest size up to wanted at which organFootprint fits on a screen that offers

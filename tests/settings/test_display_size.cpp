@@ -64,9 +64,10 @@ void TestDisplaySize::scaleFactor_data()
     QTest::newRow("the user's factor stays at 100")
             << 100 << QByteArray("1.25") << QByteArray("1.25");
     QTest::newRow("the size multiplies the user's") << 200 << QByteArray("1.5") << QByteArray("3");
-    QTest::newRow("a factor Qt cannot read is left to Qt")
-            << 200 << QByteArray("big") << QByteArray();
-    QTest::newRow("nor a factor of nothing") << 150 << QByteArray("0") << QByteArray();
+    QTest::newRow("a factor Qt cannot read counts as none")
+            << 200 << QByteArray("big") << QByteArray("2");
+    QTest::newRow("so does a factor of nothing") << 150 << QByteArray("0") << QByteArray("1.5");
+    QTest::newRow("and at 100 it is left to Qt") << 100 << QByteArray("big") << QByteArray();
 }
 
 void TestDisplaySize::scaleFactor()
