@@ -6,11 +6,13 @@
 #include "program.h"
 #include "quit_signals.h"
 #include "shell/already_running_window.h"
+#include "shell/display_size.h"
 #include "shell/front_door.h"
 #include "shell/instance_lock.h"
 #include "shell/kalidon_icon.h"
 #include "shell/look.h"
 #include "shell/qt_hebrew.h"
+#include "shell/settings_store.h"
 #include "shell/splash_window.h"
 
 #include <QApplication>
@@ -18,10 +20,12 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QSystemTrayIcon>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -43,20 +47,55 @@ int main(int argc, char **argv)
             kalidon::argumentsOf(argc, argv));
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
-    QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kalidon"));
     QApplication::setApplicationName(QStringLiteral("Kalidon"));
+    // Qt sizes windows by a factor it reads once, as the application object is made.
+    const QByteArray userFactor = qgetenv("QT_SCALE_FACTOR");
+    const auto useSize = [&userFactor](int percent) {
+        const QByteArray factor = kalidon::ScaleFactorFor(percent, userFactor);
+        if (!factor.isEmpty())
+            qputenv("QT_SCALE_FACTOR", factor);
+    };
+    // Once read, the user's own again: a browser or an editor Kalidon opens is not enlarged.
+    const auto userSize = [&userFactor] {
+        if (userFactor.isEmpty())
+            qunsetenv("QT_SCALE_FACTOR");
+        else
+            qputenv("QT_SCALE_FACTOR", userFactor);
+    };
+    options.displaySize = kalidon::LoadDisplaySize(*kalidon::OpenSettings().settings);
+    useSize(options.displaySize);
+    // The application object takes Qt's own options out of argv; a second one needs them too.
+    int secondArgc = argc;
+    std::vector<char *> secondArgv(argv, argv + argc + 1);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen) {
+        // A size too big for this screen (another screen than the one it was chosen on) gives
+        // way to the largest that fits, so the organ never starts partly off the screen.
+        const int fits = kalidon::FittingDisplaySize(
+                options.displaySize, options.displaySize, screen->availableGeometry().size());
+        if (fits != options.displaySize) {
+            std::fprintf(stderr, "kalidon: the windows at %d%% do not fit the screen; %d%%\n",
+                    options.displaySize, fits);
+            app.reset();
+            userSize();
+            options.displaySize = fits;
+            useSize(fits);
+            app = std::make_unique<QApplication>(secondArgc, secondArgv.data());
+        }
+    }
+    userSize();
     QApplication::setApplicationVersion(QStringLiteral(KALIDON_VERSION));
     // Wayland takes the windows' icon from the desktop entry of this name.
     QApplication::setDesktopFileName(QStringLiteral("il.co.kalidon.Kalidon"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    kalidon::UseKalidonLook(app);
-    kalidon::InstallQtHebrew(app);
+    kalidon::UseKalidonLook(*app);
+    kalidon::InstallQtHebrew(*app);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kalidon::DrawProgramIcon())));
 
     std::unique_ptr<kalidon::Program> program;
     bool endedEarly = false;
-    kalidon::HandleQuitSignals(app, [&program, &endedEarly] {
+    kalidon::HandleQuitSignals(*app, [&program, &endedEarly] {
         if (program) {
             program->powerOff();
             return;
@@ -99,7 +138,7 @@ int main(int argc, char **argv)
         if (program)
             program->tray().bringToFront();
     });
-    const int result = endedEarly ? 0 : app.exec();
+    const int result = endedEarly ? 0 : QApplication::exec();
     delete splash;
     program->shutDown();
     program.reset();

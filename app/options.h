@@ -16,6 +16,8 @@ struct Options
     QStringList synthSettings;
     // The MIDI input to play from in this run, as the advanced options list it.
     QString midiIn;
+    // The size of the windows in this run, in percent (set at start-up from the settings).
+    int displaySize = 100;
 };
 
 // The command line as the program was given it, before the application object exists.

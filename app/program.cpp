@@ -5,6 +5,7 @@
 #include "mixer/frame_animation.h"
 #include "notes/notes_file.h"
 #include "organ/sound_export.h"
+#include "settings/display_size_panel.h"
 #include "settings/sound_settings_panel.h"
 #include "shell/message_box.h"
 #include "shell/problem_text.h"
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <utility>
@@ -82,8 +84,14 @@ Program::Program(const Options &options,
     midi::MidiOutput &out = *out_;
     soundChanges_ = std::make_unique<SoundChanges>(*synth_, *settings_);
     mixer_ = std::make_unique<MixerController>(organ, out, folders_, *settings_);
-    mixer_->makeOptionsSection = [this] {
-        return new SoundSettingsPanel(*soundChanges_, soundFixed_);
+    mixer_->makeOptionsSection = [this, displaySize = options.displaySize] {
+        // The sound settings, then the windows' size under them.
+        auto *sections = new QWidget;
+        auto *column = new QVBoxLayout(sections);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new SoundSettingsPanel(*soundChanges_, soundFixed_));
+        column->addWidget(new DisplaySizePanel(*settings_, displaySize));
+        return sections;
     };
     midiInput_ = std::make_unique<MidiInput>(organ.controller(), *settings_, &organ);
     mixer_->setMidiInput(midiInput_.get());

@@ -3,6 +3,7 @@
 #include "common/twips.h"
 #include "shell/grow_to_fit.h"
 #include "shell/links.h"
+#include "shell/picture.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -168,7 +169,9 @@ void HelpWindow::placeSection(HelpSection section,
         const char *pictureName)
 {
     const auto index = static_cast<std::size_t>(section);
-    const auto [place, scale] = fitted(picture.picture.size(), slot);
+    // Fitted by its logical size: a grab at a dense screen's ratio holds more pixels, not a
+    // bigger window, and its hot spots are in the window's own pixels.
+    const auto [place, scale] = fitted(picture.picture.deviceIndependentSize().toSize(), slot);
 
     // The area lies under the picture, a little larger, so the pointer crosses it on the way in.
     auto *area = new PointerLabel(this);
@@ -182,9 +185,14 @@ void HelpWindow::placeSection(HelpSection section,
     shown->setObjectName(QString::fromLatin1(pictureName));
     shown->setGeometry(place);
     shown->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (!picture.picture.isNull())
-        shown->setPixmap(picture.picture.scaled(
-                place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (!picture.picture.isNull()) {
+        // Scaled to the slot's pixels on this screen, so a dense screen shows it sharp.
+        const qreal ratio = ScreenRatio();
+        QPixmap fit = picture.picture.scaled(
+                place.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        fit.setDevicePixelRatio(ratio);
+        shown->setPixmap(fit);
+    }
 
     auto *titleLabel = new PointerLabel(this);
     titleLabel->setObjectName(QString::fromLatin1(titleName));
@@ -316,8 +324,7 @@ HelpPicture EffectsMetronomePicture()
     // A small panel: the swinging metronome, twelve effect pads, the level meter, the loop box
     // and the way back, greyed under a note that this version has no such window.
     const QSize size(150, 160);
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
+    QPixmap picture = ClearPixmap(size);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient panel(0, 0, 0, size.height());
@@ -369,7 +376,7 @@ HelpPicture EffectsMetronomePicture()
 
     // No such window belongs to this program: the picture says so rather than promise one.
     p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    p.fillRect(picture.rect(), QColor(60, 60, 70, 150));
+    p.fillRect(QRect(QPoint(0, 0), size), QColor(60, 60, 70, 150));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QRect band(6, 56, size.width() - 12, 40);
     p.setPen(Qt::NoPen);

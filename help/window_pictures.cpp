@@ -8,6 +8,7 @@
 #include "organ/layout.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
+#include "shell/picture.h"
 
 #include <QPainter>
 
@@ -15,14 +16,17 @@ namespace kalidon {
 
 namespace {
 
-// The window as drawn, with whatever lies outside its outline left clear.
+// The window as drawn at the screen's ratio, with whatever lies outside its outline left clear.
 QPixmap shot(QWidget &window)
 {
     QPixmap picture = window.grab();
     const QRegion outline = window.mask();
     if (outline.isEmpty())
         return picture;
+    // The outline is in the window's own pixels: the cut takes the grab's ratio, so the clip
+    // falls where it does on screen.
     QPixmap cut(picture.size());
+    cut.setDevicePixelRatio(picture.devicePixelRatio());
     cut.fill(Qt::transparent);
     QPainter p(&cut);
     p.setClipRegion(outline);
@@ -138,7 +142,7 @@ HelpPicture NotesBoardPicture(NotesBoard *board)
 HelpPicture MixerPicture(MixerWindow *mixer)
 {
     if (!mixer)
-        return {QPixmap(QStringLiteral(":/kalidon/mixer/mixer.png")), {}};
+        return {ShippedPixmap(QStringLiteral(":/kalidon/mixer/mixer.png")), {}};
     HelpPicture picture{shot(*mixer), {}};
     const auto spot = [&](const char *hotSpot, const QString &name) {
         addSpot(picture, *mixer, hotSpot, {name});

@@ -6,6 +6,7 @@
 #include "mixer/mixer_names.h"
 #include "mixer/strip_scales.h"
 #include "mixer/strips.h"
+#include "shell/picture.h"
 #include "shell/region.h"
 
 #include <QApplication>
@@ -90,7 +91,8 @@ MixerWindow::MixerWindow(midi::MidiOutput &out,
     outline_ = ShapeWindow(*this, picture, mixerKeyColour);
     if (use == Use::Playing)
         refreshDevices();
-    background_ = QPixmap::fromImage(picture);
+    background_ = WindowPicture(
+            ShippedImage(QStringLiteral(":/kalidon/mixer/mixer.png")), mixerKeyColour);
     animation_->load(animationFile);
 }
 

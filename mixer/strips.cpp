@@ -2,6 +2,7 @@
 
 #include "mixer/mixer_names.h"
 #include "mixer/strip_scales.h"
+#include "shell/picture.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,7 +29,7 @@ KeyStrip::KeyStrip(midi::ChannelMessages &cmd, std::function<int()> volume, QWid
     : QFrame(parent),
       cmd_(cmd),
       volume_(std::move(volume)),
-      picture_(QStringLiteral(":/kalidon/mixer/strip.png"))
+      picture_(ShippedImage(QStringLiteral(":/kalidon/mixer/strip.png")))
 {
     setObjectName(mixer_names::keyStrip);
     setFlatBorder(*this);

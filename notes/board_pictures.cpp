@@ -1,5 +1,7 @@
 #include "notes/board_pictures.h"
 
+#include "shell/picture.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,9 +39,15 @@ QImage BoardDesignPicture()
     return picture.isNull() ? PaintedBoard() : picture;
 }
 
+QPixmap BoardDesignPixmap()
+{
+    const QImage picture = ShippedImage(QStringLiteral(":/kalidon/skins/board0.png"));
+    return WindowPicture(picture.isNull() ? PaintedBoard() : picture, boardKeyColour);
+}
+
 QPixmap BoardIcon(const char *name)
 {
-    return QPixmap(QStringLiteral(":/kalidon/icons/%1.png").arg(QLatin1String(name)));
+    return ShippedPixmap(QStringLiteral(":/kalidon/icons/%1.png").arg(QLatin1String(name)));
 }
 
 } // namespace kalidon

@@ -14,6 +14,10 @@ inline constexpr QSize boardPictureSize(283, 142);
 // the artwork is in the resources, a plain board drawn here stands in for it.
 QImage BoardDesignPicture();
 
+// The design picture at the screen's density, its key colour transparent: what the board
+// paints until a skin gives it another.
+QPixmap BoardDesignPixmap();
+
 // One of the board's icons (":/kalidon/icons/<name>.png"); null when it is missing, and
 // the icon then draws a caption instead.
 QPixmap BoardIcon(const char *name);

@@ -19,7 +19,9 @@ void IconButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!picture_.isNull()) {
-        const QPoint at((width() - picture_.width()) / 2, (height() - picture_.height()) / 2);
+        // Centred by its size in the window's pixels, whatever the density it was drawn at.
+        const QSize size = picture_.deviceIndependentSize().toSize();
+        const QPoint at((width() - size.width()) / 2, (height() - size.height()) / 2);
         p.drawPixmap(at + (isDown() ? QPoint(1, 1) : QPoint()), picture_);
         if (hovered_) {
             // A soft glow tells the picture can be clicked without a frame around it.

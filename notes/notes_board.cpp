@@ -212,7 +212,7 @@ NotesBoard::NotesBoard(BoardServices services, QWidget *parent)
         services_.showNotice = &ShowNoticeBox;
 
     const QImage design = BoardDesignPicture();
-    background_ = QPixmap::fromImage(design);
+    background_ = BoardDesignPixmap();
     buildControls();
 
     outline_ = ShapeWindow(*this, design, boardKeyColour);

@@ -19,9 +19,9 @@ std::unique_ptr<NotesController> ConnectNotes(OrganWindow &organ)
     QObject::connect(n, &NotesController::boardOpenChanged, &organ, &OrganWindow::showNotesOpen);
     // Goes with the board's controller, while the organ is still there.
     new PlayAlongController(organ.controller(), *n, n);
-    const QImage board = organ.currentBoardPicture();
+    const QPixmap board = organ.currentBoardPicture();
     if (!board.isNull())
-        n->setBoardPicture(QPixmap::fromImage(board));
+        n->setBoardPicture(board);
     return notes;
 }
 

@@ -20,10 +20,6 @@
 
 namespace kalidon {
 
-namespace {
-constexpr QRgb organKeyColour = qRgb(255, 255, 0);
-} // namespace
-
 // Small panel buttons: light blue idle, red while active.
 QString panelButtonStyle(const QColor &background)
 {
@@ -325,9 +321,9 @@ void OrganWindow::load()
     tempoCaption_->setText(QStringLiteral("TEMP:  %1").arg(controller_.tempo()));
     bassCaption_->setText(QStringLiteral("BASE:  %1").arg(controller_.bass()));
 
+    // The outline is the 1x design's, in the window's own pixels at any screen density.
     const QImage design(QStringLiteral(":/kalidon/skins/organ0.png"));
     outline_ = ShapeWindow(*this, design, organKeyColour);
-    setBackgroundPicture(QPixmap::fromImage(design));
     selectSkin(0);
 
     controller_.load();

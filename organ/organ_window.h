@@ -34,6 +34,9 @@ class MeterBar;
 class MuteIcon;
 class Lamp;
 
+// Organ pictures are cut out of the window with this colour.
+inline constexpr QRgb organKeyColour = qRgb(255, 255, 0);
+
 // Light blue idle, red while active: the panel buttons' state colours.
 inline const QColor idleButton(192, 192, 255);
 inline const QColor activeButton(255, 0, 0);
@@ -101,8 +104,9 @@ public:
     void onTuneClicked(int tune);
     // Takes the keyboard focus back after a command, so typing plays again.
     void focusBack();
-    // The board picture of the current skin; null when the user's own one can't be read.
-    QImage currentBoardPicture() const;
+    // The board picture of the current skin at the screen's density, to paint with; null
+    // when the user's own one can't be read.
+    QPixmap currentBoardPicture() const;
 
     void setBackgroundPicture(const QPixmap &picture);
 

@@ -6,6 +6,7 @@
 #include "organ/organ_window_names.h"
 #include "organ/panel_widgets.h"
 #include "shell/links.h"
+#include "shell/picture.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -60,8 +61,7 @@ QString makerAddressShown()
 // A metronome: its body, and the pendulum leaning left at rest or right, lit, while on.
 QPixmap metronomePicture(QSize size, bool on)
 {
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
+    QPixmap picture = ClearPixmap(size);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = size.width();
@@ -94,8 +94,7 @@ QPixmap metronomePicture(QSize size, bool on)
 // The organ's emblem: a gold note on a dark round plate.
 QPixmap logoPicture(QSize size)
 {
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
+    QPixmap picture = ClearPixmap(size);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF plate = QRectF(QPointF(0, 0), size).adjusted(1, 2, -1, -2);
@@ -121,8 +120,7 @@ QPixmap logoPicture(QSize size)
 // The power sign on a dark round button.
 QIcon powerIcon(QSize size)
 {
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
+    QPixmap picture = ClearPixmap(size);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF ring = QRectF(QPointF(0, 0), size).adjusted(6, 6, -6, -6);
@@ -139,7 +137,7 @@ void OrganWindow::buildLinks()
 {
     const auto mixerIcon = [&](const OrganControlRow &row, const char *picture) {
         auto *icon = place(new HoverLabel(this), row);
-        icon->setPixmap(QPixmap(QString::fromLatin1(picture)));
+        icon->setPixmap(ShippedPixmap(QString::fromLatin1(picture)));
         icon->setAlignment(Qt::AlignCenter);
         icon->setCursor(Qt::PointingHandCursor);
         return icon;

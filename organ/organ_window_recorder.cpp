@@ -46,7 +46,7 @@ NotesHost OrganWindow::notesHost()
     NotesHost host;
     host.organ = this;
     host.boardPicture = [this] {
-        return QPixmap::fromImage(currentBoardPicture());
+        return currentBoardPicture();
     };
     host.board.dialogs = &dialogs_;
     host.board.programFolder = controller_.folders().program;

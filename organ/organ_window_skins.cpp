@@ -1,8 +1,10 @@
 // The organ window's skins and their selector.
+#include "notes/board_pictures.h"
 #include "organ/organ_controls.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
 #include "organ/panel_widgets.h"
+#include "shell/picture.h"
 #include "shell/skin.h"
 
 #include <QLabel>
@@ -25,7 +27,7 @@ void OrganWindow::buildSkinSelector()
 {
     // The strip lies under the selector labels; the pointer on it resets their colours.
     auto *strip = place(new HoverLabel(this), specOf<OrganControl::SkinStrip>());
-    strip->setPixmap(QPixmap(QStringLiteral(":/kalidon/skins/strip.png")));
+    strip->setPixmap(ShippedPixmap(QStringLiteral(":/kalidon/skins/strip.png")));
     connect(strip, &HoverLabel::hovered, this, [this] {
         onSkinLabelHovered(-1);
     });
@@ -80,19 +82,20 @@ void OrganWindow::selectSkin(int n)
     // Only the pictures change: the outline was cut once, from the design picture.
     const QImage organPicture = n == userSkin
             ? SkinPictures::userOrganPicture(controller_.folders().program)
-            : SkinPictures::organPicture(n);
+            : SkinPictures::organPicture(n, ScreenRatio());
     if (!organPicture.isNull())
-        setBackgroundPicture(QPixmap::fromImage(organPicture));
-    const QImage board = currentBoardPicture();
+        setBackgroundPicture(WindowPicture(organPicture, organKeyColour));
+    const QPixmap board = currentBoardPicture();
     if (!board.isNull())
-        emit boardPictureChanged(QPixmap::fromImage(board));
+        emit boardPictureChanged(board);
 }
 
-QImage OrganWindow::currentBoardPicture() const
+QPixmap OrganWindow::currentBoardPicture() const
 {
-    return controller_.skin() == userSkin
-            ? SkinPictures::userBoardPicture(controller_.folders().program)
-            : SkinPictures::boardPicture(controller_.skin());
+    return WindowPicture(controller_.skin() == userSkin
+                    ? SkinPictures::userBoardPicture(controller_.folders().program)
+                    : SkinPictures::boardPicture(controller_.skin(), ScreenRatio()),
+            boardKeyColour);
 }
 
 } // namespace kalidon

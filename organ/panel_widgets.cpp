@@ -121,6 +121,26 @@ PresetNumber::PresetNumber(int number, QWidget *parent) : QLabel(QString::number
 void PresetNumber::paintEvent(QPaintEvent *)
 {
     const QString digits = text();
+    if (devicePixelRatioF() > 1) {
+        // A denser screen has the pixels for real letters: pixel digits would come out in
+        // blocks of uneven width at 1.5x, and coarse at 2x.
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setBold(true);
+        f.setPixelSize(8);
+        QPainterPath path;
+        path.addText(0, 0, f, digits);
+        const QRectF box = path.boundingRect();
+        path.translate(QPointF(width(), height()) / 2 - box.center());
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(numberRim, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        p.setPen(Qt::NoPen);
+        p.setBrush(numberInk);
+        p.drawPath(path);
+        return;
+    }
     const int inkWidth = static_cast<int>(digits.size()) * 4 - 1;
     const int left = width() / 2 - inkWidth / 2;
     const int top = (height() - 5) / 2;

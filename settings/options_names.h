@@ -20,6 +20,10 @@ inline const QString back = QStringLiteral("Command1");
 inline const QString allNotesOff = QStringLiteral("Command3");
 inline const QString midiInputs = QStringLiteral("midiInputs");
 inline const QString midiInputsLabel = QStringLiteral("midiInputsLabel");
+inline const QString displaySection = QStringLiteral("displaySection");
+inline const QString displaySizes[3] = {QStringLiteral("displaySize100"),
+        QStringLiteral("displaySize150"), QStringLiteral("displaySize200")};
+inline const QString displayNote = QStringLiteral("displayNote");
 } // namespace options_names
 
 } // namespace kalidon

@@ -90,6 +90,8 @@ QRegion ShapeWindow(QWidget &window, const QImage &picture, QRgb keyColour)
 void PaintInside(QPainter &painter, const QRegion &outline, const QPixmap &picture)
 {
     painter.save();
+    // A picture of another density than the screen's (a user's skin) is scaled smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!outline.isEmpty())
         painter.setClipRegion(outline);
     painter.drawPixmap(0, 0, picture);

@@ -1,5 +1,6 @@
 #include "shell/skin.h"
 
+#include "shell/picture.h"
 #include "shell/regular_file.h"
 
 #include <QBuffer>
@@ -32,28 +33,29 @@ QImage readUserPicture(const QString &folder, const char *name)
 }
 
 // The pictures shipped with the program: 1-4 for the organ, 5-8 for the board.
-QImage StoredPicture(int number)
+QImage StoredPicture(int number, qreal ratio)
 {
     static const std::array<const char *, 8> files{
             "organ1", "organ2", "organ0", "organ3", "board3", "board1", "board2", "board0"};
     if (number < 1 || number > 8)
         return {};
-    return QImage(QStringLiteral(":/kalidon/skins/%1.png").arg(QLatin1String(files[number - 1])));
+    return ShippedImage(
+            QStringLiteral(":/kalidon/skins/%1.png").arg(QLatin1String(files[number - 1])), ratio);
 }
 } // namespace
 
-QImage SkinPictures::organPicture(int skinNumber)
+QImage SkinPictures::organPicture(int skinNumber, qreal ratio)
 {
     if (skinNumber < 0 || skinNumber > 3)
         return {};
-    return StoredPicture(organImage[static_cast<std::size_t>(skinNumber)]);
+    return StoredPicture(organImage[static_cast<std::size_t>(skinNumber)], ratio);
 }
 
-QImage SkinPictures::boardPicture(int skinNumber)
+QImage SkinPictures::boardPicture(int skinNumber, qreal ratio)
 {
     if (skinNumber < 0 || skinNumber > 3)
         return {};
-    return StoredPicture(boardImage[static_cast<std::size_t>(skinNumber)]);
+    return StoredPicture(boardImage[static_cast<std::size_t>(skinNumber)], ratio);
 }
 
 QImage SkinPictures::userOrganPicture(const QString &programFolder)

@@ -14,9 +14,10 @@ inline constexpr qint64 maxSkinPictureBytes = 4 << 20;
 class SkinPictures
 {
 public:
-    // The pictures of a built-in skin 0..3; null for any other number.
-    static QImage organPicture(int skinNumber);
-    static QImage boardPicture(int skinNumber);
+    // The pictures of a built-in skin 0..3 drawn for a screen of ratio (the 2x drawing above
+    // 1, see ShippedImage); null for any other number.
+    static QImage organPicture(int skinNumber, qreal ratio = 1);
+    static QImage boardPicture(int skinNumber, qreal ratio = 1);
 
     // The user's own skin, read from the program folder; null when missing, unreadable, no
     // regular file (a pipe would block the window) or larger than maxSkinPictureBytes.

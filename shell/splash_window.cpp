@@ -1,6 +1,7 @@
 #include "shell/splash_window.h"
 
 #include "shell/kalidon_icon.h"
+#include "shell/picture.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -21,14 +22,23 @@ constexpr int keyboardTop = 176;
 constexpr int keyboardHeight = 38;
 const QColor bandBlue(16, 48, 140);
 
+// Drawn as dense as the screen, so the splash is as sharp as its text.
+QImage Canvas(QSize size, QImage::Format format)
+{
+    const qreal ratio = ScreenRatio();
+    QImage image((QSizeF(size) * ratio).toSize(), format);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 } // namespace
 
 QImage SplashWindow::Background()
 {
-    QImage image(splashSize, QImage::Format_RGB32);
+    QImage image = Canvas(splashSize, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF all(image.rect());
+    const QRectF all(QPointF(0, 0), splashSize);
     QLinearGradient shade(all.topLeft(), all.bottomLeft());
     shade.setColorAt(0, cabinetRed.lighter(120));
     shade.setColorAt(0.55, cabinetRed);
@@ -63,11 +73,11 @@ QImage SplashWindow::Background()
 
 QImage SplashWindow::Logo()
 {
-    QImage image(logoSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image = Canvas(logoSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF all(image.rect());
+    const QRectF all(QPointF(0, 0), logoSize);
     p.setPen(QPen(trimGold, 1.5));
     p.setBrush(QColor(30, 8, 12));
     p.drawRoundedRect(all.adjusted(1, 1, -1, -1), 8, 8);

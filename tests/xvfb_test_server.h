@@ -22,7 +22,8 @@ namespace kalidon::testing {
 class Xvfb
 {
 public:
-    Xvfb()
+    // screen: Xvfb's "WIDTHxHEIGHTxDEPTH".
+    explicit Xvfb(const char *screen = "1024x768x24")
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -30,8 +31,8 @@ public:
         pid_ = startChild([&] {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp", static_cast<char *>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
+                    "tcp", static_cast<char *>(nullptr));
         });
         close(fds[1]);
         if (pid_ < 0) {
@@ -66,11 +67,11 @@ private:
 
 // The whole main() of such a test: starts the server, makes it the application's display
 // and runs Test, constructed with a connection of its own for XTest. what names what is not
-// tried when the test is skipped.
+// tried when the test is skipped; screen is the server's screen (see Xvfb).
 template <typename Test>
-int runOnOwnXServer(int argc, char **argv, const char *what)
+int runOnOwnXServer(int argc, char **argv, const char *what, const char *screen = "1024x768x24")
 {
-    Xvfb server;
+    Xvfb server(screen);
     if (server.display().empty()) {
         std::fprintf(stderr, "SKIP: Xvfb could not start, so %s not tried\n", what);
         return skippedExitCode;

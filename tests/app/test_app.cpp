@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -31,6 +32,7 @@ private slots:
     void crashedProgramDoesNotBlockTheNext();
     void settingsThatAreNotAFile_data();
     void settingsThatAreNotAFile();
+    void windowSizeTooBigForTheScreen();
 };
 
 namespace {
@@ -415,6 +417,33 @@ void TestApp::settingsThatAreNotAFile()
             QStringList{QStringLiteral("Kalidon.conf")});
     if (kind == u"folder")
         QVERIFY(QDir(settings).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+// The windows' size kept from a bigger screen: on this one (the offscreen platform's 800 x 600)
+// the organ at 200 % would not fit, so it starts at the largest size that does, says so, and
+// plays; the kept choice stays for the bigger screen.
+void TestApp::windowSizeTooBigForTheScreen()
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(config + QStringLiteral("/Kalidon")));
+    const QString settings = config + QStringLiteral("/Kalidon/Kalidon.conf");
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[display]\nsize=200\n");
+    file.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    const QString wav = dir.filePath(QStringLiteral("played.wav"));
+    QProcess *p = start({"--program-folder", dir.filePath("program"), "--audio-file", wav,
+                                "--soundfont", testSoundFont()},
+            this, QStringLiteral(KALIDON_BINARY), env);
+    QVERIFY(runUntilPlaying(p, wav));
+    QVERIFY(p->readAllStandardError().contains("at 200% do not fit the screen; 100%"));
+    QSettings kept(settings, QSettings::IniFormat);
+    QCOMPARE(kept.value(QStringLiteral("display/size")).toString(), QStringLiteral("200"));
 }
 
 QTEST_MAIN(TestApp)

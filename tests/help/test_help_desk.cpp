@@ -27,6 +27,7 @@ class TestHelpDesk : public QObject
 
 private slots:
     void organPictureHasItsHotSpots();
+    void helpShowsTheOrganWithItsHotSpotsInPlace();
     void organLinksOpenTheirWindows();
     void creditsStopATuneOnlyWhenClosed();
     void mixerPictureAfterTheMixerClosed();
@@ -61,9 +62,14 @@ void TestHelpDesk::organPictureHasItsHotSpots()
 {
     Rig r;
     const HelpPicture picture = OrganPicture(r.w);
-    QCOMPARE(picture.picture.size(), r.w.size());
-    // Outside the organ's outline the picture is clear.
-    QCOMPARE(picture.picture.toImage().pixelColor(r.w.width() - 1, 0).alpha(), 0);
+    // Grabbed at the screen's density (this test runs at 2x too), as big as the window.
+    const qreal ratio = r.w.devicePixelRatioF();
+    QCOMPARE(picture.picture.devicePixelRatio(), ratio);
+    QCOMPARE(picture.picture.deviceIndependentSize().toSize(), r.w.size());
+    // Outside the organ's outline the picture is clear; inside it is not.
+    const QImage image = picture.picture.toImage();
+    QCOMPARE(image.pixelColor(image.width() - 1, 0).alpha(), 0);
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2).alpha(), 255);
     const auto placeOf = [&](const QString &hotSpot) {
         QRect place;
         for (const auto &[name, where] : picture.hotSpots) {
@@ -92,6 +98,28 @@ void TestHelpDesk::organPictureHasItsHotSpots()
             {"Label2", "Label3", "Label4", "Label5", "Label8", "Label14", "Label15", "Label16",
                     "Label18", "Label20", "Label21", "Label48", "Label49", "Label59", "Label60"})
         QVERIFY2(names.contains(QString::fromLatin1(n)), n);
+}
+
+void TestHelpDesk::helpShowsTheOrganWithItsHotSpotsInPlace()
+{
+    Rig r;
+    HelpWindow help(WindowPictures(r.w, nullptr, nullptr));
+    const auto *shown = help.findChild<QLabel *>(QStringLiteral("Image1"));
+    QVERIFY(shown);
+    // The organ fills its slot's width, drawn at the screen's density.
+    const qreal scale = qreal(shown->width()) / r.w.width();
+    QVERIFY(scale > 0.5 && scale < 1);
+    QCOMPARE(shown->pixmap().devicePixelRatio(), help.devicePixelRatioF());
+    QCOMPARE(shown->pixmap().deviceIndependentSize().toSize(), shown->size());
+    // Each hot spot lies over its control in the picture, at the picture's scale.
+    for (const auto &[name, control] : {std::pair{"Label6", OrganControl::PowerButton},
+                 std::pair{"Label19", OrganControl::Record}}) {
+        const QRect on = test::control(r.w, nameOf(control))->geometry();
+        const QRect spot = help.findChild<QWidget *>(QString::fromLatin1(name))->geometry();
+        const QPointF expected = QPointF(on.center()) * scale + shown->pos();
+        QVERIFY2((QPointF(spot.center()) - expected).manhattanLength() <= 2, name);
+        QVERIFY2(std::abs(spot.width() - on.width() * scale) <= 1.5, name);
+    }
 }
 
 void TestHelpDesk::organLinksOpenTheirWindows()

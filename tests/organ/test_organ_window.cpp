@@ -1,12 +1,14 @@
 #include "common/twips.h"
 #include "find_control.h"
 #include "midi/recording_ports.h"
+#include "notes/board_pictures.h"
 #include "notes/notes_board.h"
 #include "organ/organ_controls.h"
 #include "organ/organ_key.h"
 #include "organ/organ_notes.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
+#include "shell/picture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -370,6 +372,12 @@ QImage skinPicture(const char *name)
             .convertToFormat(QImage::Format_RGB32);
 }
 
+// A board picture as the board paints it: its key colour transparent.
+QImage asPainted(const QImage &picture)
+{
+    return WindowPicture(picture, boardKeyColour).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 QImage boardPicture(const std::unique_ptr<NotesController> &notes)
 {
     return notes->board()->backgroundPicture().toImage().convertToFormat(QImage::Format_RGB32);
@@ -434,7 +442,7 @@ void TestOrganWindow::skinsChangeThePictureNotTheOutline()
                 qPrintable(QStringLiteral("skin %1 is not %2 at %3")
                                    .arg(c.skin)
                                    .arg(c.organ, differs)));
-        QCOMPARE(boardPicture(notes), skinPicture(c.board));
+        QCOMPARE(boardPicture(notes), asPainted(skinPicture(c.board)));
     }
 }
 
@@ -488,7 +496,7 @@ void TestOrganWindow::userSkinFromTheProgramFolder()
     QCOMPARE(w.controller().skin(), 4);
     const QString differs = differsFrom(w, organIsUsers ? organ : skinPicture("organ2"));
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
-    QCOMPARE(boardPicture(notes), boardIsUsers ? board : skinPicture("board2"));
+    QCOMPARE(boardPicture(notes), asPainted(boardIsUsers ? board : skinPicture("board2")));
 }
 
 void TestOrganWindow::selectorHoverColours()

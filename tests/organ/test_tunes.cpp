@@ -142,8 +142,10 @@ void TestTunes::theMeterFallsBackWhenATuneIsStopped()
     Rig r;
     auto *meter = r.w.findChild<QWidget *>(nameOf(OrganControl::MeterBar));
     r.w.controller().startTune(0);
-    r.w.controller().displayTick();
-    r.w.controller().displayTick();
+    // The dance is random, and one step in sixty is the meter's rest width: a few ticks more
+    // until it shows.
+    for (int tick = 0; tick < 20 && meter->width() <= 1; ++tick)
+        r.w.controller().displayTick();
     QVERIFY(meter->width() > 1);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(&r.w, &down);

@@ -162,9 +162,10 @@ int BoardOutline::holeCount() const
     return count;
 }
 
-QImage PaintBoard(const BoardOutline &outline, const Skin &skin)
+QImage PaintBoard(const BoardOutline &outline, const Skin &skin, int scale)
 {
-    QImage image(BoardOutline::width, BoardOutline::height, QImage::Format_RGB32);
+    QImage image =
+            Sized(QSize(BoardOutline::width, BoardOutline::height), QImage::Format_RGB32, scale);
     image.fill(skin.rim);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

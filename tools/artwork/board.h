@@ -30,7 +30,8 @@ private:
     QPainterPath path_;
 };
 
-// Paints the whole board picture for a skin; holes are left for the caller to stamp.
-QImage PaintBoard(const BoardOutline &outline, const Skin &skin);
+// Paints the whole board picture for a skin at scale (1 or 2); holes are left for the
+// caller to stamp.
+QImage PaintBoard(const BoardOutline &outline, const Skin &skin, int scale);
 
 } // namespace kalidon::artwork

@@ -265,11 +265,14 @@ void PaintKeyBed(QPainter &p, QImage &image, const Skin &skin)
 
     // Fibres: a little per-pixel grain, stronger along the rows like brushed felt. The
     // burgundy felt was tuned with its grain mostly in red; other felts take it evenly.
+    // Each pixel of the picture takes its own grain, however dense it is.
     const bool redGrain = skin.finish == Finish::Lacquer;
-    for (int y = static_cast<int>(keyBed.top()); y < Outline::height; ++y) {
+    const int scale = static_cast<int>(image.devicePixelRatio());
+    for (int y = static_cast<int>(keyBed.top()) * scale; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         const int rowGrain = static_cast<int>(Hash(7, y) % 5) - 2;
-        for (int x = static_cast<int>(keyBed.left()); x < static_cast<int>(keyBed.right()); ++x) {
+        for (int x = static_cast<int>(keyBed.left()) * scale;
+                x < static_cast<int>(keyBed.right()) * scale; ++x) {
             const int grain = static_cast<int>(Hash(x, y) % 7) - 3 + rowGrain;
             const int other = redGrain ? grain / 2 : grain;
             const QRgb c = line[x];
@@ -378,9 +381,9 @@ void PaintSky(QPainter &p)
 
 } // namespace
 
-QImage PaintCabinet(const Outline &outline, const Skin &skin)
+QImage PaintCabinet(const Outline &outline, const Skin &skin, int scale)
 {
-    QImage image(Outline::width, Outline::height, QImage::Format_RGB32);
+    QImage image = Sized(QSize(Outline::width, Outline::height), QImage::Format_RGB32, scale);
     image.fill(skin.rim);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

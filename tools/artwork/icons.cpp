@@ -24,9 +24,9 @@ const std::map<char, std::array<const char *, 5>> spineLetters{
         {'N', {"#..#", "##.#", "#.##", "#..#", "#..#"}},
 };
 
-QImage Canvas(int width, int height)
+QImage Canvas(int width, int height, int scale)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image = Sized(QSize(width, height), QImage::Format_ARGB32_Premultiplied, scale);
     image.fill(Qt::transparent);
     return image;
 }
@@ -72,9 +72,9 @@ void PaintCase(QPainter &p, const QRectF &r)
 
 } // namespace
 
-QImage PaintLock()
+QImage PaintLock(int scale)
 {
-    QImage image = Canvas(32, 32);
+    QImage image = Canvas(32, 32, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shackle;
@@ -87,9 +87,9 @@ QImage PaintLock()
     return image;
 }
 
-QImage PaintUnlock()
+QImage PaintUnlock(int scale)
 {
-    QImage image = Canvas(31, 34);
+    QImage image = Canvas(31, 34, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // The shackle lifted clear of the case on the left, still held on the right.
@@ -103,9 +103,9 @@ QImage PaintUnlock()
     return image;
 }
 
-QImage PaintClear()
+QImage PaintClear(int scale)
 {
-    QImage image = Canvas(32, 32);
+    QImage image = Canvas(32, 32, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -150,9 +150,9 @@ QImage PaintClear()
     return image;
 }
 
-QImage PaintStrip(const std::array<Skin, 4> &skins)
+QImage PaintStrip(const std::array<Skin, 4> &skins, int scale)
 {
-    QImage image = Canvas(18, 94);
+    QImage image = Canvas(18, 94, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 

@@ -13,6 +13,9 @@
 //
 //   cmake --build build --target kalidon-skins
 //
+// Every window picture and icon is drawn twice: at 1x, and at 2x for screens of twice the
+// density (Qt's "@2x" name beside the 1x file); the 2x pictures keep the 1x outline, each of
+// its pixels two by two. The mouse pointers and the animation stay at 1x.
 // Organ pictures are 719 x 249 RGB with the window outline stamped in pure yellow
 // (255,255,0), board pictures 283 x 142 RGB; only board0 holds the board's key colour,
 // pure red, and only as its outline. The program refuses to write a picture whose key
@@ -51,17 +54,19 @@ constexpr Key organKey{yellow, 0xfffffe00};
 constexpr Key boardKey{red, 0xfffe0000};
 
 // Body first, then the holes on top without blending, so the key colour is exactly the
-// outline and nothing else. Boards other than the design fill their holes with hole.
+// outline and nothing else. Boards other than the design fill their holes with hole. A
+// picture at scale 2 takes the outline of the window's own pixels: each hole is two by two.
 template <typename Shape>
 QImage Compose(const Shape &shape, const QImage &body, Key key, QRgb hole)
 {
+    const int scale = static_cast<int>(body.devicePixelRatio());
     QImage picture(body.size(), QImage::Format_RGB32);
     for (int y = 0; y < body.height(); ++y) {
         const auto *from = reinterpret_cast<const QRgb *>(body.constScanLine(y));
         auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y));
         for (int x = 0; x < body.width(); ++x) {
             const QRgb c = from[x] | 0xff000000;
-            to[x] = shape.isHole(x, y) ? hole : (c == key.colour ? key.near : c);
+            to[x] = shape.isHole(x / scale, y / scale) ? hole : (c == key.colour ? key.near : c);
         }
     }
     return picture;
@@ -99,6 +104,15 @@ bool CheckKey(const QImage &picture, const QString &name, QRgb key, int wanted)
     return false;
 }
 
+// Qt's name for a picture drawn at scale: "organ0@2x.png" beside "organ0.png".
+QString AtScale(const QString &name, int scale)
+{
+    if (scale == 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return name.left(dot) + QStringLiteral("@%1x").arg(scale) + name.mid(dot);
+}
+
 bool MakeDir(const QDir &dir)
 {
     if (dir.exists() || QDir().mkpath(dir.path()))
@@ -127,28 +141,40 @@ int main(int argc, char **argv)
     const Outline outline;
     const BoardOutline board;
     const int boardHoles = board.holeCount();
-    bool design = true;
-    for (const Skin &skin : Skins()) {
-        const QImage organ = Compose(outline, PaintCabinet(outline, skin), organKey, yellow);
-        // Only the design board may cut holes; the others show inside its outline.
-        const QImage notes =
-                Compose(board, PaintBoard(board, skin), boardKey, design ? red : skin.rim.rgb());
-        if (!CheckKey(organ, skin.organFile, yellow, Outline::keyPixels)
-                || !CheckKey(notes, skin.boardFile, red, design ? boardHoles : 0)
-                || !Save(organ, skinDir, skin.organFile, QImage::Format_RGB888)
-                || !Save(notes, skinDir, skin.boardFile, QImage::Format_RGB888))
-            return 1;
-        design = false;
+    for (const int scale : {1, 2}) {
+        bool design = true;
+        for (const Skin &skin : Skins()) {
+            const QImage organ =
+                    Compose(outline, PaintCabinet(outline, skin, scale), organKey, yellow);
+            // Only the design board may cut holes; the others show inside its outline.
+            const QImage notes = Compose(
+                    board, PaintBoard(board, skin, scale), boardKey, design ? red : skin.rim.rgb());
+            const QString organFile = AtScale(skin.organFile, scale);
+            const QString boardFile = AtScale(skin.boardFile, scale);
+            const int pixels = scale * scale;
+            if (!CheckKey(organ, organFile, yellow, Outline::keyPixels * pixels)
+                    || !CheckKey(notes, boardFile, red, design ? boardHoles * pixels : 0)
+                    || !Save(organ, skinDir, organFile, QImage::Format_RGB888)
+                    || !Save(notes, skinDir, boardFile, QImage::Format_RGB888))
+                return 1;
+            design = false;
+        }
     }
     std::printf("organ outline: %d key pixels, sweep %.4f x %.0f; board outline: %d key pixels\n",
             Outline::keyPixels, outline.sweepWidth(), Outline::sweepDepth, boardHoles);
 
     const auto argb = QImage::Format_ARGB32;
-    if (!Save(PaintStrip(Skins()), skinDir, QStringLiteral("strip.png"), argb)
-            || !Save(PaintLock(), iconDir, QStringLiteral("lock.png"), argb)
-            || !Save(PaintUnlock(), iconDir, QStringLiteral("unlock.png"), argb)
-            || !Save(PaintClear(), iconDir, QStringLiteral("clear.png"), argb))
-        return 1;
+    for (const int scale : {1, 2}) {
+        if (!Save(PaintStrip(Skins(), scale), skinDir, AtScale(QStringLiteral("strip.png"), scale),
+                    argb)
+                || !Save(
+                        PaintLock(scale), iconDir, AtScale(QStringLiteral("lock.png"), scale), argb)
+                || !Save(PaintUnlock(scale), iconDir, AtScale(QStringLiteral("unlock.png"), scale),
+                        argb)
+                || !Save(PaintClear(scale), iconDir, AtScale(QStringLiteral("clear.png"), scale),
+                        argb))
+            return 1;
+    }
 
     const QDir mixerDir(QDir(args.at(1)).filePath(QStringLiteral("mixer")));
     if (!MakeDir(mixerDir))

@@ -68,9 +68,9 @@ QPainterPath Body()
     return path;
 }
 
-QImage Canvas(int width, int height)
+QImage Canvas(int width, int height, int scale)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image = Sized(QSize(width, height), QImage::Format_ARGB32_Premultiplied, scale);
     image.fill(Qt::transparent);
     return image;
 }
@@ -157,11 +157,11 @@ void PaintGrille(QPainter &p, const Skin &skin)
     p.setOpacity(1);
 }
 
-QImage PaintWindow()
+QImage PaintWindow(int scale)
 {
     const Skin &skin = Skins()[0];
     const QPainterPath body = Body();
-    QImage image(windowSize.toSize(), QImage::Format_RGB32);
+    QImage image = Sized(windowSize.toSize(), QImage::Format_RGB32, scale);
     image.fill(skin.rim);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -184,11 +184,12 @@ QImage PaintWindow()
         Frame(p, skin, module, 3);
     p.end();
 
-    // Everything outside the body is the key colour; nothing inside may be.
+    // Everything outside the body is the key colour; nothing inside may be. The outline is
+    // the window's, in its own pixels, at every scale.
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (!body.contains(QPointF(x + 0.5, y + 0.5)))
+            if (!body.contains(QPointF(x / scale + 0.5, y / scale + 0.5)))
                 line[x] = yellow;
             else if ((line[x] | 0xff000000) == yellow)
                 line[x] = nearYellow;
@@ -200,7 +201,7 @@ QImage PaintWindow()
 // An ivory keyboard on its side, lowest note at the top, drawn row by row from the note
 // the strip plays at that row: the sharps as ebony bars from the left, a seam where two
 // naturals meet, and a gold mark at every C.
-QImage PaintKeyStrip()
+QImage PaintKeyStrip(int scale)
 {
     const int width = 27;
     const int height = 150;
@@ -212,13 +213,13 @@ QImage PaintKeyStrip()
     const bool sharp[12] = {
             false, true, false, true, false, false, true, false, true, false, true, false};
 
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = Sized(QSize(width, height), QImage::Format_RGB32, scale);
     QPainter p(&image);
     QLinearGradient ivory(0, 0, width, 0);
     ivory.setColorAt(0, QColor(214, 204, 182));
     ivory.setColorAt(0.3, QColor(252, 247, 232));
     ivory.setColorAt(1, QColor(230, 220, 198));
-    p.fillRect(image.rect(), ivory);
+    p.fillRect(QRect(0, 0, width, height), ivory);
     QLinearGradient ebony(0, 0, blackLength, 0);
     ebony.setColorAt(0, QColor(16, 10, 10));
     ebony.setColorAt(0.8, QColor(52, 40, 38));
@@ -248,26 +249,26 @@ QImage PaintKeyStrip()
     QLinearGradient shade(0, 0, width, 0);
     shade.setColorAt(0.85, QColor(0, 0, 0, 0));
     shade.setColorAt(1, QColor(0, 0, 0, 60));
-    p.fillRect(image.rect(), shade);
+    p.fillRect(QRect(0, 0, width, height), shade);
     return image;
 }
 
 // A deep sea-green channel, darkest at the top where the pitch falls furthest, with a
 // wedge showing how far. Every colour keeps its red low so the red XOR line lights up.
-QImage PaintBender()
+QImage PaintBender(int scale)
 {
     const int width = 40;
     const int height = 160;
     const double shown = 94;
     const double usable = 39;
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = Sized(QSize(width, height), QImage::Format_RGB32, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
     QLinearGradient water(0, 0, 0, shown);
     water.setColorAt(0, QColor(10, 52, 84));
     water.setColorAt(1, QColor(22, 110, 112));
-    p.fillRect(image.rect(), QColor(22, 110, 112));
+    p.fillRect(QRect(0, 0, width, height), QColor(22, 110, 112));
     p.fillRect(QRectF(0, 0, width, shown), water);
 
     QPainterPath wedge;
@@ -307,9 +308,9 @@ struct Fader
 };
 
 // Three faders on a dark plate in a metal frame: it reads on lacquer, wood, black and sky.
-QImage PaintMixerIcon(bool lit)
+QImage PaintMixerIcon(bool lit, int scale)
 {
-    QImage image = Canvas(28, 22);
+    QImage image = Canvas(28, 22, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const Metal &trim = Skins()[0].trim;
@@ -366,7 +367,7 @@ void Outlined(QPainter &p, const QPainterPath &shape)
 // the note.
 QImage PaintStripCursor()
 {
-    QImage image = Canvas(32, 32);
+    QImage image = Canvas(32, 32, 1);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double y = 15.5;
@@ -391,7 +392,7 @@ QImage PaintStripCursor()
 // that bends.
 QImage PaintBenderCursor()
 {
-    QImage image = Canvas(32, 32);
+    QImage image = Canvas(32, 32, 1);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double x = 15.5;
@@ -429,15 +430,20 @@ QList<MixerPicture> MixerPictures()
 {
     const auto rgb = QImage::Format_RGB888;
     const auto argb = QImage::Format_ARGB32;
-    return {
-            {QStringLiteral("mixer.png"), PaintWindow(), rgb},
-            {QStringLiteral("strip.png"), PaintKeyStrip(), rgb},
-            {QStringLiteral("bender.png"), PaintBender(), rgb},
-            {QStringLiteral("mixer_open.png"), PaintMixerIcon(false), argb},
-            {QStringLiteral("mixer_close.png"), PaintMixerIcon(true), argb},
+    QList<MixerPicture> pictures;
+    // The pointers stay at one size: the window system scales pointers its own way. The
+    // bender is drawn over pixel by pixel (its moving line), and stays one plain picture.
+    for (const int scale : {1, 2}) {
+        const QString at = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        pictures.append({{QStringLiteral("mixer%1.png").arg(at), PaintWindow(scale), rgb},
+                {QStringLiteral("strip%1.png").arg(at), PaintKeyStrip(scale), rgb},
+                {QStringLiteral("mixer_open%1.png").arg(at), PaintMixerIcon(false, scale), argb},
+                {QStringLiteral("mixer_close%1.png").arg(at), PaintMixerIcon(true, scale), argb}});
+    }
+    pictures.append({{QStringLiteral("bender.png"), PaintBender(1), rgb},
             {QStringLiteral("strip_cursor.png"), PaintStripCursor(), argb},
-            {QStringLiteral("bender_cursor.png"), PaintBenderCursor(), argb},
-    };
+            {QStringLiteral("bender_cursor.png"), PaintBenderCursor(), argb}});
+    return pictures;
 }
 
 } // namespace kalidon::artwork

@@ -98,9 +98,14 @@ void FillBody(QPainter &p, const QPainterPath &shape, double top, double bottom,
 void FillWood(
         QPainter &p, const QPainterPath &shape, const QRectF &area, double top, const Skin &skin)
 {
-    const QImage grain = WoodGrain(area.size().toSize(), skin.lacquerLight, skin.lacquerDark, 7);
+    const int scale = ScaleOf(p);
+    const QImage grain =
+            WoodGrain(area.size().toSize(), skin.lacquerLight, skin.lacquerDark, 7, scale);
     p.setPen(Qt::NoPen);
-    p.setBrush(QBrush(grain));
+    // The grain holds scale pixels to a logical one: the brush maps them back.
+    QBrush brush(grain);
+    brush.setTransform(QTransform::fromScale(1.0 / scale, 1.0 / scale));
+    p.setBrush(brush);
     p.drawPath(shape);
     // Oiled wood darkens towards the floor like any cabinet standing under a lamp.
     QLinearGradient shade(0, top, 0, area.bottom());
@@ -195,6 +200,18 @@ void PaintSurface(
     p.drawPath(shape);
 }
 
+QImage Sized(const QSize &size, QImage::Format format, int scale)
+{
+    QImage image(size * scale, format);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+int ScaleOf(const QPainter &p)
+{
+    return static_cast<int>(std::lround(p.device()->devicePixelRatio()));
+}
+
 std::uint32_t Hash(std::uint32_t x, std::uint32_t y)
 {
     std::uint32_t h = x * 374761393u + y * 668265263u;
@@ -235,12 +252,15 @@ double Fractal(double x, double y, std::uint32_t seed, int octaves)
     return sum / weight;
 }
 
-QImage WoodGrain(const QSize &size, const QColor &light, const QColor &dark, std::uint32_t seed)
+QImage WoodGrain(
+        const QSize &size, const QColor &light, const QColor &dark, std::uint32_t seed, int scale)
 {
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
+    QImage image(size * scale, QImage::Format_RGB32);
+    for (int row = 0; row < image.height(); ++row) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
+        const double y = (row + 0.5) / scale - 0.5;
+        for (int column = 0; column < image.width(); ++column) {
+            const double x = (column + 0.5) / scale - 0.5;
             // Rings run far along the board and wave slowly across it.
             const double warp = Fractal(x / 210.0, y / 34.0, seed, 4);
             const double rings = y / 7.5 + warp * 9 + 1.3 * std::sin(x / 83.0 + y / 51.0);
@@ -251,7 +271,7 @@ QImage WoodGrain(const QSize &size, const QColor &light, const QColor &dark, std
             const double figure = Fractal(x / 70.0, y / 12.0, seed + 23, 3);
             const double t = std::clamp(
                     0.18 + 0.42 * late + 0.22 * (pores - 0.5) + 0.55 * (figure - 0.5), 0.0, 1.0);
-            line[x] = Mix(light, dark, t).rgb();
+            line[column] = Mix(light, dark, t).rgb();
         }
     }
     return image;

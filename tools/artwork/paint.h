@@ -65,13 +65,25 @@ void Recess(QPainter &p,
 void PaintSurface(
         QPainter &p, const QPainterPath &shape, const QRectF &area, double top, const Skin &skin);
 
+// A picture of logical size drawn at scale (1 or 2): the image holds size * scale pixels and
+// a painter on it works in logical pixels, so every part is drawn afresh at that density.
+QImage Sized(const QSize &size, QImage::Format format, int scale);
+
+// The scale a painter draws at (the picture's device pixel ratio).
+int ScaleOf(const QPainter &p);
+
 // Deterministic noise, so redrawing gives the same pictures byte for byte.
 std::uint32_t Hash(std::uint32_t x, std::uint32_t y);
 double Noise(double x, double y, std::uint32_t seed);
 double Fractal(double x, double y, std::uint32_t seed, int octaves);
 
 // Flat-sawn figure: long streaks along x with slow waving growth rings.
-QImage WoodGrain(const QSize &size, const QColor &light, const QColor &dark, std::uint32_t seed);
+// size is logical; the grain is computed at every one of its size * scale pixels.
+QImage WoodGrain(const QSize &size,
+        const QColor &light,
+        const QColor &dark,
+        std::uint32_t seed,
+        int scale = 1);
 
 // Bold rounded Hebrew letters for the name; any Hebrew-capable face will do.
 QFont NameFont(int pixelSize);

@@ -1,0 +1,56 @@
+#include "shell/picture.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+namespace kalidon {
+
+qreal ScreenRatio()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+QImage ShippedImage(const QString &path, qreal ratio)
+{
+    if (ratio > 1) {
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        const QString dense = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+        QImage image(dense);
+        if (!image.isNull()) {
+            image.setDevicePixelRatio(2);
+            return image;
+        }
+    }
+    return QImage(path);
+}
+
+QPixmap ShippedPixmap(const QString &path, qreal ratio)
+{
+    return QPixmap::fromImage(ShippedImage(path, ratio));
+}
+
+QPixmap ClearPixmap(QSize size, qreal ratio)
+{
+    QPixmap picture((QSizeF(size) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+QPixmap WindowPicture(const QImage &picture, QRgb keyColour)
+{
+    if (picture.isNull())
+        return {};
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = keyColour & 0x00ffffff;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0x00ffffff) == key)
+                line[x] = 0;
+        }
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+} // namespace kalidon
