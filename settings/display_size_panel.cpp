@@ -20,6 +20,8 @@ DisplaySizePanel::DisplaySizePanel(
       chosen_(LoadDisplaySize(settings))
 {
     setObjectName(options_names::displaySection);
+    // Read from the right like the sound section above it.
+    setLayoutDirection(Qt::RightToLeft);
     // Short: the options window must fit a screen at 200 % too.
     auto *rows = new QVBoxLayout(this);
     rows->setSpacing(2);

@@ -3,6 +3,7 @@
 #include "help/faq_window.h"
 #include "help/help_window.h"
 #include "midi/recording_ports.h"
+#include "settings/display_size_panel.h"
 #include "settings/options_names.h"
 #include "settings/options_window.h"
 #include "settings/sound_changes.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace kalidon;
@@ -118,7 +120,13 @@ void TestLargeFont::everyTextIsWhole()
     OptionsWindow options(out, settings);
     auto synth = midi::offline();
     SoundChanges changes(*synth, settings);
-    options.addSection(new SoundSettingsPanel(changes, {}));
+    // The sections as the program stacks them.
+    auto *sections = new QWidget;
+    auto *column = new QVBoxLayout(sections);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SoundSettingsPanel(changes, {}));
+    column->addWidget(new DisplaySizePanel(settings, 100));
+    options.addSection(sections);
     HelpWindow help(HelpPictures{});
     const Links links(
             [](const QUrl &) {
