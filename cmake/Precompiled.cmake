@@ -25,10 +25,10 @@ endfunction()
 # The tests share a second header, the first one and QtTest, which costs each test seconds
 # to parse. QtTest's headers test two macros that Qt sets to each test's own folders, and
 # GCC refuses a precompiled header where such a macro differs, so every test gets the same
-# two. They serve only QFINDTESTDATA, which no test uses: the tests name their data.
+# two, relative, so that a second checkout still finds its objects in the compiler cache.
+# They serve only QFINDTESTDATA, which no test uses: the tests name their data.
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB
-    "QT_TESTCASE_BUILDDIR=\"${CMAKE_BINARY_DIR}/tests\""
-    "QT_TESTCASE_SOURCEDIR=\"${CMAKE_SOURCE_DIR}/tests\"")
+    "QT_TESTCASE_BUILDDIR=\"tests\"" "QT_TESTCASE_SOURCEDIR=\"tests\"")
 add_library(kalidon_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
 target_link_libraries(kalidon_test_pch PRIVATE Qt6::Test Qt6::Widgets)
 target_precompile_headers(kalidon_test_pch PRIVATE ${KALIDON_PRECOMPILED_HEADERS}
