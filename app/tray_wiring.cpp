@@ -90,6 +90,16 @@ void TrayShell::minimise()
     }
 }
 
+void TrayShell::showOrganAgain()
+{
+    // A Wayland window cannot ask to come back from the task bar; one shown anew does.
+    if (minimisedToTaskBar_ && onWayland())
+        organ_.hide();
+    minimisedToTaskBar_ = false;
+    organ_.setWindowState(organ_.windowState() & ~Qt::WindowMinimized);
+    organ_.show();
+}
+
 void TrayShell::restore()
 {
     organ_.move(px(homeLeft), px(homeTop));
@@ -101,12 +111,7 @@ void TrayShell::restore()
         resting->show();
     NotesController &notes = notes_;
     notes.placeBoard();
-    // A Wayland window cannot ask to come back from the task bar; one shown anew does.
-    if (minimisedToTaskBar_ && onWayland())
-        organ_.hide();
-    minimisedToTaskBar_ = false;
-    organ_.setWindowState(organ_.windowState() & ~Qt::WindowMinimized);
-    organ_.show();
+    showOrganAgain();
     organ_.raise();
     organ_.activateWindow();
     if (notes.isBoardOpen() && notes.board())
@@ -127,12 +132,7 @@ void TrayShell::bringToFront()
 void TrayShell::runAgain()
 {
     organ_.move(px(homeLeft), px(homeTop));
-    // A Wayland window cannot ask to come back from the task bar; one shown anew does.
-    if (minimisedToTaskBar_ && onWayland())
-        organ_.hide();
-    minimisedToTaskBar_ = false;
-    organ_.setWindowState(organ_.windowState() & ~Qt::WindowMinimized);
-    organ_.show();
+    showOrganAgain();
 }
 
 bool TrayShell::eventFilter(QObject *watched, QEvent *event)

@@ -67,6 +67,8 @@ protected:
 
 private:
     void focusOrgan();
+    // Shows the organ, minimised or hidden, where it stands.
+    void showOrganAgain();
 
     static bool onWayland();
 
