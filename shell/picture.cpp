@@ -1,5 +1,7 @@
 #include "shell/picture.h"
 
+#include "shell/region.h"
+
 #include <QFile>
 #include <QGuiApplication>
 
@@ -42,11 +44,10 @@ QPixmap WindowPicture(const QImage &picture, QRgb keyColour)
     if (picture.isNull())
         return {};
     QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = keyColour & 0x00ffffff;
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] & 0x00ffffff) == key)
+            if (IsKeyColour(line[x], keyColour))
                 line[x] = 0;
         }
     }

@@ -10,19 +10,17 @@ namespace kalidon {
 
 namespace {
 
-constexpr QRgb colourBits = 0x00ffffff;
-
 // Visible spans of one row as [begin, end) pairs, appended to spans.
 void VisibleSpans(const QRgb *line, int width, QRgb key, std::vector<int> &spans)
 {
     int x = 0;
     while (x < width) {
-        while (x < width && (line[x] & colourBits) == key)
+        while (x < width && IsKeyColour(line[x], key))
             ++x;
         if (x == width)
             break;
         const int begin = x;
-        while (x < width && (line[x] & colourBits) != key)
+        while (x < width && !IsKeyColour(line[x], key))
             ++x;
         spans.push_back(begin);
         spans.push_back(x);
@@ -44,7 +42,6 @@ QRegion RegionFromPicture(const QImage &picture, QRgb keyColour)
             : picture.convertToFormat(QImage::Format_ARGB32);
     const int width = image.width();
     const int height = image.height();
-    const QRgb key = keyColour & colourBits;
 
     // Rows with identical spans are merged into one band: the region comes out in the
     // sorted, coalesced form setRects() expects, and an outline that only changes near the
@@ -59,7 +56,7 @@ QRegion RegionFromPicture(const QImage &picture, QRgb keyColour)
     };
     for (int y = 0; y < height; ++y) {
         row.clear();
-        VisibleSpans(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, key, row);
+        VisibleSpans(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, keyColour, row);
         if (y > 0 && row == band)
             continue;
         flush(y);

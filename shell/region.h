@@ -9,6 +9,12 @@ class QWidget;
 
 namespace kalidon {
 
+// Whether a picture's pixel is its key colour: the colour alone counts, not the alpha.
+constexpr bool IsKeyColour(QRgb pixel, QRgb keyColour)
+{
+    return ((pixel ^ keyColour) & 0x00ffffffu) == 0;
+}
+
 // The visible part of a shaped window: everything except the pixels whose colour is
 // exactly keyColour (alpha is not compared). A null picture gives an empty region.
 QRegion RegionFromPicture(const QImage &picture, QRgb keyColour);
