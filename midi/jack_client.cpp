@@ -4,6 +4,16 @@
 
 namespace kalidon::midi {
 
+namespace {
+
+// How many times a client of ours heard its server go. Every client talks to the same
+// server, and each hears of its death on its own thread, some later than others: a client
+// opened before the latest death is treated as gone even if it has not heard yet, since
+// closing one whose server is going crashes libjack.
+std::atomic<unsigned> serverDeaths{0};
+
+} // namespace
+
 struct JackClient::Shutdown
 {
     std::mutex mutex;
@@ -15,6 +25,7 @@ struct JackClient::Shutdown
         auto *self = static_cast<Shutdown *>(arg);
         std::lock_guard lock(self->mutex);
         self->alive->store(false);
+        serverDeaths.fetch_add(1);
         if (self->onGone)
             self->onGone();
         self->onGone = nullptr;
@@ -42,7 +53,10 @@ std::unique_ptr<JackClient> JackClient::open(const std::string &name)
     return std::unique_ptr<JackClient>(new JackClient(client));
 }
 
-JackClient::JackClient(jack_client_t *client) : client_(client), shutdown_(new Shutdown)
+JackClient::JackClient(jack_client_t *client)
+    : client_(client),
+      shutdown_(new Shutdown),
+      deathsAtOpen_(serverDeaths.load())
 {
     shutdown_->alive = alive_;
     jack_on_info_shutdown(client_, &Shutdown::heard, shutdown_);
@@ -53,7 +67,7 @@ JackClient::~JackClient()
     {
         std::lock_guard lock(shutdown_->mutex);
         shutdown_->onGone = nullptr;
-        if (!alive_->load())
+        if (!alive_->load() || serverDeaths.load() != deathsAtOpen_)
             return; // the server went: the client and shutdown_ are left as they are
     }
     if (active_)

@@ -45,6 +45,8 @@ private:
     // Reached by libjack's thread; outlives this object when the server died first.
     Shutdown *shutdown_;
     bool active_ = false;
+    // Server deaths heard before this client was opened.
+    unsigned deathsAtOpen_;
 };
 
 // Keeps libjack from printing its own diagnostics (every failed connection try says
