@@ -36,7 +36,7 @@ std::vector<Figure> animationLoad()
     return {{QStringLiteral("anigif_load_ms"), percentile(ms, 50), QStringLiteral("ms")}};
 }
 
-const Registration registration({QStringLiteral("anigif_load_ms")}, animationLoad);
+const Registration animationRegistration({QStringLiteral("anigif_load_ms")}, animationLoad);
 
 } // namespace
 } // namespace kalidon::bench

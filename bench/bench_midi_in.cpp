@@ -95,7 +95,7 @@ std::vector<Figure> midiInToPort()
             {QStringLiteral("midi_in_to_port_p99_us"), percentile(us, 99), QStringLiteral("us")}};
 }
 
-const Registration registration(
+const Registration midiInRegistration(
         {QStringLiteral("midi_in_to_port_median_us"), QStringLiteral("midi_in_to_port_p99_us")},
         &midiInToPort);
 

@@ -58,7 +58,7 @@ std::vector<Figure> mixerOpen()
     return {{QStringLiteral("mixer_open_ms"), percentile(ms, 50), QStringLiteral("ms")}};
 }
 
-const Registration registration({QStringLiteral("mixer_open_ms")}, mixerOpen);
+const Registration mixerRegistration({QStringLiteral("mixer_open_ms")}, mixerOpen);
 
 } // namespace
 } // namespace kalidon::bench

@@ -124,7 +124,7 @@ std::vector<Figure> NotesInTheBoard()
             {QStringLiteral("tav_open_long_line_ms"), lineMs, QStringLiteral("ms")}};
 }
 
-const Registration registration(
+const Registration notesRegistration(
         {QStringLiteral("tav_read_1mb_ms"), QStringLiteral("tav_write_1mb_ms")}, NotesFiles);
 const Registration boardRegistration(
         {QStringLiteral("tav_open_1mb_ms"), QStringLiteral("tav_open_long_line_ms")},

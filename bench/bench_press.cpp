@@ -72,7 +72,7 @@ const Registration keystrokes(
         {QStringLiteral("keystroke_to_port_median_us"), QStringLiteral("keystroke_to_port_p99_us")},
         keystrokeToPort);
 
-const Registration registration(
+const Registration pressRegistration(
         {QStringLiteral("press_to_port_median_us"), QStringLiteral("press_to_port_p99_us")},
         pressToPort);
 

@@ -15,13 +15,13 @@ namespace kalidon::bench {
 namespace {
 
 constexpr int recordingMs = 60'000;
-constexpr int gapMs = 125;
+constexpr int noteGapMs = 125;
 
 std::vector<Figure> renderSpeed()
 {
     QByteArray text;
-    for (int ms = 0, i = 0; ms < recordingMs; ms += gapMs, ++i)
-        recfile::appendRecord(text, ms == 0 ? 0 : gapMs, (i / 32) % 8, 24 + (i * 7) % 30);
+    for (int ms = 0, i = 0; ms < recordingMs; ms += noteGapMs, ++i)
+        recfile::appendRecord(text, ms == 0 ? 0 : noteGapMs, (i / 32) % 8, 24 + (i * 7) % 30);
     midifile::Settings settings;
     settings.soundOf = [](int preset) {
         return midifile::Sound{preset * 9, preset == 7 ? 9 : 0};
@@ -45,7 +45,7 @@ std::vector<Figure> renderSpeed()
     return {{QStringLiteral("render_speed_x"), seconds / took.count(), QStringLiteral("x")}};
 }
 
-const Registration registration({QStringLiteral("render_speed_x")}, renderSpeed);
+const Registration renderRegistration({QStringLiteral("render_speed_x")}, renderSpeed);
 
 } // namespace
 } // namespace kalidon::bench

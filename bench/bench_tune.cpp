@@ -93,7 +93,7 @@ std::vector<Figure> tuneClickToNote()
     return {{QStringLiteral("tune_click_to_note_ms"), percentile(ms, 50), QStringLiteral("ms")}};
 }
 
-const Registration registration({QStringLiteral("tune_click_to_note_ms")}, tuneClickToNote);
+const Registration tuneRegistration({QStringLiteral("tune_click_to_note_ms")}, tuneClickToNote);
 
 } // namespace
 } // namespace kalidon::bench

@@ -29,8 +29,17 @@ endfunction()
 # They serve only QFINDTESTDATA, which no test uses: the tests name their data.
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB
     "QT_TESTCASE_BUILDDIR=\"tests\"" "QT_TESTCASE_SOURCEDIR=\"tests\"")
+# kalidon_test_code(TARGET): the tests' own code compiles and links quickly when
+# KALIDON_LEAN_TESTS is on. The tests' header is made with the same flags, as GCC requires.
+function(kalidon_test_code target)
+    if(KALIDON_LEAN_TESTS)
+        target_compile_options(${target} PRIVATE -O1 -g0)
+        target_link_options(${target} PRIVATE -Wl,--strip-debug)
+    endif()
+endfunction()
 add_library(kalidon_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
 target_link_libraries(kalidon_test_pch PRIVATE Qt6::Test Qt6::Widgets)
+kalidon_test_code(kalidon_test_pch)
 target_precompile_headers(kalidon_test_pch PRIVATE ${KALIDON_PRECOMPILED_HEADERS}
     <QtTest> <QSignalSpy> <QProcess>)
 
