@@ -40,8 +40,10 @@ endfunction()
 add_library(kalidon_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
 target_link_libraries(kalidon_test_pch PRIVATE Qt6::Test Qt6::Widgets)
 kalidon_test_code(kalidon_test_pch)
+# <QTest>, not the module header <QtTest>: that one brings all of Qt Core, which made the
+# header a third larger, slower to load in every test, and slower for moc to read.
 target_precompile_headers(kalidon_test_pch PRIVATE ${KALIDON_PRECOMPILED_HEADERS}
-    <QtTest> <QSignalSpy> <QProcess>)
+    <QTest> <QSignalSpy> <QProcess>)
 
 # kalidon_precompile_test(TARGET): as kalidon_precompile, for a QtTest program.
 function(kalidon_precompile_test target)

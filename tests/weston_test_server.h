@@ -14,8 +14,8 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <cstdio>
 #include <cstdlib>

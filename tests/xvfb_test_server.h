@@ -7,7 +7,7 @@
 #include "child_process.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

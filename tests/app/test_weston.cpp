@@ -6,7 +6,7 @@
 #include "weston_test_server.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 using midi::RecordingMidiPorts;

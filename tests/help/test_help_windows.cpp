@@ -9,8 +9,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextLayout>
-#include <QtTest>
 
 using namespace kalidon;
 

@@ -3,7 +3,7 @@
 #include "shell/problem_text.h"
 
 #include <QComboBox>
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon::midi;
 

@@ -1,7 +1,7 @@
 // Which --synth-setting values FluidSynth takes, decided before the synthesizer starts.
 #include "midi/builtin_synth.h"
 
-#include <QtTest>
+#include <QTest>
 
 using kalidon::midi::BuiltInSynth;
 

@@ -15,7 +15,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

@@ -2,7 +2,7 @@
 #include "common/clock.h"
 #include "notes/play_along.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

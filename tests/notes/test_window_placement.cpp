@@ -6,7 +6,7 @@
 
 #include <QMessageBox>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

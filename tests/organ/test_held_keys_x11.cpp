@@ -7,7 +7,7 @@
 
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>

@@ -1,7 +1,7 @@
 // Telling a held key's repeat from a real release, as X11 sends both alike.
 #include "organ/key_repeat.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

@@ -4,7 +4,7 @@
 #include "controller_rig.h"
 #include "organ/midi_keys.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

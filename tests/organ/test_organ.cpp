@@ -2,7 +2,7 @@
 #include "organ/organ.h"
 #include "organ/organ_window.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 using midi::RecordingMidiPorts;

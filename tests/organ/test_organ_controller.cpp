@@ -2,7 +2,7 @@
 // QApplication, so a widget made anywhere in them aborts the test.
 #include "controller_rig.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

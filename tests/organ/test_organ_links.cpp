@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

@@ -3,7 +3,7 @@
 #include "midi/system_ports.h"
 #include "organ/organ.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 using namespace kalidon::midi;

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 using midi::RecordingMidiPorts;

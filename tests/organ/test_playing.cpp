@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

@@ -4,8 +4,8 @@
 #include "organ/recording_files.h"
 #include "organ/sound_export.h"
 #include "recording/recorder.h"
-#include "sound_file_reader.h"
 #include "shell/problem_text.h"
+#include "sound_file_reader.h"
 #include "test_sound_font.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <numbers>

@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

@@ -5,7 +5,7 @@
 #include "rig.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/resource.h>
 #include <sys/stat.h>

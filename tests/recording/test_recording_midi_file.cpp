@@ -5,7 +5,7 @@
 #include "shell/problem_text.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 using kalidon::test::Rig;

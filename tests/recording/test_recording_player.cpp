@@ -2,7 +2,7 @@
 #include "recording/save_load.h"
 #include "rig.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 using kalidon::test::Rig;

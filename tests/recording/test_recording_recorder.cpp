@@ -3,7 +3,7 @@
 #include "rig.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>

@@ -14,8 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 using namespace kalidon;
 using kalidon::test::Rig;

@@ -3,8 +3,8 @@
 #include "recording/timer_scheduler.h"
 
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 using namespace kalidon;
 

@@ -4,7 +4,7 @@
 #include "midi/system_ports.h"
 #include "rig.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 using namespace kalidon::midi;

@@ -1,6 +1,6 @@
 #include "shell/problem_text.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

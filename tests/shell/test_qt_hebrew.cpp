@@ -12,9 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextLayout>
 #include <QTimer>
-#include <QtTest>
 
 using namespace kalidon;
 

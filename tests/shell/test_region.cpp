@@ -1,8 +1,8 @@
 #include "shell/region.h"
 
 #include <QRandomGenerator>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

@@ -6,7 +6,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using namespace kalidon;
 

@@ -5,7 +5,7 @@
 #include "tray_rig.h"
 #include "xvfb_test_server.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <X11/keysym.h>
 #include <cstdlib>
