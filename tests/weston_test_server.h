@@ -102,8 +102,9 @@ private:
     QString display_;
 };
 
-// The whole main() of such a test: starts the compositor, makes it the application's, on
-// platform ("wayland" or "xcb" through XWayland), and runs Test, constructed with it.
+// The whole start of such a test (KALIDON_TEST_FUNCTION): starts the compositor, makes it
+// the application's, on platform ("wayland" or "xcb" through XWayland), and runs Test,
+// constructed with it.
 template <typename Test>
 int runInWeston(int argc, char **argv, const char *platform)
 {

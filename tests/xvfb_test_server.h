@@ -65,9 +65,9 @@ private:
     std::string display_;
 };
 
-// The whole main() of such a test: starts the server, makes it the application's display
-// and runs Test, constructed with a connection of its own for XTest. what names what is not
-// tried when the test is skipped; screen is the server's screen (see Xvfb).
+// The whole start of such a test (KALIDON_TEST_FUNCTION): starts the server, makes it the
+// application's display and runs Test, constructed with a connection of its own for XTest.
+// what names what is not tried when the test is skipped; screen is the server's screen.
 template <typename Test>
 int runOnOwnXServer(int argc, char **argv, const char *what, const char *screen = "1024x768x24")
 {

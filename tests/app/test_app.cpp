@@ -1,4 +1,5 @@
 // The program as a user starts it: options, and a clean end on the desktop's signals.
+#include "test_main.h"
 #include "test_sound_font.h"
 
 #include <QElapsedTimer>
@@ -446,5 +447,5 @@ void TestApp::windowSizeTooBigForTheScreen()
     QCOMPARE(kept.value(QStringLiteral("display/size")).toString(), QStringLiteral("200"));
 }
 
-QTEST_MAIN(TestApp)
+KALIDON_TEST_MAIN(TestApp)
 #include "test_app.moc"

@@ -5,6 +5,7 @@
 #include "shell/already_running_window.h"
 #include "shell/instance_lock.h"
 #include "shell/splash_window.h"
+#include "test_main.h"
 #include "test_sound_font.h"
 
 #include <QDir>
@@ -442,5 +443,5 @@ void TestStartup::displayServerChoice()
     QCOMPARE(kalidon::defaultPlatform(lookup, arguments), platform);
 }
 
-QTEST_MAIN(TestStartup)
+KALIDON_TEST_MAIN(TestStartup)
 #include "test_startup.moc"

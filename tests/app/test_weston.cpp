@@ -2,6 +2,7 @@
 // through XWayland (KALIDON_WESTON_PLATFORM): the desktop shows round their outlines, and
 // minimising takes them all away and bringing the organ back brings its board too.
 #include "program.h"
+#include "test_main.h"
 #include "test_sound_font.h"
 #include "weston_test_server.h"
 
@@ -206,7 +207,7 @@ void TestWeston::cleanupTestCase()
     program_.reset();
 }
 
-int main(int argc, char **argv)
+KALIDON_TEST_FUNCTION
 {
     const QByteArray platform = qgetenv("KALIDON_WESTON_PLATFORM");
     return testing::runInWeston<TestWeston>(

@@ -10,6 +10,7 @@
 #include "organ/organ_notes.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
+#include "test_main.h"
 #include "test_sound_font.h"
 #include "tune_log.h"
 
@@ -197,5 +198,5 @@ void TestHelpDesk::mixerPictureAfterTheMixerClosed()
     QVERIFY(!mixer.mixer());
 }
 
-QTEST_MAIN(TestHelpDesk)
+KALIDON_TEST_MAIN(TestHelpDesk)
 #include "test_help_desk.moc"

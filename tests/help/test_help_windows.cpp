@@ -4,6 +4,7 @@
 #include "help/help_window.h"
 #include "shell/links.h"
 #include "shell/look.h"
+#include "test_main.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -494,5 +495,5 @@ void TestHelpWindows::darkDesktopThemeLeavesTextReadable()
     QApplication::setPalette(before);
 }
 
-QTEST_MAIN(TestHelpWindows)
+KALIDON_TEST_MAIN(TestHelpWindows)
 #include "test_help_windows.moc"

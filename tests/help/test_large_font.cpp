@@ -11,6 +11,7 @@
 #include "shell/already_running_window.h"
 #include "shell/links.h"
 #include "shell/look.h"
+#include "test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -161,5 +162,5 @@ void TestLargeFont::helpTextsReadRightToLeft()
     QVERIFY(text->document()->defaultTextOption().alignment() & Qt::AlignRight);
 }
 
-QTEST_MAIN(TestLargeFont)
+KALIDON_TEST_MAIN(TestLargeFont)
 #include "test_large_font.moc"

@@ -3,6 +3,7 @@
 
 #include "midi/system_ports.h"
 #include "shell/problem_text.h"
+#include "test_main.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAlsaPorts)
+KALIDON_TEST_GUILESS_MAIN(TestAlsaPorts)
 #include "test_alsa_ports.moc"

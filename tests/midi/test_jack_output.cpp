@@ -10,6 +10,7 @@
 #include "organ/organ.h"
 #include "shell/problem_text.h"
 #include "synth/sound_probe.h"
+#include "test_main.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -399,5 +400,5 @@ void TestJackOutput::serverGoneWhileOpen()
     QVERIFY(ports.close(handle));
 }
 
-QTEST_GUILESS_MAIN(TestJackOutput)
+KALIDON_TEST_GUILESS_MAIN(TestJackOutput)
 #include "test_jack_output.moc"

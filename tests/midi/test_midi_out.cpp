@@ -1,6 +1,7 @@
 #include "midi/channel_messages.h"
 #include "midi/recording_ports.h"
 #include "shell/problem_text.h"
+#include "test_main.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -187,5 +188,5 @@ void TestMidiOut::switchKeepsTheOldOutputWhenTheNewFails()
     QCOMPARE(out.chosenEntry({}), -1);
 }
 
-QTEST_MAIN(TestMidiOut)
+KALIDON_TEST_MAIN(TestMidiOut)
 #include "test_midi_out.moc"

@@ -1,5 +1,6 @@
 // Which --synth-setting values FluidSynth takes, decided before the synthesizer starts.
 #include "midi/builtin_synth.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -68,5 +69,5 @@ void TestSynthSettings::checkSetting()
     QVERIFY(!answer.contains(QLatin1Char('\n')));
 }
 
-QTEST_MAIN(TestSynthSettings)
+KALIDON_TEST_MAIN(TestSynthSettings)
 #include "test_synth_settings.moc"

@@ -1,5 +1,6 @@
 #include "mixer/frame_animation.h"
 #include "mixer/gif_frames.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -425,5 +426,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrameAnimation)
+KALIDON_TEST_MAIN(TestFrameAnimation)
 #include "test_frame_animation.moc"

@@ -1,3 +1,4 @@
+#include "test_main.h"
 #include "tools/artwork/gif_writer.h"
 
 #include <QBuffer>
@@ -94,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGifWriter)
+KALIDON_TEST_MAIN(TestGifWriter)
 #include "test_gif_writer.moc"

@@ -5,6 +5,7 @@
 #include "mixer/strips.h"
 #include "mixer_rig.h"
 #include "organ/organ_window_names.h"
+#include "test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -393,5 +394,5 @@ void TestMixerWindow::aChosenDeviceThatLeftIsTold()
     QCOMPARE(r.ports.sent.back().device, -1);
 }
 
-QTEST_MAIN(TestMixerWindow)
+KALIDON_TEST_MAIN(TestMixerWindow)
 #include "test_mixer_window.moc"

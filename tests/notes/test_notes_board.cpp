@@ -7,6 +7,7 @@
 #include "notes/notes_file.h"
 #include "shell/file_dialogs.h"
 #include "shell/region.h"
+#include "test_main.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -688,5 +689,5 @@ void TestNotesBoard::skinPictureCreatesHiddenBoard()
     QCOMPARE(rig.notes->board()->mask(), rig.notes->board()->outline());
 }
 
-QTEST_MAIN(TestNotesBoard)
+KALIDON_TEST_MAIN(TestNotesBoard)
 #include "test_notes_board.moc"

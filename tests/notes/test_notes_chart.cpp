@@ -4,6 +4,7 @@
 #include "notes/key_chart_window.h"
 #include "notes/notes_controller.h"
 #include "notes/print_window.h"
+#include "test_main.h"
 
 #include <QFileInfo>
 #include <QPrinter>
@@ -309,5 +310,5 @@ void TestNotesChart::dragsByTheBackgroundOnly()
     QCOMPARE(chart.cursor().shape(), Qt::ArrowCursor);
 }
 
-QTEST_MAIN(TestNotesChart)
+KALIDON_TEST_MAIN(TestNotesChart)
 #include "test_notes_chart.moc"

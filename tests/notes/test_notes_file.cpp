@@ -2,6 +2,7 @@
 #include "common/key_table.h"
 #include "notes/notes_file.h"
 #include "shell/problem_text.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -373,5 +374,5 @@ void TestNotesFile::shippedNotesAreWrittenInKeyLetters()
     QVERIFY(noteLines >= 20);
 }
 
-QTEST_GUILESS_MAIN(TestNotesFile)
+KALIDON_TEST_GUILESS_MAIN(TestNotesFile)
 #include "test_notes_file.moc"

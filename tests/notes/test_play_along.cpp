@@ -1,6 +1,7 @@
 // Play-along's reading of a notes sheet and its rules, on a clock moved by hand.
 #include "common/clock.h"
 #include "notes/play_along.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -175,5 +176,5 @@ void TestPlayAlong::playingALineCountsRightFirstTime()
     QCOMPARE(p.press(41), PlayAlong::Press::Wrong);
 }
 
-QTEST_GUILESS_MAIN(TestPlayAlong)
+KALIDON_TEST_GUILESS_MAIN(TestPlayAlong)
 #include "test_play_along.moc"

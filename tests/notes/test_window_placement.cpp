@@ -3,6 +3,7 @@
 #include "notes/notes_board.h"
 #include "notes/notes_controller.h"
 #include "shell/screen_place.h"
+#include "test_main.h"
 
 #include <QMessageBox>
 #include <QScreen>
@@ -114,5 +115,5 @@ void TestWindowPlacement::messageOverAnOrganPartlyOffScreenIsOnScreen()
             qPrintable(QStringLiteral("%1,%2").arg(box.x()).arg(box.y())));
 }
 
-QTEST_MAIN(TestWindowPlacement)
+KALIDON_TEST_MAIN(TestWindowPlacement)
 #include "test_window_placement.moc"

@@ -3,6 +3,7 @@
 // sends a held key.
 #include "midi/recording_ports.h"
 #include "organ/organ_window.h"
+#include "test_main.h"
 #include "xvfb_test_server.h"
 
 #include <QKeyEvent>
@@ -123,7 +124,7 @@ void TestHeldKeysX11::heldKey()
     QVERIFY(!w.organ().isPressed(24));
 }
 
-int main(int argc, char **argv)
+KALIDON_TEST_FUNCTION
 {
     return testing::runOnOwnXServer<TestHeldKeysX11>(argc, argv, "held keys are");
 }

@@ -1,5 +1,6 @@
 // Telling a held key's repeat from a real release, as X11 sends both alike.
 #include "organ/key_repeat.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -63,5 +64,5 @@ void TestKeyRepeat::pairing()
     QCOMPARE(got, acted);
 }
 
-QTEST_APPLESS_MAIN(TestKeyRepeat)
+KALIDON_TEST_APPLESS_MAIN(TestKeyRepeat)
 #include "test_key_repeat.moc"

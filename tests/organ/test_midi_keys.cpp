@@ -3,6 +3,7 @@
 
 #include "controller_rig.h"
 #include "organ/midi_keys.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -140,5 +141,5 @@ void TestMidiKeys::pedalOnThePresetsChannel()
     QCOMPARE(r.take(), QStringList{"B0 40 7F"});
 }
 
-QTEST_GUILESS_MAIN(TestMidiKeys)
+KALIDON_TEST_GUILESS_MAIN(TestMidiKeys)
 #include "test_midi_keys.moc"

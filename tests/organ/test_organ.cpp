@@ -1,6 +1,7 @@
 #include "midi/recording_ports.h"
 #include "organ/organ.h"
 #include "organ/organ_window.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -359,5 +360,5 @@ void TestOrgan::drumsBorrowThePercussionChannel()
     QCOMPARE(r.organ.pedalChannel(), 9);
 }
 
-QTEST_MAIN(TestOrgan)
+KALIDON_TEST_MAIN(TestOrgan)
 #include "test_organ.moc"

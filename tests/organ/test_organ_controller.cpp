@@ -1,6 +1,7 @@
 // The organ's controller and playing rules on their own: no window, no widgets, not even a
 // QApplication, so a widget made anywhere in them aborts the test.
 #include "controller_rig.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -106,5 +107,5 @@ void TestOrganController::keyStopsATunePointerOnlyForgetsIt()
     QCOMPARE(tunes.size(), 4);
 }
 
-QTEST_GUILESS_MAIN(TestOrganController)
+KALIDON_TEST_GUILESS_MAIN(TestOrganController)
 #include "test_organ_controller.moc"

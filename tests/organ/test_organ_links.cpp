@@ -5,6 +5,7 @@
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
 #include "shell/links.h"
+#include "test_main.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -328,5 +329,5 @@ void TestOrganLinks::backgroundStillDragsTheWindow()
     QCOMPARE(r.w.pos(), QPoint(130, 110));
 }
 
-QTEST_MAIN(TestOrganLinks)
+KALIDON_TEST_MAIN(TestOrganLinks)
 #include "test_organ_links.moc"

@@ -2,6 +2,7 @@
 #include "../synth/sound_probe.h"
 #include "midi/system_ports.h"
 #include "organ/organ.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -67,5 +68,5 @@ void TestOrganSound::closingTheOutputStopsWhatItStarted()
     QVERIFY(!r.organ.isPressed(30));
 }
 
-QTEST_MAIN(TestOrganSound)
+KALIDON_TEST_MAIN(TestOrganSound)
 #include "test_organ_sound.moc"

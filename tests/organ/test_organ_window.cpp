@@ -9,6 +9,7 @@
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
 #include "shell/picture.h"
+#include "test_main.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -652,5 +653,5 @@ void TestOrganWindow::unloadWithNothingOpen()
     QVERIFY(ports.sent.empty());
 }
 
-QTEST_MAIN(TestOrganWindow)
+KALIDON_TEST_MAIN(TestOrganWindow)
 #include "test_organ_window.moc"

@@ -11,6 +11,7 @@
 #include "organ/organ_window.h"
 #include "organ/play_along_controller.h"
 #include "recording/scheduler.h"
+#include "test_main.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -431,5 +432,5 @@ void TestPlayAlongWindow::anyKeyStopsListeningWithNoNoteLeft()
     }
 }
 
-QTEST_MAIN(TestPlayAlongWindow)
+KALIDON_TEST_MAIN(TestPlayAlongWindow)
 #include "test_play_along_window.moc"

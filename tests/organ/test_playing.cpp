@@ -7,6 +7,7 @@
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
 #include "organ/panel_widgets.h"
+#include "test_main.h"
 #include "tune_log.h"
 
 #include <QApplication>
@@ -603,5 +604,5 @@ void TestPlaying::silencers()
     QCOMPARE(r.take().size(), 64);
 }
 
-QTEST_MAIN(TestPlaying)
+KALIDON_TEST_MAIN(TestPlaying)
 #include "test_playing.moc"

@@ -9,6 +9,7 @@
 #include "organ/sound_export.h"
 #include "recording/scheduler.h"
 #include "sound_file_reader.h"
+#include "test_main.h"
 #include "test_sound_font.h"
 
 #include <QAbstractItemView>
@@ -474,5 +475,5 @@ void TestRecorderWindow::aRecordingThatCannotBeReadIsTold()
     QCOMPARE(r.w.recorder().currentPlaybackFile(), good);
 }
 
-QTEST_MAIN(TestRecorderWindow)
+KALIDON_TEST_MAIN(TestRecorderWindow)
 #include "test_recorder_window.moc"

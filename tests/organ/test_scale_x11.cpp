@@ -5,6 +5,7 @@
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
 #include "shell/display_size.h"
+#include "test_main.h"
 #include "xvfb_test_server.h"
 
 #include <QScreen>
@@ -208,7 +209,7 @@ void TestScaleX11::clicksLandOnTheirControl()
     }
 }
 
-int main(int argc, char **argv)
+KALIDON_TEST_FUNCTION
 {
     // As start-up does: the size kept in the settings becomes Qt's scale factor before the
     // application object is made, times any the user set.

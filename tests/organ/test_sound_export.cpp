@@ -6,6 +6,7 @@
 #include "recording/recorder.h"
 #include "shell/problem_text.h"
 #include "sound_file_reader.h"
+#include "test_main.h"
 #include "test_sound_font.h"
 
 #include <QApplication>
@@ -293,5 +294,5 @@ void TestSoundExport::unusableSoundFontIsTold()
     QCOMPARE(r.files(), QStringList());
 }
 
-QTEST_MAIN(TestSoundExport)
+KALIDON_TEST_MAIN(TestSoundExport)
 #include "test_sound_export.moc"

@@ -6,6 +6,7 @@
 #include "organ/organ_key.h"
 #include "organ/organ_window.h"
 #include "organ/organ_window_names.h"
+#include "test_main.h"
 #include "tune_log.h"
 
 #include <QApplication>
@@ -222,5 +223,5 @@ void TestTunes::throughTheRealSequencer()
     r.w.controller().setTunePlayer(nullptr); // the player goes before the window
 }
 
-QTEST_MAIN(TestTunes)
+KALIDON_TEST_MAIN(TestTunes)
 #include "test_tunes.moc"

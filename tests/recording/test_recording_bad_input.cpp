@@ -3,6 +3,7 @@
 #include "recording/recording_file.h"
 #include "recording/save_load.h"
 #include "rig.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QTest>
@@ -196,5 +197,5 @@ void TestRecordingBadInput::fileChangesWhilePlaying()
     QVERIFY(!r.anyKeyPressed());
 }
 
-QTEST_MAIN(TestRecordingBadInput)
+KALIDON_TEST_MAIN(TestRecordingBadInput)
 #include "test_recording_bad_input.moc"

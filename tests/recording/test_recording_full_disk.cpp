@@ -6,6 +6,7 @@
 #include "recording/recorder.h"
 #include "recording/recording_file.h"
 #include "shell/problem_text.h"
+#include "test_main.h"
 #include "test_sound_font.h"
 
 #include <QApplication>
@@ -298,7 +299,7 @@ void TestRecordingFullDisk::audioFileOnAFullDiskIsToldOnce()
             qPrintable(told.front()));
 }
 
-int main(int argc, char **argv)
+KALIDON_TEST_FUNCTION
 {
     mountProblem = enterPrivateMounts();
     QApplication app(argc, argv);

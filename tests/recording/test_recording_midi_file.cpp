@@ -3,6 +3,7 @@
 #include "organ/recording_files.h"
 #include "rig.h"
 #include "shell/problem_text.h"
+#include "test_main.h"
 
 #include <QProcess>
 #include <QTest>
@@ -156,5 +157,5 @@ void TestRecordingMidiFile::failedWriteIsTold()
     QVERIFY(!QFile::exists(target));
 }
 
-QTEST_MAIN(TestRecordingMidiFile)
+KALIDON_TEST_MAIN(TestRecordingMidiFile)
 #include "test_recording_midi_file.moc"

@@ -1,6 +1,7 @@
 // Playback on the manual clock: order of steps, pauses, tempo, repeats and stopping.
 #include "recording/save_load.h"
 #include "rig.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -297,5 +298,5 @@ void TestRecordingPlayer::stopSilencesTheRingingLastNote()
     QCOMPARE(r.scheduler.pending(), 0u);
 }
 
-QTEST_MAIN(TestRecordingPlayer)
+KALIDON_TEST_MAIN(TestRecordingPlayer)
 #include "test_recording_player.moc"

@@ -1,6 +1,7 @@
 // The recorder inside the organ's press: what reaches the working file, byte for byte.
 #include "recording/recording_file.h"
 #include "rig.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QTest>
@@ -218,5 +219,5 @@ void TestRecordingRecorder::leftoversOfACrashAreRemovedAtStart()
     QVERIFY(QFile::exists(folder.filePath("sub/midi.rec.aB3xY9")));
 }
 
-QTEST_MAIN(TestRecordingRecorder)
+KALIDON_TEST_MAIN(TestRecordingRecorder)
 #include "test_recording_recorder.moc"

@@ -4,6 +4,7 @@
 #include "organ/recording_files.h"
 #include "organ/repeat_count_dialog.h"
 #include "rig.h"
+#include "test_main.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -542,5 +543,5 @@ void TestRecordingSaveLoad::repeatCountDialog()
     QVERIFY(organ.repeatMode());
 }
 
-QTEST_MAIN(TestRecordingSaveLoad)
+KALIDON_TEST_MAIN(TestRecordingSaveLoad)
 #include "test_recording_save_load.moc"

@@ -1,6 +1,7 @@
 // The real scheduler on the event loop: order, never early, cancelling, and a task that
 // reschedules itself for "now" still lets the window's events through.
 #include "recording/timer_scheduler.h"
+#include "test_main.h"
 
 #include <QEventLoop>
 #include <QTest>
@@ -89,5 +90,5 @@ void TestRecordingScheduler::aTaskDueNowYieldsToTheEventLoop()
     QVERIFY(chainWhenPostedRan >= 0 && chainWhenPostedRan < 200);
 }
 
-QTEST_MAIN(TestRecordingScheduler)
+KALIDON_TEST_MAIN(TestRecordingScheduler)
 #include "test_recording_scheduler.moc"

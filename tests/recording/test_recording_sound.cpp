@@ -3,6 +3,7 @@
 #include "../synth/sound_probe.h"
 #include "midi/system_ports.h"
 #include "rig.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -104,5 +105,5 @@ void TestRecordingSound::stopSilencesAtOnce()
             qPrintable(QStringLiteral("%1 against %2").arg(after).arg(sounding)));
 }
 
-QTEST_MAIN(TestRecordingSound)
+KALIDON_TEST_MAIN(TestRecordingSound)
 #include "test_recording_sound.moc"

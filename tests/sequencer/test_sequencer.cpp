@@ -3,6 +3,7 @@
 #include "midi/builtin_synth.h"
 #include "midi/tune_player.h"
 #include "smf.h"
+#include "test_main.h"
 #include "tune_commands.h"
 
 #include <QDir>
@@ -605,5 +606,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSequencer)
+KALIDON_TEST_GUILESS_MAIN(TestSequencer)
 #include "test_sequencer.moc"

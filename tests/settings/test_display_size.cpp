@@ -3,6 +3,7 @@
 #include "settings/display_size_panel.h"
 #include "settings/options_names.h"
 #include "shell/display_size.h"
+#include "test_main.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -142,5 +143,5 @@ void TestDisplaySize::sectionKeepsTheChoiceForTheNextStart()
     QVERIFY(!laptop.choice(2)->toolTip().isEmpty());
 }
 
-QTEST_MAIN(TestDisplaySize)
+KALIDON_TEST_MAIN(TestDisplaySize)
 #include "test_display_size.moc"

@@ -11,6 +11,7 @@
 #include "organ/play_along_controller.h"
 #include "settings/midi_input.h"
 #include "settings/options_window.h"
+#include "test_main.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -295,5 +296,5 @@ void TestMidiInput::aKeyboardNotePlaysAlong()
     QVERIFY(r.input.choose(QString()));
 }
 
-QTEST_MAIN(TestMidiInput)
+KALIDON_TEST_MAIN(TestMidiInput)
 #include "test_midi_input.moc"

@@ -3,6 +3,7 @@
 #include "settings/midi_input.h"
 #include "settings/options_names.h"
 #include "shell/problem_text.h"
+#include "test_main.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -202,5 +203,5 @@ void TestOptionsWindow::allNotesOffIsLastInTheTabOrder()
     QCOMPARE(r.ports.bytes().size(), 32);
 }
 
-QTEST_MAIN(TestOptionsWindow)
+KALIDON_TEST_MAIN(TestOptionsWindow)
 #include "test_options_window.moc"

@@ -5,6 +5,7 @@
 #include "settings/options_names.h"
 #include "settings/options_window.h"
 #include "settings/sound_settings_panel.h"
+#include "test_main.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -358,5 +359,5 @@ void TestSoundSettingsPanel::longRefusalShowsWhole()
     QVERIFY(showsWhole());
 }
 
-QTEST_MAIN(TestSoundSettingsPanel)
+KALIDON_TEST_MAIN(TestSoundSettingsPanel)
 #include "test_sound_settings_panel.moc"

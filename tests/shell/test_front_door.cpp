@@ -1,5 +1,6 @@
 // A second start reaching the running organ through its door, where no notification icon is.
 #include "shell/front_door.h"
+#include "test_main.h"
 
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -93,5 +94,5 @@ void TestFrontDoor::strangersAreIgnored()
     QCOMPARE(knocked.count(), 1);
 }
 
-QTEST_MAIN(TestFrontDoor)
+KALIDON_TEST_MAIN(TestFrontDoor)
 #include "test_front_door.moc"

@@ -1,4 +1,5 @@
 #include "shell/problem_text.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -94,5 +95,5 @@ void TestProblemText::sentenceOfParts()
     QCOMPARE(problemText(Result<void>()), QString());
 }
 
-QTEST_MAIN(TestProblemText)
+KALIDON_TEST_MAIN(TestProblemText)
 #include "test_problem_text.moc"

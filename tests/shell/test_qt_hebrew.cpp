@@ -2,6 +2,7 @@
 // dialogs.
 #include "shell/file_dialogs.h"
 #include "shell/qt_hebrew.h"
+#include "test_main.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -135,5 +136,5 @@ void TestQtHebrew::filePatternsReadInOrder()
     QCOMPARE(plain, request.filter);
 }
 
-QTEST_MAIN(TestQtHebrew)
+KALIDON_TEST_MAIN(TestQtHebrew)
 #include "test_qt_hebrew.moc"

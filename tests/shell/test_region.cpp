@@ -1,4 +1,5 @@
 #include "shell/region.h"
+#include "test_main.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -389,5 +390,5 @@ void TestRegion::shapeWindowSetsAndClearsMask()
     QVERIFY(window.mask().isEmpty());
 }
 
-QTEST_MAIN(TestRegion)
+KALIDON_TEST_MAIN(TestRegion)
 #include "test_region.moc"

@@ -6,6 +6,7 @@
 #include "shell/options_popup.h"
 #include "shell/organ_popup_menu.h"
 #include "shell/tray_icon.h"
+#include "test_main.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -364,5 +365,5 @@ void TestShellPopups::programIcon()
     QVERIFY(qAlpha(icon.pixel(0, 0)) == 0 && qAlpha(icon.pixel(16, 24)) == 255);
 }
 
-QTEST_MAIN(TestShellPopups)
+KALIDON_TEST_MAIN(TestShellPopups)
 #include "test_shell_popups.moc"

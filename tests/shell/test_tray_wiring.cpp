@@ -2,6 +2,7 @@
 // organ window, mixer and notes board; headless, with the notification area said to exist or
 // not.
 #include "organ/organ_window_names.h"
+#include "test_main.h"
 #include "tray_rig.h"
 
 #include <QAbstractButton>
@@ -244,5 +245,5 @@ void TestTrayWiring::trayEntries()
     QVERIFY(!rig.shell->tray().isShown());
 }
 
-QTEST_MAIN(TestTrayWiring)
+KALIDON_TEST_MAIN(TestTrayWiring)
 #include "test_tray_wiring.moc"

@@ -2,6 +2,7 @@
 // area (the organ goes to the task bar), then with trayer holding one (the organ goes into
 // the icon and comes back from a click on it). Runs on the xcb platform whatever
 // QT_QPA_PLATFORM says, since a notification area only exists there.
+#include "test_main.h"
 #include "tray_rig.h"
 #include "xvfb_test_server.h"
 
@@ -190,7 +191,7 @@ void TestTrayX11::exitLeavesNoIcon()
     QVERIFY(!iconAtQuit);
 }
 
-int main(int argc, char **argv)
+KALIDON_TEST_FUNCTION
 {
     // The icon goes through X's own notification area, not a desktop's bus service.
     unsetenv("DBUS_SESSION_BUS_ADDRESS");

@@ -1,5 +1,6 @@
 #include "shell/regular_file.h"
 #include "shell/skin.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,5 +135,5 @@ void TestUserFiles::userSkinPictures()
         QCOMPARE(organ.pixel(5, 5), QColor(Qt::darkCyan).rgb());
 }
 
-QTEST_MAIN(TestUserFiles)
+KALIDON_TEST_MAIN(TestUserFiles)
 #include "test_user_files.moc"

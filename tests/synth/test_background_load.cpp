@@ -3,6 +3,7 @@
 #include "midi/builtin_synth.h"
 #include "midi/midi_ports.h"
 #include "sound_probe.h"
+#include "test_main.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -173,5 +174,5 @@ void TestBackgroundLoad::endedWhileLoading()
     QVERIFY(QFile::exists(o.wavFile));
 }
 
-QTEST_GUILESS_MAIN(TestBackgroundLoad)
+KALIDON_TEST_GUILESS_MAIN(TestBackgroundLoad)
 #include "test_background_load.moc"

@@ -4,6 +4,7 @@
 #include "midi/midi_ports.h"
 #include "shell/problem_text.h"
 #include "sound_probe.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,5 +277,5 @@ void TestSoundChange::gainChangeIsHeard()
     QVERIFY(std::abs(synth->gain() - 0.8) < 1e-6);
 }
 
-QTEST_GUILESS_MAIN(TestSoundChange)
+KALIDON_TEST_GUILESS_MAIN(TestSoundChange)
 #include "test_sound_change.moc"

@@ -2,6 +2,7 @@
 #include "midi/midi_ports.h"
 #include "midi/wav_writer.h"
 #include "sound_probe.h"
+#include "test_main.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -451,5 +452,5 @@ void TestSynth::wavFileUnwritable()
     synth->send(pianoG2.back());
 }
 
-QTEST_GUILESS_MAIN(TestSynth)
+KALIDON_TEST_GUILESS_MAIN(TestSynth)
 #include "test_synth.moc"
