@@ -1,5 +1,5 @@
 // The main() of every test program: runs the one test named first on the command line.
-#include "test_main.h"
+#include "test_entry.h"
 
 #include <cstdio>
 #include <cstring>

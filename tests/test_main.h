@@ -1,7 +1,9 @@
 // A test program holds the tests of one folder; each test is still run on its own, in a
 // process of its own: PROGRAM TEST [QtTest options]. Building a dozen programs rather than
-// one per test saves a link and a moc run per test.
+// one per test saves a link and an automoc step per test.
 #pragma once
+
+#include "test_entry.h"
 
 #include <QApplication>
 #include <QTest>
@@ -9,14 +11,6 @@
 #include <type_traits>
 
 namespace kalidon::testing {
-
-using TestFunction = int (*)(int argc, char **argv);
-
-// Registers the test of the source file FILE (its name without folder and suffix).
-struct TestEntry
-{
-    TestEntry(const char *file, TestFunction function);
-};
 
 // What QTEST_MAIN, QTEST_GUILESS_MAIN and QTEST_APPLESS_MAIN do, as a function: Application
 // is QApplication, QCoreApplication or void (none).
