@@ -30,11 +30,14 @@ endfunction()
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB
     "QT_TESTCASE_BUILDDIR=\"tests\"" "QT_TESTCASE_SOURCEDIR=\"tests\"")
 # kalidon_test_code(TARGET): the tests' own code compiles and links quickly when
-# KALIDON_LEAN_TESTS is on. The tests' header is made with the same flags, as GCC requires.
+# KALIDON_LEAN_TESTS is on, and in the sanitizer build. The tests' header is made with the
+# same flags, as GCC requires.
 function(kalidon_test_code target)
     if(KALIDON_LEAN_TESTS)
         target_compile_options(${target} PRIVATE -O1 -g0)
         target_link_options(${target} PRIVATE -Wl,--strip-debug)
+    elseif(KALIDON_SANITIZE)
+        target_compile_options(${target} PRIVATE -O1)
     endif()
 endfunction()
 add_library(kalidon_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
