@@ -42,46 +42,46 @@ Organ::Sound Organ::soundOf(int preset) const
 
 void Organ::pressKey(int index, int velocity)
 {
-    // A key the organ only shows leaves the gaps of the user's own playing as they are.
-    if (!showing_)
-        noteTimer_.stop();
-    if (index > 0)
-        setMeterTwips(index * 12.5);
-    // The user's press wins over a key the organ holds to show a melody.
-    if (!showing_ && isShown(index))
-        releaseKey(index);
-    if (index < 0 || index >= keyCount || pressed_[index])
-        return;
-    if (onFreshPress && !showing_)
-        onFreshPress(index);
-    showPressed(index, true);
-
-    const Sound sound = soundOf(currentChannel_);
-    cmd_.programChange(0, 0, sound.program);
-    const int channel = sound.channel;
-    const int note = bass_ + index;
-    cmd_.noteOn(channel, note, velocity);
-    // The release must find this exact note again, whatever changes before it comes.
-    sounding_[index] = {cmd_.out().moduleOut(), channel, note};
-    if (showing_) {
-        shown_[index] = true;
-        return;
-    }
-    noteTimer_.start();
-    if (!drumPad_)
-        emit keyPlayed(index);
+    press(index, velocity, currentChannel_, false);
 }
 
 void Organ::pressKeyToShow(int index)
 {
     // The melody sounds with the preset even while a drum pad holds the percussion channel,
     // which it keeps.
-    const int channel = currentChannel_;
-    currentChannel_ = savedChannel_;
-    showing_ = true;
-    pressKey(index);
-    showing_ = false;
-    currentChannel_ = channel;
+    press(index, volume_, savedChannel_, true);
+}
+
+void Organ::press(int index, int velocity, int preset, bool toShow)
+{
+    // A key the organ only shows leaves the gaps of the user's own playing as they are.
+    if (!toShow)
+        noteTimer_.stop();
+    if (index > 0)
+        setMeterTwips(index * 12.5);
+    // The user's press wins over a key the organ holds to show a melody.
+    if (!toShow && isShown(index))
+        releaseKey(index);
+    if (index < 0 || index >= keyCount || pressed_[index])
+        return;
+    if (onFreshPress && !toShow)
+        onFreshPress(index);
+    showPressed(index, true);
+
+    const Sound sound = soundOf(preset);
+    cmd_.programChange(0, 0, sound.program);
+    const int channel = sound.channel;
+    const int note = bass_ + index;
+    cmd_.noteOn(channel, note, velocity);
+    // The release must find this exact note again, whatever changes before it comes.
+    sounding_[index] = {cmd_.out().moduleOut(), channel, note};
+    if (toShow) {
+        shown_[index] = true;
+        return;
+    }
+    noteTimer_.start();
+    if (!drumPad_)
+        emit keyPlayed(index);
 }
 
 bool Organ::isShown(int index) const

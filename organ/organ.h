@@ -149,6 +149,9 @@ private:
         int note = 0;
     };
 
+    // A press with preset's sound; toShow: the organ's own, to show a melody (pressKeyToShow).
+    void press(int index, int velocity, int preset, bool toShow);
+
     void showPressed(int index, bool pressed);
 
     int currentChannel_ = 0;
@@ -165,7 +168,6 @@ private:
     std::array<KeyGuide, keyCount> guide_{};
     // The keys play for a drum pad, which borrowed the percussion channel.
     bool drumPad_ = false;
-    bool showing_ = false; // pressKeyToShow is pressing
     std::array<bool, keyCount> shown_{};
     std::array<Sounding, keyCount> sounding_{};
     double meterTwips_ = 0;
