@@ -75,6 +75,14 @@ QString ButtonStyle(QLatin1String background, QLatin1String text = QLatin1String
             .arg(background, text);
 }
 
+// A play-along button: red with white text while what it started runs, as the organ's buttons
+// show what runs.
+QString RunningButtonStyle(bool running)
+{
+    return running ? ButtonStyle(QLatin1String("rgb(255,0,0)"), QLatin1String("rgb(255,255,255)"))
+                   : ButtonStyle(QLatin1String("rgb(192,192,255)"));
+}
+
 QPushButton *MakeButton(QWidget *parent,
         const char *name,
         const QString &caption,
@@ -461,19 +469,14 @@ void NotesBoard::setPlayingAlong(bool on)
     } else if (!lockedBeforePlaying_) {
         onUnlockClicked();
     }
-    // Red while it runs, as the organ's buttons show what runs.
-    playAlongButton_->setStyleSheet(on
-                    ? ButtonStyle(QLatin1String("rgb(255,0,0)"), QLatin1String("rgb(255,255,255)"))
-                    : ButtonStyle(QLatin1String("rgb(192,192,255)")));
+    playAlongButton_->setStyleSheet(RunningButtonStyle(on));
     if (!on)
         markStep(-1, 0, 0);
 }
 
 void NotesBoard::setListening(bool on)
 {
-    listenButton_->setStyleSheet(on
-                    ? ButtonStyle(QLatin1String("rgb(255,0,0)"), QLatin1String("rgb(255,255,255)"))
-                    : ButtonStyle(QLatin1String("rgb(192,192,255)")));
+    listenButton_->setStyleSheet(RunningButtonStyle(on));
 }
 
 void NotesBoard::markStep(int line, qsizetype column, qsizetype length)

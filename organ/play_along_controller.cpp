@@ -98,9 +98,7 @@ void PlayAlongController::stop()
 {
     stopListening();
     playAlong_.stop();
-    for (const auto &[key, ticket] : flashes_)
-        scheduler_.cancel(ticket);
-    flashes_.clear();
+    dropFlashes();
     clearGuides();
     if (noteTicket_)
         tell(QString());
@@ -170,6 +168,13 @@ void PlayAlongController::flashWrong(int index)
     });
 }
 
+void PlayAlongController::dropFlashes()
+{
+    for (const auto &[key, ticket] : flashes_)
+        scheduler_.cancel(ticket);
+    flashes_.clear();
+}
+
 void PlayAlongController::unflash(int index)
 {
     flashes_.erase(index);
@@ -198,9 +203,7 @@ void PlayAlongController::onListenClicked()
     listenSteps_ = line.line().steps;
     listenLine_ = line.line().line;
     listenStartMs_ = scheduler_.nowMs();
-    for (const auto &[key, ticket] : flashes_)
-        scheduler_.cancel(ticket);
-    flashes_.clear();
+    dropFlashes();
     clearGuides();
     b->setListening(true);
     emit notes_.organFocusWanted();

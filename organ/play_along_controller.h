@@ -59,6 +59,8 @@ private:
     void clearGuides();
     void flashWrong(int index);
     void unflash(int index);
+    // Cancels the wrong keys' flashes still to end; their colour stays till the guides go.
+    void dropFlashes();
     void listenTo(std::size_t step);
     void stopListening();
     void tell(const QString &text);
