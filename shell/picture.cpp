@@ -39,6 +39,13 @@ QPixmap ClearPixmap(QSize size, qreal ratio)
     return picture;
 }
 
+QImage DenseImage(QSize size, QImage::Format format, qreal ratio)
+{
+    QImage image((QSizeF(size) * ratio).toSize(), format);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 QPixmap WindowPicture(const QImage &picture, QRgb keyColour)
 {
     if (picture.isNull())

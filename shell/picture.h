@@ -19,6 +19,8 @@ QPixmap ShippedPixmap(const QString &path, qreal ratio = ScreenRatio());
 // A clear canvas of size (logical pixels) for a picture drawn by code, as dense as the screen:
 // a painter on it works in logical pixels and draws every detail at the screen's density.
 QPixmap ClearPixmap(QSize size, qreal ratio = ScreenRatio());
+// The same as an image of format, uninitialised.
+QImage DenseImage(QSize size, QImage::Format format, qreal ratio = ScreenRatio());
 
 // What a shaped window paints: picture with its key colour made transparent, so a picture
 // scaled smoothly to the screen (a 1x user skin on a 2x screen, a 2x picture on a 1.5x one)

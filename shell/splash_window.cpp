@@ -22,20 +22,12 @@ constexpr int keyboardTop = 176;
 constexpr int keyboardHeight = 38;
 const QColor bandBlue(16, 48, 140);
 
-// Drawn as dense as the screen, so the splash is as sharp as its text.
-QImage Canvas(QSize size, QImage::Format format)
-{
-    const qreal ratio = ScreenRatio();
-    QImage image((QSizeF(size) * ratio).toSize(), format);
-    image.setDevicePixelRatio(ratio);
-    return image;
-}
-
 } // namespace
 
 QImage SplashWindow::Background()
 {
-    QImage image = Canvas(splashSize, QImage::Format_RGB32);
+    // Drawn as dense as the screen, so the splash is as sharp as its text.
+    QImage image = DenseImage(splashSize, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF all(QPointF(0, 0), splashSize);
@@ -73,7 +65,7 @@ QImage SplashWindow::Background()
 
 QImage SplashWindow::Logo()
 {
-    QImage image = Canvas(logoSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image = DenseImage(logoSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
