@@ -24,13 +24,6 @@ const std::map<char, std::array<const char *, 5>> spineLetters{
         {'N', {"#..#", "##.#", "#.##", "#..#", "#..#"}},
 };
 
-QImage Canvas(int width, int height, int scale)
-{
-    QImage image = Sized(QSize(width, height), QImage::Format_ARGB32_Premultiplied, scale);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 void PaintShackle(QPainter &p, const QPainterPath &shackle)
 {
     p.setBrush(Qt::NoBrush);
@@ -74,7 +67,7 @@ void PaintCase(QPainter &p, const QRectF &r)
 
 QImage PaintLock(int scale)
 {
-    QImage image = Canvas(32, 32, scale);
+    QImage image = ClearSized(QSize(32, 32), scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shackle;
@@ -89,7 +82,7 @@ QImage PaintLock(int scale)
 
 QImage PaintUnlock(int scale)
 {
-    QImage image = Canvas(31, 34, scale);
+    QImage image = ClearSized(QSize(31, 34), scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // The shackle lifted clear of the case on the left, still held on the right.
@@ -105,7 +98,7 @@ QImage PaintUnlock(int scale)
 
 QImage PaintClear(int scale)
 {
-    QImage image = Canvas(32, 32, scale);
+    QImage image = ClearSized(QSize(32, 32), scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -152,7 +145,7 @@ QImage PaintClear(int scale)
 
 QImage PaintStrip(const std::array<Skin, 4> &skins, int scale)
 {
-    QImage image = Canvas(18, 94, scale);
+    QImage image = ClearSized(QSize(18, 94), scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 

@@ -68,13 +68,6 @@ QPainterPath Body()
     return path;
 }
 
-QImage Canvas(int width, int height, int scale)
-{
-    QImage image = Sized(QSize(width, height), QImage::Format_ARGB32_Premultiplied, scale);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 // The rounded front edge the hands rest on.
 void PaintLip(QPainter &p, const QPainterPath &body, const Skin &skin)
 {
@@ -310,7 +303,7 @@ struct Fader
 // Three faders on a dark plate in a metal frame: it reads on lacquer, wood, black and sky.
 QImage PaintMixerIcon(bool lit, int scale)
 {
-    QImage image = Canvas(28, 22, scale);
+    QImage image = ClearSized(QSize(28, 22), scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const Metal &trim = Skins()[0].trim;
@@ -367,7 +360,7 @@ void Outlined(QPainter &p, const QPainterPath &shape)
 // the note.
 QImage PaintStripCursor()
 {
-    QImage image = Canvas(32, 32, 1);
+    QImage image = ClearSized(QSize(32, 32), 1);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double y = 15.5;
@@ -392,7 +385,7 @@ QImage PaintStripCursor()
 // that bends.
 QImage PaintBenderCursor()
 {
-    QImage image = Canvas(32, 32, 1);
+    QImage image = ClearSized(QSize(32, 32), 1);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double x = 15.5;

@@ -207,6 +207,13 @@ QImage Sized(const QSize &size, QImage::Format format, int scale)
     return image;
 }
 
+QImage ClearSized(const QSize &size, int scale)
+{
+    QImage image = Sized(size, QImage::Format_ARGB32_Premultiplied, scale);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 int ScaleOf(const QPainter &p)
 {
     return static_cast<int>(std::lround(p.device()->devicePixelRatio()));

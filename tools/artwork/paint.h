@@ -68,6 +68,8 @@ void PaintSurface(
 // A picture of logical size drawn at scale (1 or 2): the image holds size * scale pixels and
 // a painter on it works in logical pixels, so every part is drawn afresh at that density.
 QImage Sized(const QSize &size, QImage::Format format, int scale);
+// The same, clear, for a picture with a transparent ground (icons, small parts).
+QImage ClearSized(const QSize &size, int scale);
 
 // The scale a painter draws at (the picture's device pixel ratio).
 int ScaleOf(const QPainter &p);
