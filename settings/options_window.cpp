@@ -104,8 +104,10 @@ OptionsWindow::OptionsWindow(
     back->setDefault(true);
     connect(back, &QPushButton::clicked, this, &OptionsWindow::onReturnClicked);
 
+    // Wider than its text: the bold letters' ink reaches past their advance, and a box of
+    // exactly that width cut the first and last letter.
     auto *heading = text(this, options_names::title, QStringLiteral("אפשרויות מתקדמות"),
-            twipsRect(1440, 240, 1950, 300));
+            twipsRect(1080, 240, 2670, 300));
     QFont f = heading->font();
     f.setBold(true);
     f.setPixelSize(14);
