@@ -74,8 +74,12 @@ bool WavWriter::open(const QString &path, int sampleRate, int channels)
     put16(h.data() + 34, 16);
     tag(36, "data");
     put32(h.data() + dataSizeOffset, 0);
-    if (file_.write(h.data(), headerBytes) != headerBytes || !file_.flush())
-        return fail(QStringLiteral("cannot write WAV file"));
+    if (file_.write(h.data(), headerBytes) != headerBytes || !file_.flush()) {
+        fail(QStringLiteral("cannot write WAV file"));
+        // Not even the header fitted: no empty or broken file of ours stays behind.
+        file_.remove();
+        return false;
+    }
     return true;
 }
 

@@ -144,6 +144,7 @@ private slots:
     void saveOnAFullOrReadOnlyDiskIsTold_data();
     void saveOnAFullOrReadOnlyDiskIsTold();
     void audioFileOnAFullDiskIsToldOnce();
+    void audioFileOnADiskFullAtStartLeavesNoFile();
 };
 
 void TestRecordingFullDisk::init()
@@ -297,6 +298,22 @@ void TestRecordingFullDisk::audioFileOnAFullDiskIsToldOnce()
     QVERIFY2(told.front().contains(QStringLiteral("played.wav")), qPrintable(told.front()));
     QVERIFY2(told.front().contains(QStringLiteral("No space left on device")),
             qPrintable(told.front()));
+}
+
+void TestRecordingFullDisk::audioFileOnADiskFullAtStartLeavesNoFile()
+{
+    SmallDisk disk;
+    QVERIFY(disk.mounted);
+    QVERIFY(fill(disk.path()));
+    const QString wav = QDir(disk.path()).filePath(QStringLiteral("played.wav"));
+    midi::BuiltInSynth::Options o;
+    o.output = midi::BuiltInSynth::Output::WavFile;
+    o.wavFile = wav;
+    o.soundFont = testSoundFont();
+    auto synth = midi::BuiltInSynth::create(o);
+    QVERIFY2(synth->problem().contains(QStringLiteral("No space left on device")),
+            qPrintable(synth->problem()));
+    QCOMPARE(files(disk.path()), QStringList());
 }
 
 KALIDON_TEST_FUNCTION
