@@ -61,7 +61,8 @@ Program::Program(const Options &options,
     // in sounds once it is.
     synthOptions.loadInBackground = true;
     // The rest of the command line's WAV file is lost: the terminal that asked for it is told.
-    synthOptions.renderStopped = [](const QString &why) {
+    synthOptions.renderStopped = [this](const QString &why) {
+        wavStopTold_ = true;
         std::fprintf(stderr, "kalidon: %s; the rest is not recorded\n", qPrintable(why));
     };
     synthOptions.loaded = [this] {
@@ -137,10 +138,11 @@ Program::~Program()
 void Program::reportSynthProblem()
 {
     synthReported_ = true;
-    // Said once the SoundFont is in, or has failed; an output finished meanwhile is no fault.
+    // Said once the SoundFont is in, or has failed; an output finished meanwhile is no fault,
+    // and a WAV file that stopped while it loaded was told already.
     if (!synth_->soundFontNotice().isEmpty())
         tell(problemText(synth_->soundFontNotice()), synth_->problem());
-    else if (!synth_->canSound() && !synth_->problem().isEmpty())
+    else if (!synth_->canSound() && !synth_->problem().isEmpty() && !wavStopTold_)
         std::fprintf(stderr, "kalidon: %s\n", qPrintable(synth_->problem()));
     tellUntold();
 }

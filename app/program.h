@@ -23,6 +23,7 @@
 #include <QSettings>
 
 #include <functional>
+#include <atomic>
 #include <memory>
 
 namespace kalidon {
@@ -94,6 +95,9 @@ private:
     void onTuneRefused(const QString &path, int code, const QString &detail);
 
     Folders folders_;
+    // The command line's WAV file stopped and the terminal was told (set on the rendering
+    // thread, so it outlives the synthesizer).
+    std::atomic<bool> wavStopTold_{false};
     std::unique_ptr<midi::BuiltInSynth> synth_;
     std::unique_ptr<midi::SystemMidiPorts> ports_;
     std::unique_ptr<midi::MidiOutput> out_;
